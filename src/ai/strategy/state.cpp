@@ -1,0 +1,5 @@
+// Definitions of the computer opponent's strategy's globals.
+#include "ai/strategy/state.h"
+
+namespace game {
+}  // namespace game

@@ -1,0 +1,5 @@
+// Definitions of the movement and combat's globals.
+#include "combat/state.h"
+
+namespace game {
+}  // namespace game

@@ -1,0 +1,5 @@
+// Start-up, options and the orderly exit.
+#include "platform/platform.h"
+
+namespace platform {
+}  // namespace platform

@@ -1,0 +1,5 @@
+// Entry of the platform layer: start-up, options and the orderly exit.
+#pragma once
+
+namespace platform {
+}  // namespace platform

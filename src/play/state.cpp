@@ -1,0 +1,5 @@
+// Definitions of the sequence of play's globals.
+#include "play/state.h"
+
+namespace game {
+}  // namespace game

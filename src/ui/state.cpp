@@ -1,0 +1,5 @@
+// Definitions of the user interface's globals.
+#include "ui/state.h"
+
+namespace game {
+}  // namespace game
