@@ -1,5 +1,435 @@
-// Start-up, options and the orderly exit.
+// Start-up, options and directories, the service point, console output and the orderly exit.
 #include "platform/platform.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/internal.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+
 namespace platform {
+
+namespace {
+
+constexpr int max_shutdown_routines = 16;
+constexpr std::int64_t present_interval_us = 16000;  // at most about 60 frames a second
+constexpr std::int64_t cheap_service_us = 1000;
+constexpr std::int64_t second_close_us = 3000000;
+constexpr int event_batch = 64;
+
+platform_config settings;
+const backend* current = nullptr;
+platform_counters counters{};
+bool started = false;
+
+std::array<shutdown_routine, max_shutdown_routines> shutdown_routines{};
+int shutdown_count = 0;
+bool tearing_down = false;
+bool exiting = false;
+int exit_status = 0;
+bool capture_dir_given = false;
+std::vector<std::string> alerts;
+
+bool close_pending = false;
+bool close_seen = false;
+std::int64_t first_close_us = 0;
+bool expose_pending = false;
+std::int64_t last_present_us = -present_interval_us;
+std::int64_t last_full_service_us = -cheap_service_us;
+int cheap_calls = 0;
+
+std::vector<std::uint32_t> frame;
+
+void present(bool at_once) {
+  if (!current || !started) return;
+  if (!core::frame_changed() && !expose_pending) return;
+  std::int64_t now = core::now_us();
+  if (!at_once && !expose_pending && now - last_present_us < present_interval_us) return;
+  if (current->present) {
+    frame.resize(static_cast<std::size_t>(640) * 480);
+    core::compose_frame(frame.data());
+    current->present(frame.data(), 640, 480);
+  }
+  ++counters.presents;
+  last_present_us = now;
+  expose_pending = false;
+}
+
+void take_close_request() {
+  std::int64_t now = core::now_us();
+  if (close_seen && now - first_close_us <= second_close_us) {
+    console_print("Closed.\n");
+    process_exit(255);
+  }
+  close_seen = true;
+  first_close_us = now;
+  close_pending = true;
+}
+
+// Same file behind standard output and standard error: writing both would show the text twice.
+bool stderr_is_stdout() {
+  struct stat out{}, err{};
+  if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0) return false;
+  return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
+}
+
+std::string directory_of_executable() {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return exe.parent_path().string();
+}
+
+bool starts_with(const char* text, const char* prefix, const char** rest) {
+  std::size_t n = std::strlen(prefix);
+  if (std::strncmp(text, prefix, n) != 0) return false;
+  *rest = text + n;
+  return true;
+}
+
+bool parse_number(const char* text, std::int64_t low, std::int64_t high, std::int64_t& out) {
+  if (!*text) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(text, &end, 10);
+  if (*end != '\0' || v < low || v > high) return false;
+  out = v;
+  return true;
+}
+
+[[noreturn]] void usage(const char* option) {
+  std::fprintf(stderr,
+               "unknown or malformed option: %s\n"
+               "options: --data=DIR --user=DIR --sounds=DIR --headless --script=FILE\n"
+               "         --record=FILE --replay=FILE --seed=N --capture-dir=DIR\n"
+               "         --idle-limit=MS --audio-log=FILE --scale=N|fit --fullscreen --mute\n",
+               option);
+  process_exit(255);
+}
+
+// Reads one "--" option into the configuration; false when it is not one of the layer's.
+bool take_option(const char* arg, platform_config& c) {
+  const char* v = nullptr;
+  std::int64_t n = 0;
+  if (starts_with(arg, "--data=", &v)) {
+    c.data_dir = v;
+  } else if (starts_with(arg, "--user=", &v)) {
+    c.user_dir = v;
+  } else if (starts_with(arg, "--sounds=", &v)) {
+    c.sounds_dir = v;
+  } else if (std::strcmp(arg, "--headless") == 0) {
+    c.headless = true;
+  } else if (starts_with(arg, "--script=", &v)) {
+    c.script_path = v;
+  } else if (starts_with(arg, "--record=", &v)) {
+    c.record_path = v;
+  } else if (starts_with(arg, "--replay=", &v)) {
+    c.replay_path = v;
+    c.headless = true;
+  } else if (starts_with(arg, "--seed=", &v)) {
+    if (!parse_number(v, 0, 0xFFFFFFFFLL, n)) usage(arg);
+    c.seed_given = true;
+    c.seed = static_cast<std::uint32_t>(n);
+  } else if (starts_with(arg, "--capture-dir=", &v)) {
+    c.capture_dir = v;
+  } else if (starts_with(arg, "--idle-limit=", &v)) {
+    if (!parse_number(v, 1, 1LL << 40, n)) usage(arg);
+    c.idle_limit_ms = n;
+  } else if (starts_with(arg, "--audio-log=", &v)) {
+    c.audio_log_path = v;
+  } else if (starts_with(arg, "--scale=", &v)) {
+    if (std::strcmp(v, "fit") == 0) {
+      c.scale = -1;
+    } else {
+      if (!parse_number(v, 1, 16, n)) usage(arg);
+      c.scale = static_cast<int>(n);
+    }
+  } else if (std::strcmp(arg, "--fullscreen") == 0) {
+    c.fullscreen = true;
+  } else if (std::strcmp(arg, "--mute") == 0) {
+    c.mute = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The teardown, once per start: the game's routines first (they may still use the screen and
+// the sound), then audio, files and the window. Each routine is taken off the table before it
+// runs, so an exit raised inside one carries on with the rest instead of starting over.
+void teardown(bool show_alerts) {
+  while (shutdown_count > 0) {
+    shutdown_routine r = shutdown_routines[static_cast<std::size_t>(--shutdown_count)];
+    if (r) r();
+  }
+  if (tearing_down) return;
+  tearing_down = true;
+  std::fflush(stdout);
+  if (started) {
+    if (exiting && capture_dir_given && core::headless_active()) video_capture_png("exit.png");
+    core::sound_teardown();
+    core::files_close_all();
+    if (show_alerts && !alerts.empty() && current && current->show_alert &&
+        !core::headless_active()) {
+      std::string all;
+      for (const std::string& a : alerts) all += a;
+      current->show_alert(all.c_str());
+    }
+    if (current && current->close) current->close();
+    core::timer_reset();
+    core::input_reset_all();
+    started = false;
+  }
+  current = nullptr;
+  alerts.clear();
+  tearing_down = false;
+}
+
+}  // namespace
+
+namespace core {
+
+const backend* active() { return started ? current : nullptr; }
+
+bool headless_active() {
+  return current && (std::strcmp(current->name, "headless") == 0 ||
+                     std::strcmp(current->name, "replay") == 0);
+}
+
+void count_poll() { ++counters.polls; }
+
+void note_input_query() {
+  ++counters.polls;
+  if (started && headless_active()) wait_until(now_us() + 100);
+}
+
+void service_point() {
+  if (!started) return;
+  ++counters.full_services;
+  if (headless_active()) headless_script_step();
+  std::array<host_event, event_batch> events{};
+  for (;;) {
+    int n = current->poll_events ? current->poll_events(events.data(), event_batch) : 0;
+    for (int i = 0; i < n; ++i) {
+      const host_event& e = events[static_cast<std::size_t>(i)];
+      switch (e.kind) {
+        case host_event_kind::close_request:
+          take_close_request();
+          break;
+        case host_event_kind::expose:
+          expose_pending = true;
+          break;
+        default:
+          input_take_event(e);
+          break;
+      }
+    }
+    if (n < event_batch) break;
+  }
+  std::int64_t now = now_us();
+  last_full_service_us = now;
+  run_timers(now);
+  present(false);
+  if (headless_active()) headless_check_idle_limit();
+}
+
+void present_changed_now() { present(true); }
+
+void idle_wait() {
+  if (!started) return;
+  std::int64_t now = now_us();
+  std::int64_t due = next_timer_due_us();
+  std::int64_t deadline;
+  if (headless_active()) {
+    deadline = due >= 0 ? due : now + 1000;
+    deadline = headless_idle_deadline_us(deadline);
+  } else {
+    deadline = now + 25000;
+    if (due >= 0 && due < deadline) deadline = due;
+  }
+  if (deadline > now) wait_until(deadline);
+}
+
+}  // namespace core
+
+bool platform_init(int& argc, char** argv, const backend* desktop) {
+  platform_config c;
+  if (const char* e = std::getenv("IV_DATA_DIR"); e && *e) c.data_dir = e;
+  if (const char* e = std::getenv("IV_USER_DIR"); e && *e) c.user_dir = e;
+  if (const char* e = std::getenv("IV_HEADLESS"); e && std::strcmp(e, "1") == 0) c.headless = true;
+  if (const char* e = std::getenv("IV_SEED"); e && *e) {
+    std::int64_t n = 0;
+    if (parse_number(e, 0, 0xFFFFFFFFLL, n)) {
+      c.seed_given = true;
+      c.seed = static_cast<std::uint32_t>(n);
+    }
+  }
+  int kept = argc > 0 ? 1 : 0;
+  for (int i = kept; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] == '-' && arg[1] == '-') {
+      if (!take_option(arg, c)) usage(arg);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  if (kept < argc) argv[kept] = nullptr;
+  argc = kept;
+
+  if (c.data_dir.empty()) {
+    std::string beside = directory_of_executable();
+    std::error_code ec;
+    if (!beside.empty() && std::filesystem::is_directory(beside + "/data", ec)) {
+      c.data_dir = beside + "/data";
+    } else {
+      c.data_dir = ".";
+    }
+  }
+  const backend* chosen = c.headless || !desktop ? headless_backend() : desktop;
+  if (c.user_dir.empty()) {
+    const char* pref = chosen->preference_dir ? chosen->preference_dir() : nullptr;
+    if (pref && *pref) {
+      c.user_dir = pref;
+    } else {
+      c.user_dir = "user";
+    }
+  }
+  return platform_init_with(c, chosen);
+}
+
+bool platform_init_with(const platform_config& config, const backend* chosen) {
+  if (started) platform_shutdown();
+  settings = config;
+  capture_dir_given = !config.capture_dir.empty();
+  if (settings.data_dir.empty()) settings.data_dir = ".";
+  if (settings.user_dir.empty()) settings.user_dir = "user";
+  if (settings.sounds_dir.empty()) settings.sounds_dir = settings.data_dir + "/sounds";
+  if (settings.capture_dir.empty()) settings.capture_dir = settings.user_dir;
+  if (!chosen) chosen = headless_backend();
+  std::error_code ec;
+  std::filesystem::create_directories(settings.user_dir, ec);
+  if (!std::filesystem::is_directory(settings.user_dir, ec)) {
+    std::fprintf(stderr, "warning: cannot create the user directory %s; saving will fail\n",
+                 settings.user_dir.c_str());
+  }
+  current = chosen;
+  counters = {};
+  close_pending = close_seen = expose_pending = false;
+  last_present_us = -present_interval_us;
+  last_full_service_us = -cheap_service_us;
+  cheap_calls = 0;
+  if (chosen->open && !chosen->open(settings)) {
+    current = nullptr;
+    return false;
+  }
+  started = true;
+  core::timer_reset();
+  core::files_reset();
+  core::input_reset_all();
+  if (core::headless_active()) core::headless_reset();
+  core::video_reset_all();
+  core::sound_reset_all();
+  return true;
+}
+
+const platform_config& platform_settings() { return settings; }
+
+bool platform_is_headless() { return core::headless_active(); }
+
+void platform_service() {
+  if (!started) return;
+  if (!core::headless_active()) {
+    std::int64_t now = core::now_us();
+    if (now - last_full_service_us < cheap_service_us && (++cheap_calls & 31) != 0) return;
+  }
+  core::service_point();
+}
+
+void platform_idle() {
+  if (!started) return;
+  ++counters.idles;
+  core::present_changed_now();
+  if (core::headless_active() && core::headless_idle_hook_run()) {
+    core::service_point();
+    return;
+  }
+  core::idle_wait();
+  core::service_point();
+}
+
+bool platform_take_close_request() {
+  core::note_input_query();
+  core::service_point();
+  bool r = close_pending;
+  close_pending = false;
+  return r;
+}
+
+void console_print(const char* text) {
+  if (!text) return;
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
+void console_alert(const char* text) {
+  if (!text) return;
+  console_print(text);
+  if (!stderr_is_stdout()) {
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+  }
+  alerts.emplace_back(text);
+  // A desktop program has no console in sight: the text is also kept in the user directory.
+  if (!settings.user_dir.empty()) {
+    std::string path = settings.user_dir + "/messages.log";
+    if (std::FILE* log = std::fopen(path.c_str(), "ab")) {
+      std::fputs(text, log);
+      std::fclose(log);
+    }
+  }
+}
+
+bool process_add_shutdown(shutdown_routine routine) {
+  if (!routine) return false;
+  for (int i = 0; i < shutdown_count; ++i) {
+    if (shutdown_routines[static_cast<std::size_t>(i)] == routine) return true;
+  }
+  if (shutdown_count >= max_shutdown_routines) return false;
+  shutdown_routines[static_cast<std::size_t>(shutdown_count++)] = routine;
+  return true;
+}
+
+void process_exit(int status) {
+  if (!exiting) {  // the first status holds; an exit from inside the teardown only finishes it
+    exiting = true;
+    exit_status = status & 255;
+  }
+  teardown(true);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(exit_status);
+}
+
+void platform_shutdown() { teardown(false); }
+
+platform_counters platform_statistics() {
+  platform_counters c = counters;
+  c.timer_calls = counters.timer_calls;
+  return c;
+}
+
+namespace core {
+void count_timer_call() { ++counters.timer_calls; }
+}  // namespace core
+
 }  // namespace platform

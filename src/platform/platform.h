@@ -1,5 +1,46 @@
-// Entry of the platform layer: start-up, options and the orderly exit.
+// Entry of the platform layer: start-up, options, directories, the service point and the exit.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace platform {
+
+struct backend;  // platform/backend.h; sdl_backend() is declared in platform/sdl/sdl_backend.h
+
+struct platform_config {
+  std::string data_dir, user_dir, sounds_dir, capture_dir;
+  bool headless = false;
+  std::string script_path, record_path, replay_path, audio_log_path;
+  bool seed_given = false;
+  std::uint32_t seed = 1;
+  int scale = 0;  // 0 automatic, -1 fit
+  bool fullscreen = false;
+  bool mute = false;
+  std::int64_t idle_limit_ms = 600000;
+};
+
+// Options, directories, backend. Takes the layer's own "--" options out of argv.
+bool platform_init(int& argc, char** argv, const backend* desktop);
+bool platform_init_with(const platform_config& config, const backend* chosen);  // tests
+const platform_config& platform_settings();
+bool platform_is_headless();
+void platform_service();               // host events, timer routines, presentation when due
+void platform_idle();                  // the pause of a loop that found nothing to do
+bool platform_take_close_request();    // true once per close request
+void console_print(const char* text);  // standard output, flushed
+void console_alert(const char* text);  // as console_print; also shown in a message box at exit
+[[noreturn]] void process_exit(int status);
+void platform_shutdown();  // idempotent teardown; process_exit calls it
+
+// A routine run once by the teardown, on every way out (newest first), before the layer
+// stops audio and closes the window. At most 16; false when the table is full.
+using shutdown_routine = void (*)();
+bool process_add_shutdown(shutdown_routine routine);
+
+struct platform_counters {
+  std::uint64_t presents, full_services, idles, timer_calls, polls;
+};
+platform_counters platform_statistics();
+
 }  // namespace platform

@@ -1,0 +1,531 @@
+// Pages, palette, modes, clipping and the drawing operations; the composed frame for display.
+#include "platform/video.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "platform/timer.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int page_size = page_width * page_height;
+
+constinit std::array<std::array<std::uint8_t, page_size>, page_count> pages{};
+video_mode mode = video_mode::text;
+int screen_w = 0, screen_h = 0;
+int active_page = 0;
+int clip_x1 = 0, clip_y1 = 0, clip_x2 = -1, clip_y2 = -1;
+int colour = 15;
+std::array<std::uint8_t, 768> palette{};
+bool changed = true;
+
+constexpr std::array<std::uint8_t, 48> default_colours = {
+    0,  0,  0,  0,  0,  42, 0,  42, 0,  0,  42, 42, 42, 0,  0,  42, 0,  42, 42, 21, 0,  42, 42, 42,
+    21, 21, 21, 21, 21, 63, 21, 63, 21, 21, 63, 63, 63, 21, 21, 63, 21, 63, 63, 63, 21, 63, 63, 63};
+
+// The layer's pointer: 11 x 18, tip at the pointer position. 'X' black, '.' white.
+constexpr std::array<const char*, 18> pointer_shape = {
+    "X          ", "XX         ", "X.X        ", "X..X       ", "X...X      ", "X....X     ",
+    "X.....X    ", "X......X   ", "X.......X  ", "X........X ", "X.........X", "X......XXXX",
+    "X...X..X   ", "X..XX..X   ", "X.X X...X  ", "XX   X..X  ", "X    X...X ", "      XXXX "};
+
+bool graphics() { return mode != video_mode::text; }
+
+bool inside_clip(int x, int y) { return x >= clip_x1 && x <= clip_x2 && y >= clip_y1 && y <= clip_y2; }
+
+std::uint8_t* active_pixels() { return pages[static_cast<std::size_t>(active_page)].data(); }
+
+void plot(int x, int y) {
+  if (inside_clip(x, y)) active_pixels()[y * page_width + x] = core::stored_colour(colour);
+}
+
+void hline(int x1, int x2, int y) {
+  if (y < clip_y1 || y > clip_y2) return;
+  x1 = std::max(x1, clip_x1);
+  x2 = std::min(x2, clip_x2);
+  if (x1 > x2) return;
+  std::memset(active_pixels() + y * page_width + x1, core::stored_colour(colour),
+              static_cast<std::size_t>(x2 - x1 + 1));
+}
+
+template <typename Plot>
+void bresenham(int x1, int y1, int x2, int y2, Plot&& at) {
+  int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy;
+  for (int k = 0;; ++k) {
+    at(x1, y1, k);
+    if (x1 == x2 && y1 == y2) break;
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
+  }
+}
+
+void done_drawing() { core::touch_page(active_page); }
+
+// A fixed scattered order of the 80 x 60 blocks of the dissolve, from a generator of its own.
+const std::array<std::uint16_t, 4800>& dissolve_order() {
+  static std::array<std::uint16_t, 4800> order = [] {
+    std::array<std::uint16_t, 4800> o{};
+    for (std::size_t i = 0; i < o.size(); ++i) o[i] = static_cast<std::uint16_t>(i);
+    std::uint32_t state = 0x2545F491u;
+    for (std::size_t i = o.size() - 1; i > 0; --i) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      std::swap(o[i], o[state % (i + 1)]);
+    }
+    return o;
+  }();
+  return order;
+}
+
+std::uint8_t widen(std::uint8_t c6) { return static_cast<std::uint8_t>((c6 << 2) | (c6 >> 4)); }
+
+}  // namespace
+
+namespace core {
+
+void video_reset_all() {
+  for (auto& p : pages) p.fill(0);
+  mode = video_mode::text;
+  screen_w = screen_h = 0;
+  active_page = 0;
+  clip_x1 = clip_y1 = 0;
+  clip_x2 = clip_y2 = -1;
+  colour = 15;
+  palette_reset();
+  changed = true;
+}
+
+bool frame_changed() { return changed; }
+void mark_frame_changed() { changed = true; }
+int display_width() { return screen_w; }
+int display_height() { return screen_h; }
+
+std::uint8_t* page_pixels(int page) {
+  if (page < 0 || page >= page_count) return nullptr;
+  return pages[static_cast<std::size_t>(page)].data();
+}
+
+bool drawing_enabled() { return graphics(); }
+
+void touch_page(int page) {
+  if (page == 0) changed = true;
+}
+
+std::uint8_t stored_colour(int c) {
+  return static_cast<std::uint8_t>(mode == video_mode::game_16 ? (c & 15) : (c & 255));
+}
+
+void clip_bounds(int& x1, int& y1, int& x2, int& y2) {
+  x1 = clip_x1;
+  y1 = clip_y1;
+  x2 = clip_x2;
+  y2 = clip_y2;
+}
+
+void put_block(int x, int y, const std::uint8_t* pixels, int width, int height, int stride,
+               int transparent) {
+  if (!graphics() || !pixels) return;
+  int x1 = std::max(x, clip_x1), x2 = std::min(x + width - 1, clip_x2);
+  int y1 = std::max(y, clip_y1), y2 = std::min(y + height - 1, clip_y2);
+  if (x1 > x2 || y1 > y2) return;
+  std::uint8_t* page = active_pixels();
+  for (int row = y1; row <= y2; ++row) {
+    const std::uint8_t* src = pixels + static_cast<std::ptrdiff_t>(row - y) * stride + (x1 - x);
+    std::uint8_t* dst = page + row * page_width + x1;
+    for (int col = x1; col <= x2; ++col, ++src, ++dst) {
+      if (*src != transparent) *dst = stored_colour(*src);
+    }
+  }
+  done_drawing();
+}
+
+void compose_frame(std::uint32_t* argb) {
+  if (!graphics()) {
+    std::fill(argb, argb + page_size, 0xFF000000u);
+    return;
+  }
+  std::array<std::uint32_t, 256> lut{};
+  for (std::size_t i = 0; i < 256; ++i) {
+    lut[i] = 0xFF000000u | (std::uint32_t{widen(palette[i * 3])} << 16) |
+             (std::uint32_t{widen(palette[i * 3 + 1])} << 8) | widen(palette[i * 3 + 2]);
+  }
+  const std::uint8_t* src = pages[0].data();
+  if (mode == video_mode::eyes_256) {
+    for (int y = 0; y < page_height; ++y) {
+      const std::uint8_t* row = src + (y * 400 / 480) * page_width;
+      std::uint32_t* out = argb + y * page_width;
+      for (int x = 0; x < page_width; ++x) out[x] = lut[row[x / 2]];
+    }
+  } else {
+    for (int i = 0; i < page_size; ++i) argb[i] = lut[src[i]];
+  }
+  int px = 0, py = 0;
+  if (pointer_shown(px, py)) {
+    // The pointer is placed in the picture's coordinates, stretched like the page in mode 21.
+    if (mode == video_mode::eyes_256) {
+      px *= 2;
+      py = py * 480 / 400;
+    }
+    for (int r = 0; r < 18; ++r) {
+      int y = py + r;
+      if (y < 0 || y >= page_height) continue;
+      const char* line = pointer_shape[static_cast<std::size_t>(r)];
+      for (int c = 0; c < 11; ++c) {
+        int x = px + c;
+        if (x < 0 || x >= page_width || line[c] == ' ') continue;
+        argb[y * page_width + x] = line[c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+      }
+    }
+  }
+  changed = false;
+}
+
+}  // namespace core
+
+video_mode video_get_mode() { return mode; }
+
+bool video_mode_available(video_mode m) {
+  return m == video_mode::text || m == video_mode::game_16 || m == video_mode::eyes_256 ||
+         m == video_mode::intro_256;
+}
+
+void video_set_mode(video_mode m) {
+  if (!video_mode_available(m)) return;
+  mode = m;
+  if (m == video_mode::text) {
+    screen_w = screen_h = 0;
+    clip_x1 = clip_y1 = 0;
+    clip_x2 = clip_y2 = -1;
+  } else {
+    screen_w = m == video_mode::eyes_256 ? 320 : 640;
+    screen_h = m == video_mode::eyes_256 ? 400 : 480;
+    for (auto& p : pages) p.fill(0);
+    active_page = 0;
+    video_reset_clip();
+    colour = 15;
+    palette_reset();
+  }
+  core::input_reset_for_mode();
+  changed = true;
+  const backend* b = core::active();
+  if (b && b->set_display) b->set_display(screen_w, screen_h);
+}
+
+int video_width() { return screen_w; }
+int video_height() { return screen_h; }
+
+void video_set_page(int page) {
+  if (page >= 0 && page < page_count) active_page = page;
+}
+
+int video_page() { return active_page; }
+
+void video_clear(int c) {
+  if (!graphics()) return;
+  pages[static_cast<std::size_t>(active_page)].fill(core::stored_colour(c));
+  done_drawing();
+}
+
+void video_copy_rect(int from_page, int x1, int y1, int x2, int y2, int to_page, int x, int y) {
+  if (!graphics() || from_page < 0 || from_page >= page_count || to_page < 0 ||
+      to_page >= page_count || x2 < x1 || y2 < y1) {
+    return;
+  }
+  // Source (x1, y2) lands on the destination's lower-left corner (x, y).
+  int dx = x - x1, dy = y - y2;
+  int sx1 = std::max({x1, 0, -dx}), sx2 = std::min({x2, screen_w - 1, screen_w - 1 - dx});
+  int sy1 = std::max({y1, 0, -dy}), sy2 = std::min({y2, screen_h - 1, screen_h - 1 - dy});
+  if (sx1 > sx2 || sy1 > sy2) return;
+  auto width = static_cast<std::size_t>(sx2 - sx1 + 1);
+  const std::uint8_t* src = pages[static_cast<std::size_t>(from_page)].data();
+  std::uint8_t* dst = pages[static_cast<std::size_t>(to_page)].data();
+  // Rows in the order that never reads a row already overwritten; memmove handles columns.
+  if (dy > 0) {
+    for (int r = sy2; r >= sy1; --r) {
+      std::memmove(dst + (r + dy) * page_width + sx1 + dx, src + r * page_width + sx1, width);
+    }
+  } else {
+    for (int r = sy1; r <= sy2; ++r) {
+      std::memmove(dst + (r + dy) * page_width + sx1 + dx, src + r * page_width + sx1, width);
+    }
+  }
+  core::touch_page(to_page);
+}
+
+void video_set_clip(int x1, int y1, int x2, int y2) {
+  clip_x1 = std::max(x1, 0);
+  clip_y1 = std::max(y1, 0);
+  clip_x2 = std::min(x2, screen_w - 1);
+  clip_y2 = std::min(y2, screen_h - 1);
+}
+
+void video_reset_clip() { video_set_clip(0, 0, screen_w - 1, screen_h - 1); }
+
+void video_set_colour(int c) { colour = c & 255; }
+int video_colour() { return colour; }
+
+void video_put_pixel(int x, int y) {
+  if (!graphics()) return;
+  plot(x, y);
+  done_drawing();
+}
+
+int video_get_pixel(int x, int y) {
+  if (!graphics() || x < 0 || y < 0 || x >= screen_w || y >= screen_h) return 0;
+  return active_pixels()[y * page_width + x];
+}
+
+void video_line(int x1, int y1, int x2, int y2) {
+  if (!graphics()) return;
+  bresenham(x1, y1, x2, y2, [](int x, int y, int) { plot(x, y); });
+  done_drawing();
+}
+
+void video_dashed_line(int x1, int y1, int x2, int y2, std::uint16_t pattern) {
+  if (!graphics()) return;
+  bresenham(x1, y1, x2, y2, [pattern](int x, int y, int k) {
+    if (pattern & (0x8000u >> (k % 16))) plot(x, y);
+  });
+  done_drawing();
+}
+
+void video_box(int x1, int y1, int x2, int y2) {
+  if (!graphics() || x2 < x1 || y2 < y1) return;
+  hline(x1, x2, y1);
+  if (y2 != y1) hline(x1, x2, y2);
+  for (int y = y1 + 1; y < y2; ++y) {
+    plot(x1, y);
+    if (x2 != x1) plot(x2, y);
+  }
+  done_drawing();
+}
+
+void video_fill_rect(int x1, int y1, int x2, int y2) {
+  if (!graphics() || x2 < x1 || y2 < y1) return;
+  int top = std::max(y1, clip_y1), bottom = std::min(y2, clip_y2);
+  for (int y = top; y <= bottom; ++y) hline(x1, x2, y);
+  done_drawing();
+}
+
+void video_circle(int cx, int cy, int radius) {
+  if (!graphics() || radius < 0) return;
+  int x = radius, y = 0, err = 1 - radius;
+  while (x >= y) {
+    plot(cx + x, cy + y), plot(cx - x, cy + y), plot(cx + x, cy - y), plot(cx - x, cy - y);
+    plot(cx + y, cy + x), plot(cx - y, cy + x), plot(cx + y, cy - x), plot(cx - y, cy - x);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+  done_drawing();
+}
+
+void video_fill_circle(int cx, int cy, int radius) {
+  if (!graphics() || radius < 0) return;
+  std::vector<int> half(static_cast<std::size_t>(radius) + 1, -1);
+  int x = radius, y = 0, err = 1 - radius;
+  while (x >= y) {
+    half[static_cast<std::size_t>(y)] = std::max(half[static_cast<std::size_t>(y)], x);
+    half[static_cast<std::size_t>(x)] = std::max(half[static_cast<std::size_t>(x)], y);
+    ++y;
+    if (err < 0) {
+      err += 2 * y + 1;
+    } else {
+      --x;
+      err += 2 * (y - x) + 1;
+    }
+  }
+  for (int d = -radius; d <= radius; ++d) {
+    int m = half[static_cast<std::size_t>(std::abs(d))];
+    if (m >= 0) hline(cx - m, cx + m, cy + d);
+  }
+  done_drawing();
+}
+
+namespace {
+
+// 16-colour packed rows, bottom row first; `transparent` 0 for the drawing variant.
+void image4(int x, int y, const std::uint8_t* data, int width_bytes, int rows, bool skip_zero) {
+  if (!graphics() || !data || width_bytes <= 0 || rows <= 0) return;
+  std::uint8_t* page = active_pixels();
+  for (int i = 0; i < rows; ++i) {
+    int row = y - i;
+    if (row < clip_y1 || row > clip_y2) continue;
+    const std::uint8_t* src = data + static_cast<std::ptrdiff_t>(i) * width_bytes;
+    for (int j = 0; j < width_bytes; ++j) {
+      int px = x + 2 * j;
+      std::uint8_t hi = src[j] >> 4, lo = src[j] & 15;
+      if ((!skip_zero || hi) && px >= clip_x1 && px <= clip_x2) page[row * page_width + px] = hi;
+      if ((!skip_zero || lo) && px + 1 >= clip_x1 && px + 1 <= clip_x2) {
+        page[row * page_width + px + 1] = lo;
+      }
+    }
+  }
+  done_drawing();
+}
+
+}  // namespace
+
+void video_put_image4(int x, int y, const std::uint8_t* data, int width_bytes, int rows) {
+  image4(x, y, data, width_bytes, rows, false);
+}
+
+void video_draw_image4(int x, int y, const std::uint8_t* data, int width_bytes, int rows) {
+  image4(x, y, data, width_bytes, rows, true);
+}
+
+void video_get_image4(int x, int y, std::uint8_t* out, int width_bytes, int rows) {
+  if (!out || width_bytes <= 0 || rows <= 0) return;
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < width_bytes; ++j) {
+      int hi = video_get_pixel(x + 2 * j, y - i) & 15;
+      int lo = video_get_pixel(x + 2 * j + 1, y - i) & 15;
+      out[static_cast<std::ptrdiff_t>(i) * width_bytes + j] = static_cast<std::uint8_t>(hi << 4 | lo);
+    }
+  }
+}
+
+void video_draw_mono(int x, int y, const std::uint8_t* data, int width_bytes, int rows) {
+  if (!graphics() || !data || width_bytes <= 0 || rows <= 0) return;
+  for (int i = 0; i < rows; ++i) {
+    const std::uint8_t* src = data + static_cast<std::ptrdiff_t>(i) * width_bytes;
+    for (int j = 0; j < width_bytes; ++j) {
+      for (int bit = 0; bit < 8; ++bit) {
+        if (src[j] & (0x80 >> bit)) plot(x + 8 * j + bit, y - i);
+      }
+    }
+  }
+  done_drawing();
+}
+
+void video_put_image8(int x, int y, const std::uint8_t* data, int width, int rows) {
+  if (!graphics() || !data || width <= 0 || rows <= 0) return;
+  std::uint8_t* page = active_pixels();
+  for (int i = 0; i < rows; ++i) {
+    int row = y - i;
+    if (row < clip_y1 || row > clip_y2) continue;
+    const std::uint8_t* src = data + static_cast<std::ptrdiff_t>(i) * width;
+    for (int j = 0; j < width; ++j) {
+      if (x + j >= clip_x1 && x + j <= clip_x2) {
+        page[row * page_width + x + j] = core::stored_colour(src[j]);
+      }
+    }
+  }
+  done_drawing();
+}
+
+void video_blit_planar(int page, int x, int bottom_y, const std::uint8_t* lines, int groups,
+                       int line_count) {
+  if (!graphics() || !lines || page < 0 || page >= page_count || groups <= 0 || line_count <= 0) {
+    return;
+  }
+  x = (x / 8) * 8;
+  std::uint8_t* pixels = pages[static_cast<std::size_t>(page)].data();
+  for (int i = 0; i < line_count; ++i) {
+    int row = bottom_y - i;
+    if (row < 0 || row >= screen_h) continue;
+    const std::uint8_t* src = lines + static_cast<std::ptrdiff_t>(i) * 4 * groups;
+    std::uint8_t* dst = pixels + row * page_width;
+    for (int k = 0; k < groups; ++k, src += 4) {
+      int left = x + 8 * k;
+      if (left + 7 < 0 || left >= screen_w) continue;
+      unsigned p0 = src[0], p1 = src[1], p2 = src[2], p3 = src[3];
+      for (int bit = 0; bit < 8; ++bit) {
+        int col = left + bit;
+        if (col < 0 || col >= screen_w) continue;
+        unsigned s = 7 - bit;
+        dst[col] = static_cast<std::uint8_t>(((p0 >> s) & 1) | (((p1 >> s) & 1) << 1) |
+                                             (((p2 >> s) & 1) << 2) | (((p3 >> s) & 1) << 3));
+      }
+    }
+  }
+  core::touch_page(page);
+}
+
+void palette_set(int first, int count, const std::uint8_t* rgb) {
+  if (!rgb) return;
+  for (int i = 0; i < count; ++i) {
+    int entry = first + i;
+    if (entry < 0 || entry > 255) continue;
+    for (int c = 0; c < 3; ++c) {
+      palette[static_cast<std::size_t>(entry * 3 + c)] = rgb[i * 3 + c] & 63;
+    }
+  }
+  changed = true;
+}
+
+void palette_get(int first, int count, std::uint8_t* rgb) {
+  if (!rgb) return;
+  for (int i = 0; i < count; ++i) {
+    int entry = first + i;
+    for (int c = 0; c < 3; ++c) {
+      rgb[i * 3 + c] =
+          entry >= 0 && entry <= 255 ? palette[static_cast<std::size_t>(entry * 3 + c)] : 0;
+    }
+  }
+}
+
+void palette_reset() {
+  palette.fill(0);
+  std::copy(default_colours.begin(), default_colours.end(), palette.begin());
+  changed = true;
+}
+
+void video_dissolve(int c, int speed) {
+  if (!graphics()) return;
+  const auto& order = dissolve_order();
+  std::uint8_t value = core::stored_colour(c);
+  std::uint8_t* page = pages[0].data();
+  constexpr int batches = 32;
+  constexpr int per_batch = 4800 / batches;
+  for (int b = 0; b < batches; ++b) {
+    for (int i = b * per_batch; i < (b + 1) * per_batch; ++i) {
+      int block = order[static_cast<std::size_t>(i)];
+      int bx = (block % 80) * 8, by = (block / 80) * 8;
+      for (int r = 0; r < 8; ++r) std::memset(page + (by + r) * page_width + bx, value, 8);
+    }
+    changed = true;
+    clock_wait_ms(5 * speed);
+  }
+}
+
+const std::uint8_t* video_page_data(int page) { return core::page_pixels(page); }
+
+bool video_capture_png(const char* path) {
+  if (!path || !*path) return false;
+  std::string full = path;
+  if (full[0] != '/') full = platform_settings().capture_dir + "/" + full;
+  std::array<std::uint8_t, 768> rgb8{};
+  if (graphics()) {
+    for (std::size_t i = 0; i < rgb8.size(); ++i) rgb8[i] = widen(palette[i]);
+    return core::write_indexed_png(full.c_str(), pages[0].data(), screen_w, screen_h,
+                                   page_width, rgb8.data());
+  }
+  static const std::vector<std::uint8_t> black(page_size, 0);
+  return core::write_indexed_png(full.c_str(), black.data(), page_width, page_height, page_width,
+                                 rgb8.data());
+}
+
+}  // namespace platform

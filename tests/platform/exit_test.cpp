@@ -1,0 +1,99 @@
+// The orderly exit: statuses, output before the exit, the teardown run once on every path.
+#include <gtest/gtest.h>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "platform/timer.h"
+#include "platform/headless_fixture.h"
+
+namespace {
+
+using namespace platform;
+using platform_test::child_result;
+using platform_test::run_child;
+
+class process : public platform_test::headless {};
+
+int teardowns = 0;
+void count_teardown() {
+  ++teardowns;
+  std::printf("teardown %d\n", teardowns);
+}
+void exit_again() { process_exit(7); }  // a failure inside the teardown itself
+void exit_from_timer() { process_exit(255); }
+
+TEST_F(process, ExitStatusesAndOutput) {
+  struct exit_case {
+    int status;
+    int expected;
+  } cases[] = {{0, 0}, {255, 255}, {-1, 255}, {3, 3}};
+  for (const exit_case& c : cases) {
+    SCOPED_TRACE(c.status);
+    child_result r = run_child([&] {
+      console_print("farewell\n");
+      process_exit(c.status);
+    });
+    EXPECT_EQ(r.status, c.expected);
+    EXPECT_EQ(r.output, "farewell\n");
+  }
+}
+
+TEST(process_before_start, ExitWorksBeforeTheLayerStarts) {
+  platform::platform_shutdown();
+  child_result r = run_child([] { process_exit(255); });
+  EXPECT_EQ(r.status, 255);
+}
+
+TEST_F(process, ShutdownRoutinesRunOnceOnEveryWayOut) {
+  teardowns = 0;
+  child_result r = run_child([] {
+    process_add_shutdown(count_teardown);
+    process_add_shutdown(count_teardown);  // registered once
+    process_add_shutdown(exit_again);
+    timer_add(40, exit_from_timer);
+    clock_wait_ms(100);
+  });
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.output, "teardown 1\n");
+
+  r = run_child([] {
+    process_add_shutdown(count_teardown);
+    headless_request_close();
+    platform_take_close_request();
+    clock_wait_ms(2000);
+    headless_request_close();  // a second close within 3 s ends the program
+    clock_wait_ms(10);
+    process_exit(0);
+  });
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.output, "Closed.\nteardown 1\n");
+}
+
+TEST_F(process, ACloseRequestIsTakenOnceAndALateSecondOneIsANewRequest) {
+  EXPECT_FALSE(platform_take_close_request());
+  headless_request_close();
+  EXPECT_TRUE(platform_take_close_request());
+  EXPECT_FALSE(platform_take_close_request());
+  clock_wait_ms(3500);
+  headless_request_close();
+  EXPECT_TRUE(platform_take_close_request());
+}
+
+TEST_F(process, PlatformShutdownRunsTheRoutinesOnce) {
+  teardowns = 0;
+  testing::internal::CaptureStdout();
+  process_add_shutdown(count_teardown);
+  platform_shutdown();
+  platform_shutdown();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "teardown 1\n");
+}
+
+TEST_F(process, AlertsAreKeptInTheUserDirectory) {
+  testing::internal::CaptureStdout();
+  console_alert("ERROR:  No mouse driver loaded.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR:  No mouse driver loaded.\n");
+  EXPECT_EQ(platform_test::read_bytes(user + "/messages.log"),
+            "ERROR:  No mouse driver loaded.\n");
+}
+
+}  // namespace
