@@ -591,7 +591,7 @@ class Map:
             lines.append("second %s %s" % (name(*h), " ".join(str(d) for d in SECOND[h])))
         lines.append("")
         for rname, sides in self.rivers:
-            lines.append("river %s %s" % (rname, " ".join(
+            lines.append("river %s %s" % (rname.replace(" ", "_"), " ".join(
                 "%s|%s" % (name(*a), name(*b)) for a, b in sides)))
         out["hexsides.txt"] = "\n".join(lines) + "\n"
         codes = {n: v["code"] for n, v in self.nations.items()}
