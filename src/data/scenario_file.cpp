@@ -21,8 +21,8 @@ struct field_reader {
   // One field with its range, as the fatal messages 28 and 29 name it.
   bool read(std::int16_t& out, std::string_view label, int min, int max) {
     if (bytes.size() - pos < 2) return fail(28, label, 0, min, max);
-    const auto value = static_cast<std::int16_t>(
-        static_cast<std::uint16_t>(bytes[pos] | (bytes[pos + 1] << 8)));
+    const auto value =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[pos] | (bytes[pos + 1] << 8)));
     pos += 2;
     if (value < min || value > max) return fail(29, label, value, min, max);
     out = value;

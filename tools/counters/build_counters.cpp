@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int group_count = 8;
-constexpr int max_types = 17;  // a type is also a force-pool slot 0..16
+constexpr int max_types = 17;      // a type is also a force-pool slot 0..16
 constexpr int picture_size = 450;  // 30 x 30 pixels, 4 bits a pixel
 constexpr int kind_ground = 1, kind_naval = 2, kind_air = 3;
 constexpr int class_infantry = 1, class_armour = 2, class_replacement = 3, class_airborne = 4;
@@ -72,10 +72,14 @@ groups_source parse(const std::string& path) {
       die(where, "types are numbered 0, 1, 2, ... in order");
     }
     counter_type_source t;
-    if (w[1] == "ground") t.kind = kind_ground;
-    else if (w[1] == "air") t.kind = kind_air;
-    else if (w[1] == "naval") t.kind = kind_naval;
-    else die(where, "kind must be ground, air or naval");
+    if (w[1] == "ground")
+      t.kind = kind_ground;
+    else if (w[1] == "air")
+      t.kind = kind_air;
+    else if (w[1] == "naval")
+      t.kind = kind_naval;
+    else
+      die(where, "kind must be ground, air or naval");
     t.factors = to_number(where, w[2], 1, 10);
     if (t.kind == kind_naval) {
       if (w[3] != "-" || w[4] != "-") die(where, "a naval type has '-' for move and class");
@@ -83,18 +87,24 @@ groups_source parse(const std::string& path) {
       t.movement = to_number(where, w[3], 0, 6);
     }
     if (t.kind == kind_ground) {
-      if (w[4] == "infantry") t.ground_class = class_infantry;
-      else if (w[4] == "armour") t.ground_class = class_armour;
-      else if (w[4] == "replacement") t.ground_class = class_replacement;
-      else if (w[4] == "airborne") t.ground_class = class_airborne;
-      else die(where, "class must be infantry, armour, replacement or airborne");
+      if (w[4] == "infantry")
+        t.ground_class = class_infantry;
+      else if (w[4] == "armour")
+        t.ground_class = class_armour;
+      else if (w[4] == "replacement")
+        t.ground_class = class_replacement;
+      else if (w[4] == "airborne")
+        t.ground_class = class_airborne;
+      else
+        die(where, "class must be infantry, armour, replacement or airborne");
     } else if (w[4] != "-") {
       die(where, "only ground types have a class");
     }
     types.push_back(t);
   }
   for (int g = 0; g < group_count; ++g) {
-    if (!seen[static_cast<std::size_t>(g)]) die(path, "group " + std::to_string(g + 1) + " missing");
+    if (!seen[static_cast<std::size_t>(g)])
+      die(path, "group " + std::to_string(g + 1) + " missing");
   }
   return groups;
 }
@@ -138,7 +148,8 @@ void check(const std::string& path, const groups_source& groups) {
       // Merging, breakdown and fleet building of the majors need exactly these sizes, with
       // the 9-factor fleet in the first naval slot (the palette's fleet cell).
       if (air != std::set<int>{1, 2, 3, 5}) die(where, "a major needs air of 1, 2, 3 and 5");
-      if (naval != std::set<int>{1, 2, 4, 6, 8, 9}) die(where, "a major needs naval of 1, 2, 4, 6, 8, 9");
+      if (naval != std::set<int>{1, 2, 4, 6, 8, 9})
+        die(where, "a major needs naval of 1, 2, 4, 6, 8, 9");
       if (first_naval != 9) die(where, "the lowest naval type must be the 9-factor fleet");
     }
   }
@@ -209,7 +220,8 @@ int main(int argc, char** argv) {
   const std::string temp = target + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) die(temp, "cannot write");
   }
   if (std::rename(temp.c_str(), target.c_str()) != 0) die(target, "cannot rename into place");
