@@ -25,9 +25,14 @@ TEST(CounterFile, ParsesToItsEndWithTheGroupSizes) {
         << "group " << g + 1;
   }
   EXPECT_EQ(bytes.size(), 55192u);
+  const auto zero = placeholders_zero(bytes);
+  EXPECT_EQ(zero.size(), 120u);
+  for (std::size_t i = 0; i < zero.size(); ++i) {
+    EXPECT_TRUE(zero[i]) << "record " << i << " of the file: picture pointer not 0";
+  }
 }
 
-// Every record alone: kinds, the placeholder, the sizes the loss choice and the loss
+// Every record alone: kinds, the sizes the loss choice and the loss
 // takers know, and a picture that is not blank.
 TEST(CounterFile, EveryTypeHasAUsableDefinition) {
   const auto& d = data();
@@ -39,7 +44,6 @@ TEST(CounterFile, EveryTypeHasAUsableDefinition) {
     for (std::size_t t = 0; t < types.size(); ++t) {
       SCOPED_TRACE(type_name(g + 1, static_cast<int>(t)));
       const auto& r = types[t];
-      EXPECT_TRUE(r.pointer_zero);
       bool blank = true;
       for (auto byte : r.picture) blank = blank && byte == 0;
       EXPECT_FALSE(blank) << "picture left empty";
