@@ -1,17 +1,18 @@
 // Reading and writing scenario files: int16 fields, little-endian, each checked as it is read.
 #include "data/scenario_file.h"
 
+#include "data/byte_io.h"
+
 namespace game {
 namespace {
 
 // Reads the int16 fields in order; the first failure is kept and every later read fails.
 struct field_reader {
-  std::span<const std::uint8_t> bytes;
-  std::size_t pos = 0;
+  byte_reader in;
   scenario_file_error& error;
   int nation = 0;  // named in the error of every field of the current record
 
-  bool at_end() const { return pos == bytes.size(); }
+  bool at_end() const { return in.at_end(); }
 
   bool fail(int fatal, std::string_view label, int value, int min, int max) {
     error = scenario_file_error{fatal, label, nation, value, min, max};
@@ -20,10 +21,8 @@ struct field_reader {
 
   // One field with its range, as the fatal messages 28 and 29 name it.
   bool read(std::int16_t& out, std::string_view label, int min, int max) {
-    if (bytes.size() - pos < 2) return fail(28, label, 0, min, max);
-    const auto value = static_cast<std::int16_t>(
-        static_cast<std::uint16_t>(bytes[pos] | (bytes[pos + 1] << 8)));
-    pos += 2;
+    if (in.left() < 2) return fail(28, label, 0, min, max);
+    const std::int16_t value = in.i16();
     if (value < min || value > max) return fail(29, label, value, min, max);
     out = value;
     return true;
@@ -89,27 +88,18 @@ bool read_nation_record(field_reader& in, scenario_nation_record& rec) {
   return true;
 }
 
-// Little-endian int16 fields appended in order.
-struct field_writer {
-  std::vector<std::uint8_t> bytes;
-  void put(std::int16_t value) {
-    const auto v = static_cast<std::uint16_t>(value);
-    bytes.push_back(static_cast<std::uint8_t>(v & 0xff));
-    bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+void put_pool(byte_writer& out, std::span<const scenario_pool_entry> entries, int count) {
+  for (int i = 0; i < count; ++i) {
+    out.i16(entries[static_cast<std::size_t>(i)].type);
+    out.i16(entries[static_cast<std::size_t>(i)].num);
   }
-  void put_pool(std::span<const scenario_pool_entry> entries, int count) {
-    for (int i = 0; i < count; ++i) {
-      put(entries[static_cast<std::size_t>(i)].type);
-      put(entries[static_cast<std::size_t>(i)].num);
-    }
-  }
-};
+}
 
 }  // namespace
 
 bool read_scenario_file(std::span<const std::uint8_t> bytes, scenario_file& out,
                         scenario_file_error& error) {
-  field_reader in{bytes, 0, error};
+  field_reader in{byte_reader(bytes), error};
   out = scenario_file{};
   if (!in.read(out.turn_number, "scen turn_number", 1, 32)) return false;
   if (!in.read(out.last_turn, "scen last_turn", 1, 32)) return false;
@@ -192,51 +182,51 @@ bool check_scenario_types(const scenario_file& file, std::span<const std::int16_
 }
 
 std::vector<std::uint8_t> write_scenario_file(const scenario_file& file) {
-  field_writer out;
-  out.put(file.turn_number);
-  out.put(file.last_turn);
-  out.put(file.setup_count);
+  byte_writer out;
+  out.i16(file.turn_number);
+  out.i16(file.last_turn);
+  out.i16(file.setup_count);
   for (int i = 0; i < file.setup_count; ++i) {
-    out.put(file.setup[static_cast<std::size_t>(i)].nation);
-    out.put(file.setup[static_cast<std::size_t>(i)].order);
+    out.i16(file.setup[static_cast<std::size_t>(i)].nation);
+    out.i16(file.setup[static_cast<std::size_t>(i)].order);
   }
-  out.put(file.brp_count);
-  for (int i = 0; i < file.brp_count; ++i) out.put(file.brps[static_cast<std::size_t>(i)]);
-  out.put(file.growth_count);
-  for (int i = 0; i < file.growth_count; ++i) out.put(file.growth[static_cast<std::size_t>(i)]);
-  out.put(file.war_count);
+  out.i16(file.brp_count);
+  for (int i = 0; i < file.brp_count; ++i) out.i16(file.brps[static_cast<std::size_t>(i)]);
+  out.i16(file.growth_count);
+  for (int i = 0; i < file.growth_count; ++i) out.i16(file.growth[static_cast<std::size_t>(i)]);
+  out.i16(file.war_count);
   for (int i = 0; i < file.war_count; ++i) {
     const auto& war = file.wars[static_cast<std::size_t>(i)];
-    out.put(war.nation);
-    out.put(war.enemy_count);
-    for (int e = 0; e < war.enemy_count; ++e) out.put(war.enemies[static_cast<std::size_t>(e)]);
+    out.i16(war.nation);
+    out.i16(war.enemy_count);
+    for (int e = 0; e < war.enemy_count; ++e) out.i16(war.enemies[static_cast<std::size_t>(e)]);
   }
   for (int r = 0; r < file.nation_count; ++r) {
     const auto& rec = file.nations[static_cast<std::size_t>(r)];
-    out.put(rec.nation);
-    out.put(rec.inf_num);
-    out.put(rec.setup_types);
-    out.put(rec.setup_air);
-    out.put(rec.setup_naval);
-    out.put(rec.builds[0].ntypes);
-    out.put(rec.builds[0].air);
-    out.put(rec.builds[0].naval);
-    out.put(rec.new_sets);
+    out.i16(rec.nation);
+    out.i16(rec.inf_num);
+    out.i16(rec.setup_types);
+    out.i16(rec.setup_air);
+    out.i16(rec.setup_naval);
+    out.i16(rec.builds[0].ntypes);
+    out.i16(rec.builds[0].air);
+    out.i16(rec.builds[0].naval);
+    out.i16(rec.new_sets);
     for (int s = 1; s <= rec.new_sets; ++s) {
       const auto& set = rec.builds[static_cast<std::size_t>(s)];
-      out.put(set.arrival_turn);
-      out.put(set.ntypes);
-      out.put(set.air);
-      out.put(set.naval);
+      out.i16(set.arrival_turn);
+      out.i16(set.ntypes);
+      out.i16(set.air);
+      out.i16(set.naval);
     }
-    out.put_pool(rec.setup_pool, rec.setup_types);
+    put_pool(out, rec.setup_pool, rec.setup_types);
     for (int s = 0; s <= rec.new_sets; ++s) {
       const auto& set = rec.builds[static_cast<std::size_t>(s)];
-      out.put_pool(set.entries, set.ntypes);
+      put_pool(out, set.entries, set.ntypes);
     }
-    out.put(rec.nation_setup_count);
+    out.i16(rec.nation_setup_count);
     for (int i = 0; i < rec.nation_setup_count; ++i) {
-      out.put(rec.nation_setup[static_cast<std::size_t>(i)]);
+      out.i16(rec.nation_setup[static_cast<std::size_t>(i)]);
     }
   }
   return std::move(out.bytes);

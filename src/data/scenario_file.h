@@ -55,11 +55,11 @@ struct scenario_build_set {
 // The record of one nation with counters.
 struct scenario_nation_record {
   std::int16_t nation;
-  std::int16_t inf_num;       // counter group 1..8
-  std::int16_t setup_types;   // entries of setup_pool
+  std::int16_t inf_num;      // counter group 1..8
+  std::int16_t setup_types;  // entries of setup_pool
   std::int16_t setup_air;
   std::int16_t setup_naval;
-  std::int16_t new_sets;      // sets after set 0
+  std::int16_t new_sets;                                       // sets after set 0
   std::array<scenario_build_set, scenario_build_sets> builds;  // set 0, then sets 1..new_sets
   std::array<scenario_pool_entry, scenario_max_pool_types> setup_pool;
   std::int16_t nation_setup_count;  // read and ignored by the game

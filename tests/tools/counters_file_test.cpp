@@ -25,9 +25,14 @@ TEST(CounterFile, ParsesToItsEndWithTheGroupSizes) {
         << "group " << g + 1;
   }
   EXPECT_EQ(bytes.size(), 55192u);
+  const auto zero = placeholders_zero(bytes);
+  EXPECT_EQ(zero.size(), 120u);
+  for (std::size_t i = 0; i < zero.size(); ++i) {
+    EXPECT_TRUE(zero[i]) << "record " << i << " of the file: picture pointer not 0";
+  }
 }
 
-// Every record alone: kinds, the placeholder, the sizes the loss choice and the loss
+// Every record alone: kinds, the sizes the loss choice and the loss
 // takers know, and a picture that is not blank.
 TEST(CounterFile, EveryTypeHasAUsableDefinition) {
   const auto& d = data();
@@ -39,7 +44,6 @@ TEST(CounterFile, EveryTypeHasAUsableDefinition) {
     for (std::size_t t = 0; t < types.size(); ++t) {
       SCOPED_TRACE(type_name(g + 1, static_cast<int>(t)));
       const auto& r = types[t];
-      EXPECT_TRUE(r.pointer_zero);
       bool blank = true;
       for (auto byte : r.picture) blank = blank && byte == 0;
       EXPECT_FALSE(blank) << "picture left empty";
@@ -60,7 +64,8 @@ TEST(CounterFile, EveryTypeHasAUsableDefinition) {
           EXPECT_TRUE((std::set<int>{1, 2, 4, 6, 8, 9}.count(r.factors))) << r.factors;
           EXPECT_EQ(r.naval_extra, 0) << "a set-up script reads the factors as an int16";
           break;
-        default: ADD_FAILURE() << "kind " << int{r.kind};
+        default:
+          ADD_FAILURE() << "kind " << int{r.kind};
       }
     }
   }
@@ -126,22 +131,35 @@ TEST(CounterFile, FixedTypesHoldWhatTheRulesName) {
        [](auto& r) { return r.kind == kind_ground && r.ground_class == class_infantry; }},
       {4, 5, "ground of 3 factors or more",
        [](auto& r) { return r.kind == kind_ground && r.factors >= 3; }},
-      {5, 0, "infantry", [](auto& r) { return r.kind == kind_ground && r.ground_class == class_infantry; }},
-      {5, 2, "infantry", [](auto& r) { return r.kind == kind_ground && r.ground_class == class_infantry; }},
-      {5, 4, "armour", [](auto& r) { return r.kind == kind_ground && r.ground_class == class_armor; }},
-      {5, 5, "armour", [](auto& r) { return r.kind == kind_ground && r.ground_class == class_armor; }},
+      {5, 0, "infantry",
+       [](auto& r) { return r.kind == kind_ground && r.ground_class == class_infantry; }},
+      {5, 2, "infantry",
+       [](auto& r) { return r.kind == kind_ground && r.ground_class == class_infantry; }},
+      {5, 4, "armour",
+       [](auto& r) { return r.kind == kind_ground && r.ground_class == class_armor; }},
+      {5, 5, "armour",
+       [](auto& r) { return r.kind == kind_ground && r.ground_class == class_armor; }},
       {5, 1, "airborne or not ground (no stacking in Berlin)",
        [](auto& r) { return r.kind != kind_ground || r.ground_class == class_airborne; }},
       {5, 6, "1-factor air", air(1)},
       {5, 9, "5-factor air (the 5-4 air unit)", air(5)},
       {6, 12, "6-factor naval (the 1944 Italian fleet)", fleet(6)},
       // Computer-level counter sets.
-      {1, 1, "ground", is_ground}, {1, 2, "ground", is_ground},
-      {2, 0, "ground", is_ground}, {2, 4, "ground", is_ground},
-      {3, 0, "ground", is_ground}, {3, 2, "ground", is_ground}, {3, 3, "ground", is_ground},
-      {4, 0, "ground", is_ground}, {4, 3, "ground", is_ground}, {4, 4, "ground", is_ground},
-      {5, 0, "ground", is_ground}, {5, 3, "ground", is_ground}, {5, 5, "ground", is_ground},
-      {6, 0, "ground", is_ground}, {6, 1, "ground", is_ground},
+      {1, 1, "ground", is_ground},
+      {1, 2, "ground", is_ground},
+      {2, 0, "ground", is_ground},
+      {2, 4, "ground", is_ground},
+      {3, 0, "ground", is_ground},
+      {3, 2, "ground", is_ground},
+      {3, 3, "ground", is_ground},
+      {4, 0, "ground", is_ground},
+      {4, 3, "ground", is_ground},
+      {4, 4, "ground", is_ground},
+      {5, 0, "ground", is_ground},
+      {5, 3, "ground", is_ground},
+      {5, 5, "ground", is_ground},
+      {6, 0, "ground", is_ground},
+      {6, 1, "ground", is_ground},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(type_name(c.group, c.type) + ": " + c.what);

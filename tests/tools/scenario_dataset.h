@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "data/counter_file.h"
 #include "data/scenario_file.h"
 
 namespace game::dataset {
-
-constexpr int kind_ground = 1, kind_naval = 2, kind_air = 3;
-constexpr int class_infantry = 1, class_armor = 2, class_replacement = 3, class_airborne = 4;
 
 inline std::string data_path(const std::string& name) {
   const char* dir = std::getenv("IV_DATA_DIR");
@@ -34,62 +32,35 @@ inline std::vector<std::uint8_t> read_data_file(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// One counter record of "counter.bin", the definition spread into its fields.
-struct counter_record {
-  std::uint8_t kind = 0;
-  std::int16_t factors = 0;       // ground, air: the int16 at 4; naval: the byte at 4
-  std::int16_t movement = 0;      // ground: movement; air: the printed range at 6
-  std::int16_t ground_class = 0;  // ground: class; air: the int16 at 8
-  std::uint8_t naval_extra = 0;   // naval: the byte at 5
-  bool pointer_zero = false;      // definition bytes 0..3 all 0
-  std::array<std::uint8_t, 450> picture{};
-};
+using counter_record = counter_record_image;
+using counter_groups = counter_groups_image;
 
-using counter_groups = std::array<std::vector<counter_record>, 8>;
-
-// Walks the file by the layout of its records: eight groups, each G, N, then N records of
-// kind, definition (10 bytes ground and air, 6 naval) and picture. Fails on anything else.
-inline bool parse_counters(const std::vector<std::uint8_t>& b, counter_groups& groups,
+// Reads "counter.bin" with the game's own reader; `why` names the fault.
+inline bool parse_counters(const std::vector<std::uint8_t>& bytes, counter_groups& groups,
                            std::string& why) {
+  const counter_check check = parse_counter_file(bytes, groups);
+  if (check.fault == counter_fault::none) return true;
+  why = "fault " + std::to_string(static_cast<int>(check.fault)) + " in group " +
+        std::to_string(check.group) + " record " + std::to_string(check.record);
+  return false;
+}
+
+// The picture-pointer placeholders (definition bytes 0..3) of a file the reader took,
+// in file order; the reader skips them.
+inline std::vector<bool> placeholders_zero(const std::vector<std::uint8_t>& b) {
+  std::vector<bool> zero;
   std::size_t pos = 0;
-  auto i16 = [&](std::size_t at) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)));
-  };
-  std::array<bool, 8> seen{};
-  for (int n = 0; n < 8; ++n) {
-    if (b.size() - pos < 4) return why = "ends inside a group header", false;
-    const int g = i16(pos);
-    const int count = i16(pos + 2);
+  while (pos + 4 <= b.size()) {
+    const int count = b[pos + 2] | (b[pos + 3] << 8);
     pos += 4;
-    if (g < 1 || g > 8 || seen[static_cast<std::size_t>(g - 1)]) {
-      return why = "group number " + std::to_string(g), false;
-    }
-    seen[static_cast<std::size_t>(g - 1)] = true;
-    if (count < 1 || count > 17) return why = "group " + std::to_string(g) + " count", false;
-    auto& records = groups[static_cast<std::size_t>(g - 1)];
-    records.assign(static_cast<std::size_t>(count), counter_record{});
-    for (auto& r : records) {
-      if (pos >= b.size()) return why = "ends inside group " + std::to_string(g), false;
-      r.kind = b[pos++];
-      if (r.kind < 1 || r.kind > 3) return why = "kind " + std::to_string(r.kind), false;
-      const std::size_t size = r.kind == kind_naval ? 6 : 10;
-      if (b.size() - pos < size + 450) return why = "ends inside group " + std::to_string(g), false;
-      r.pointer_zero = b[pos] == 0 && b[pos + 1] == 0 && b[pos + 2] == 0 && b[pos + 3] == 0;
-      if (r.kind == kind_naval) {
-        r.factors = b[pos + 4];
-        r.naval_extra = b[pos + 5];
-      } else {
-        r.factors = i16(pos + 4);
-        r.movement = i16(pos + 6);
-        r.ground_class = i16(pos + 8);
-      }
-      pos += size;
-      std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(pos), 450, r.picture.begin());
-      pos += 450;
+    for (int i = 0; i < count && pos < b.size(); ++i) {
+      const std::size_t size = definition_size(b[pos]);
+      zero.push_back(pos + 5 <= b.size() && b[pos + 1] == 0 && b[pos + 2] == 0 && b[pos + 3] == 0 &&
+                     b[pos + 4] == 0);
+      pos += 1 + size + counter_picture_size;
     }
   }
-  if (pos != b.size()) return why = std::to_string(b.size() - pos) + " bytes after group 8", false;
-  return true;
+  return zero;
 }
 
 // The four scenario files in scenario order 1..4.

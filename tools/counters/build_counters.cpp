@@ -9,24 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "data/counter_file.h"
+
 namespace {
 
-constexpr int group_count = 8;
-constexpr int max_types = 17;  // a type is also a force-pool slot 0..16
-constexpr int picture_size = 450;  // 30 x 30 pixels, 4 bits a pixel
-constexpr int kind_ground = 1, kind_naval = 2, kind_air = 3;
-constexpr int class_infantry = 1, class_armour = 2, class_replacement = 3, class_airborne = 4;
+using game::class_airborne;
+using game::class_infantry;
+using game::class_replacement;
+using game::kind_air;
+using game::kind_ground;
+using game::kind_naval;
+constexpr int class_armour = game::class_armor;
+constexpr int group_count = game::counter_group_count;
+constexpr int max_types = game::max_group_types;
+constexpr int picture_size = game::counter_picture_size;
 
-// One counter type as the source gives it, with its picture.
-struct counter_type_source {
-  int kind = 0;
-  int factors = 0;
-  int movement = 0;  // ground: movement; air: the printed range
-  int ground_class = 0;
-  std::array<std::uint8_t, picture_size> picture{};
-};
-
-using groups_source = std::array<std::vector<counter_type_source>, group_count>;
+// The counter types as the source gives them, pictures included.
+using counter_type_source = game::counter_record_image;
+using groups_source = game::counter_groups_image;
 
 [[noreturn]] void die(const std::string& where, const std::string& what) {
   std::fprintf(stderr, "%s: %s\n", where.c_str(), what.c_str());
@@ -72,29 +72,39 @@ groups_source parse(const std::string& path) {
       die(where, "types are numbered 0, 1, 2, ... in order");
     }
     counter_type_source t;
-    if (w[1] == "ground") t.kind = kind_ground;
-    else if (w[1] == "air") t.kind = kind_air;
-    else if (w[1] == "naval") t.kind = kind_naval;
-    else die(where, "kind must be ground, air or naval");
-    t.factors = to_number(where, w[2], 1, 10);
+    if (w[1] == "ground")
+      t.kind = kind_ground;
+    else if (w[1] == "air")
+      t.kind = kind_air;
+    else if (w[1] == "naval")
+      t.kind = kind_naval;
+    else
+      die(where, "kind must be ground, air or naval");
+    t.factors = static_cast<std::int16_t>(to_number(where, w[2], 1, 10));
     if (t.kind == kind_naval) {
       if (w[3] != "-" || w[4] != "-") die(where, "a naval type has '-' for move and class");
     } else {
-      t.movement = to_number(where, w[3], 0, 6);
+      t.movement = static_cast<std::int16_t>(to_number(where, w[3], 0, 6));
     }
     if (t.kind == kind_ground) {
-      if (w[4] == "infantry") t.ground_class = class_infantry;
-      else if (w[4] == "armour") t.ground_class = class_armour;
-      else if (w[4] == "replacement") t.ground_class = class_replacement;
-      else if (w[4] == "airborne") t.ground_class = class_airborne;
-      else die(where, "class must be infantry, armour, replacement or airborne");
+      if (w[4] == "infantry")
+        t.ground_class = class_infantry;
+      else if (w[4] == "armour")
+        t.ground_class = class_armour;
+      else if (w[4] == "replacement")
+        t.ground_class = class_replacement;
+      else if (w[4] == "airborne")
+        t.ground_class = class_airborne;
+      else
+        die(where, "class must be infantry, armour, replacement or airborne");
     } else if (w[4] != "-") {
       die(where, "only ground types have a class");
     }
     types.push_back(t);
   }
   for (int g = 0; g < group_count; ++g) {
-    if (!seen[static_cast<std::size_t>(g)]) die(path, "group " + std::to_string(g + 1) + " missing");
+    if (!seen[static_cast<std::size_t>(g)])
+      die(path, "group " + std::to_string(g + 1) + " missing");
   }
   return groups;
 }
@@ -138,7 +148,8 @@ void check(const std::string& path, const groups_source& groups) {
       // Merging, breakdown and fleet building of the majors need exactly these sizes, with
       // the 9-factor fleet in the first naval slot (the palette's fleet cell).
       if (air != std::set<int>{1, 2, 3, 5}) die(where, "a major needs air of 1, 2, 3 and 5");
-      if (naval != std::set<int>{1, 2, 4, 6, 8, 9}) die(where, "a major needs naval of 1, 2, 4, 6, 8, 9");
+      if (naval != std::set<int>{1, 2, 4, 6, 8, 9})
+        die(where, "a major needs naval of 1, 2, 4, 6, 8, 9");
       if (first_naval != 9) die(where, "the lowest naval type must be the 9-factor fleet");
     }
   }
@@ -163,35 +174,6 @@ std::array<std::uint8_t, picture_size> placeholder_picture(int group) {
   return picture;
 }
 
-void put16(std::vector<std::uint8_t>& out, int value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xff));
-  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xff));
-}
-
-// Eight group records in the order 1..8; each counter: kind, definition, picture.
-std::vector<std::uint8_t> write_counter_file(const groups_source& groups) {
-  std::vector<std::uint8_t> out;
-  for (int g = 0; g < group_count; ++g) {
-    const auto& types = groups[static_cast<std::size_t>(g)];
-    put16(out, g + 1);
-    put16(out, static_cast<int>(types.size()));
-    for (const auto& t : types) {
-      out.push_back(static_cast<std::uint8_t>(t.kind));
-      for (int i = 0; i < 4; ++i) out.push_back(0);  // picture pointer, replaced at load
-      if (t.kind == kind_naval) {
-        out.push_back(static_cast<std::uint8_t>(t.factors));
-        out.push_back(0);  // a set-up script reads the factors as an int16
-      } else {
-        put16(out, t.factors);
-        put16(out, t.movement);
-        put16(out, t.ground_class);  // 0 for air: the computer reads it as "air"
-      }
-      out.insert(out.end(), t.picture.begin(), t.picture.end());
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,12 +186,13 @@ int main(int argc, char** argv) {
   for (int g = 0; g < group_count; ++g) {
     for (auto& t : groups[static_cast<std::size_t>(g)]) t.picture = placeholder_picture(g);
   }
-  const auto bytes = write_counter_file(groups);
+  const auto bytes = game::write_counter_file(groups);
   const std::string target = std::string(argv[2]) + "/counter.bin";
   const std::string temp = target + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) die(temp, "cannot write");
   }
   if (std::rename(temp.c_str(), target.c_str()) != 0) die(target, "cannot rename into place");

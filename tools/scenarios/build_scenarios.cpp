@@ -215,7 +215,8 @@ void build(const std::string& assets, const std::string& name, const std::string
   const std::string temp = target + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) die(temp, "cannot write");
   }
   if (std::rename(temp.c_str(), target.c_str()) != 0) die(target, "cannot rename into place");
