@@ -493,6 +493,57 @@ TEST_F(TextFiles, VictorySectionsAreFoundByTheirKeysAndShowTwentyFiveLines) {
   }
 }
 
+// The season and year of a game turn: turn 0 is Spring 1939.
+std::string turn_name(int turn) {
+  static const std::array<const char*, 4> seasons = {"Spring", "Summer", "Fall", "Winter"};
+  return std::string(seasons[static_cast<std::size_t>(turn % 4)]) + " " +
+         std::to_string(1939 + turn / 4);
+}
+
+// The victory page names the last game turn of its scenario; it must be the one the
+// scenario file ends on (the game also ends after turn 28 in any scenario).
+TEST_F(TextFiles, VictorySectionsNameTheLastTurnOfTheirScenario) {
+  struct scenario_sections {
+    const char* file;
+    std::string keys;
+  };
+  const std::array<scenario_sections, 4> scenarios = {{
+      {"39scen.bin", "23"},
+      {"42scen.bin", "45"},
+      {"44scen.bin", "6"},
+      {"campscen.bin", "78"},
+  }};
+  const auto& f = file("vic_cond.txt");
+  ASSERT_TRUE(f.found);
+  std::vector<std::string> missing;
+  for (const auto& scenario : scenarios) {
+    SCOPED_TRACE(scenario.file);
+    std::ifstream in(data_dir() / scenario.file, std::ios::binary);
+    std::array<unsigned char, 4> head{};
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) {
+      missing.push_back(scenario.file);
+      continue;
+    }
+    // The second little-endian int16 of a scenario file is its last game turn.
+    int last_turn = static_cast<std::int16_t>(head[2] | (head[3] << 8));
+    std::string expected = "after the " + turn_name(std::min(last_turn, 28)) + " game turn";
+    for (char key : scenario.keys) {
+      SCOPED_TRACE(std::string("section ") + key);
+      auto key_line = std::find(f.lines.begin(), f.lines.end(), std::string(1, key));
+      ASSERT_NE(key_line, f.lines.end());
+      std::string text;
+      for (auto it = key_line + 1; it != f.lines.end() && it <= key_line + 25; ++it)
+        text += trim(*it) + " ";
+      EXPECT_TRUE(text.find(expected) != std::string::npos) << "expected \"" << expected << "\"";
+    }
+  }
+  if (!missing.empty()) {
+    std::string list;
+    for (const auto& m : missing) list += " " + m;
+    GTEST_SKIP() << "not in the data set yet:" << list;
+  }
+}
+
 TEST_F(TextFiles, PhaseNamesMatchTheirIndexFile) {
   const auto& index = file("numphase.txt");
   const auto& names = file("phasenam.txt");
