@@ -1,0 +1,82 @@
+// Definitions of the saved state of play and of the path-search, set-up and saved-game globals.
+#include "data/saved_globals.h"
+
+namespace game {
+
+constinit std::int32_t russian_winter = 0;
+constinit std::uint8_t france_fall_turns = 0;
+constinit std::int32_t last_player_side = 0;
+constinit std::int32_t sw_submarines = 0;
+constinit std::int32_t sw_asw = 0;
+constinit std::int32_t sw_sac = 0;
+constinit std::int32_t sw_interceptors = 0;
+constinit std::array<std::int32_t, major_count> sw_brp_loss{};
+constinit std::int32_t sac_air_to_remove = 0;
+constinit std::int32_t sac_air_removed = 0;
+constinit std::int32_t sw_purchase_limit = 0;
+constinit std::uint8_t sw_purchase_nation = 0;
+constinit std::int32_t sw_bought_submarines = 0;
+constinit std::int32_t sw_bought_asw = 0;
+constinit std::int32_t sw_bought_sac = 0;
+constinit std::int32_t sw_bought_interceptors = 0;
+constinit std::int32_t vichy_state = 0;
+constinit std::array<std::int32_t, major_count + 1> srs_left{};
+constinit std::int32_t persian_route = 0;
+constinit std::array<std::int32_t, 2> murmansk_grants{};
+constinit std::int32_t murmansk_asw = 0;
+constinit std::int32_t murmansk_convoy = 0;
+constinit std::int32_t axis_objectives_flag = 0;
+constinit std::int32_t calendar_turn = 0;
+constinit std::array<std::int32_t, major_count + 1> ready_fleets{};
+constinit std::uint8_t soviet_surrender_asked = 0;
+constinit std::int32_t africa_budget = 0;
+constinit std::int32_t africa_budget2 = 0;
+constinit std::int32_t ussr_may_declare = 0;
+constinit std::int32_t suez_state = 0;
+constinit std::int32_t britain_penalties = 0;
+constinit std::array<std::int32_t, nation_count> minor_recapture_state{};
+constinit std::array<std::int32_t, nation_count> minor_protector{};
+constinit std::int32_t leningrad_brps = 0;
+constinit std::int32_t moscow_brps = 0;
+constinit std::int32_t siberian_transfer = 0;
+constinit std::int32_t siberian_builds = 0;
+constinit std::int32_t sevastopol_fortress = 1;
+constinit std::int32_t garrison_penalty_turn = 0;
+constinit std::int32_t garrison_penalty_given = 0;
+constinit std::uint8_t show_die_rolls = 0;
+constinit std::uint8_t breakthrough_flag = 0;
+constinit std::uint8_t bridgehead_attack = 0;
+constinit std::int32_t last_air_col = 0;
+constinit std::int32_t last_air_row = 0;
+constinit std::int32_t selected_col = 0;
+constinit std::int32_t selected_row = 0;
+constinit std::int32_t button_window_open = 0;
+constinit std::int32_t shown_phase = 0;
+constinit std::int32_t shown_step = 0;
+constinit std::uint8_t tur_nation = 0;
+constinit std::uint8_t turn_indicator_frame = 0;
+constinit std::array<counter_group_entry, counter_group_entries> counter_groups{};
+constinit std::int32_t palette_cells = 0;
+constinit std::int32_t flag_panel_offset = 0;
+constinit std::int32_t scroll_x = 0;
+constinit std::int32_t scroll_y = 0;
+constinit std::int32_t map_style = 0;
+constinit std::int32_t allied_strategy = 0;
+constinit std::int32_t axis_strategy = 0;
+constinit std::uint8_t plan_target_shortcut = 0;
+constinit std::uint8_t supply_start_not_source = 0;
+constinit std::uint8_t africa_port_used = 0;
+constinit std::uint8_t extra_source_flags = 0;
+constinit std::uint8_t excluded_extra_source = 0;
+constinit hex_bitmap* barred_hexes = nullptr;
+constinit hex_bitmap* range_search_map = nullptr;
+constinit hex_bitmap* path_hexes = nullptr;
+constinit std::array<line_entry, line_table_size> line_table{};
+constinit std::array<line_entry, line_table_size> nsppline_table{};
+constinit std::array<char, 16> save_file_name{};
+constinit std::uint8_t save_file_set = 0;
+constinit std::array<char, 180> save_description{};
+constinit std::uint8_t skip_save_prompt = 0;
+constinit save_reserved_fields save_reserved{};
+
+}  // namespace game
