@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/counter_file.h"
+
 #ifndef IV_SOURCE_DIR
 #error "IV_SOURCE_DIR must name the game's source folder"
 #endif
@@ -489,6 +491,59 @@ TEST_F(TextFiles, VictorySectionsAreFoundByTheirKeysAndShowTwentyFiveLines) {
     if (index + 26 < f.lines.size()) {
       EXPECT_EQ(f.lines[index + 26], std::string(1, keys[k + 1]))
           << "the 26th line after a key must be the next key";
+    }
+  }
+}
+
+// The set-up refusals name the counters the restriction counts ("2-3 infantry"): the names
+// must be those of the counters in the force-pool slots the rule looks at.
+TEST_F(TextFiles, SetUpRefusalsNameTheCountersTheRulesCount) {
+  struct named_slots {
+    int error;
+    int group;               // counter group of the nation
+    std::vector<int> slots;  // in the order the text names them
+  };
+  const std::vector<named_slots> refusals = {
+      {164, 1, {0}}, {165, 1, {0}},                                   // France
+      {166, 2, {2}}, {168, 2, {2}}, {169, 2, {2, 5}},                 // Britain
+      {171, 4, {2}}, {172, 4, {5}}, {173, 4, {3}},                    // USSR
+      {174, 6, {3}}, {175, 6, {3}},                                   // Italy
+  };
+  std::ifstream in(data_dir() / "counter.bin", std::ios::binary);
+  ASSERT_TRUE(in) << "counter.bin is missing from " << data_dir();
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  game::counter_groups_image groups;
+  ASSERT_EQ(game::parse_counter_file(bytes, groups).fault, game::counter_fault::none);
+  const auto& errors = file("error.txt");
+  ASSERT_TRUE(errors.found);
+
+  for (const auto& refusal : refusals) {
+    const std::string& line = errors.lines[static_cast<std::size_t>(refusal.error - 1)];
+    SCOPED_TRACE("error " + std::to_string(refusal.error) + ": " + line);
+    std::vector<std::string> named;  // each "f-m infantry" or "f-m armor" of the text
+    for (std::size_t at = 0; at + 2 < line.size(); ++at) {
+      bool digits = line[at] >= '0' && line[at] <= '9' && line[at + 1] == '-' &&
+                    line[at + 2] >= '0' && line[at + 2] <= '9';
+      if (!digits || (at > 0 && line[at - 1] != ' ')) continue;
+      std::istringstream words(line.substr(at));
+      std::string size, kind;
+      words >> size >> kind;
+      named.push_back(size + " " + kind);
+    }
+    ASSERT_EQ(named.size(), refusal.slots.size());
+    const auto& group = groups[static_cast<std::size_t>(refusal.group - 1)];
+    for (std::size_t i = 0; i < named.size(); ++i) {
+      auto slot = static_cast<std::size_t>(refusal.slots[i]);
+      ASSERT_LT(slot, group.size());
+      const auto& counter = group[slot];
+      ASSERT_EQ(counter.kind, game::kind_ground);
+      std::string kind = counter.ground_class == 1   ? "infantry"
+                         : counter.ground_class == 2 ? "armor"
+                                                     : "other";
+      EXPECT_EQ(named[i], std::to_string(counter.factors) + "-" +
+                              std::to_string(counter.movement) + " " + kind)
+          << "slot " << slot << " of group " << refusal.group;
     }
   }
 }
