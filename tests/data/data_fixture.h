@@ -45,6 +45,9 @@ class scratch_data_dir {
     std::ofstream out(std::filesystem::path(path_) / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
+  void remove(const std::string& name) const {
+    std::filesystem::remove(std::filesystem::path(path_) / name);
+  }
   void write_text(const std::string& name, const std::string& text) const {
     std::ofstream out(std::filesystem::path(path_) / name, std::ios::binary);
     out << text;
