@@ -181,3 +181,16 @@ TEST_F(LoadHexMap, WrongSizeOrBadValuesAreFatalAndNameTheFile) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+TEST(BuildAllowances, StoredClampedNeverWrapped) {
+  // A smaller new allowance (new - old < 0) or a deduction below 0 must not wrap to ~250.
+  EXPECT_EQ(clamp_allowance(12 - 20), 0);
+  EXPECT_EQ(clamp_allowance(200 + 90), 255);
+  EXPECT_EQ(clamp_allowance(17), 17);
+}
+
+}  // namespace
+}  // namespace game
