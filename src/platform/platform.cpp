@@ -338,6 +338,7 @@ bool platform_init_with(const platform_config& config, const backend* chosen) {
   core::input_reset_all();
   if (core::headless_active()) core::headless_reset();
   core::video_reset_all();
+  core::text_reset_all();
   core::sound_reset_all();
   return true;
 }
