@@ -58,6 +58,10 @@ void put_block(int x, int y, const std::uint8_t* pixels, int width, int height, 
 // Sound (sound.cpp).
 void sound_reset_all();           // start-up: opens the device unless muted
 void sound_teardown();            // every way out: stops and closes audio
+void sound_service(std::int64_t now);  // notes the end of the playing sample
+// The mixer, reachable for tests: the output format, and one fill of the output buffer.
+void mixer_configure(int rate_hz, int channels);
+void mixer_fill(std::int16_t* out, int frames, int channels);
 
 // Headless (headless.cpp).
 void headless_reset();            // start-up of the headless backend

@@ -239,6 +239,7 @@ void service_point() {
   std::int64_t now = now_us();
   last_full_service_us = now;
   run_timers(now);
+  sound_service(now);
   present(false);
   if (headless_active()) headless_check_idle_limit();
 }
