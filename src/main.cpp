@@ -1,9 +1,15 @@
 // The game executable: starts the platform layer and hands over to the game.
-#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::puts("wargame: the game screen is not built yet; nothing to load.");
-  return 0;
+  if (!platform::platform_init(argc, argv, platform::sdl_backend())) platform::process_exit(255);
+  const platform::platform_config& c = platform::platform_settings();
+  std::string paths = "data: " + c.data_dir + "\nuser: " + c.user_dir + "\nsounds: " +
+                      c.sounds_dir + "\n";
+  platform::console_print(paths.c_str());
+  platform::console_print("wargame: the game screen is not built yet; nothing to load.\n");
+  platform::process_exit(0);
 }
