@@ -100,6 +100,7 @@ void mixer_fill(std::int16_t* out, int frames, int channels) {
 
 void sound_reset_all() {
   mix = voices{};
+  next_handle = 1;  // a run's handles depend on nothing before it
   samples_on = false;
   playing_handle = 0;
   device = false;
