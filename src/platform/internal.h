@@ -2,7 +2,9 @@
 // of each service that the others call. Not for code outside src/platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -41,6 +43,8 @@ void compose_frame(std::uint32_t* argb);  // 640 x 480, page 0 through the palet
 int display_width();              // of the current mode, 0 in text mode
 int display_height();
 bool pointer_shown(int& x, int& y);  // the software pointer is drawn at (x, y)
+void draw_point(int x, int y);  // current colour, clipped; finish with finish_drawing()
+void finish_drawing();
 std::uint8_t* page_pixels(int page);  // 640 x 480, null for a bad page
 bool drawing_enabled();               // false in text mode
 void touch_page(int page);            // page 0 written: the frame changed
@@ -54,6 +58,10 @@ void put_block(int x, int y, const std::uint8_t* pixels, int width, int height, 
 // Sound (sound.cpp).
 void sound_reset_all();           // start-up: opens the device unless muted
 void sound_teardown();            // every way out: stops and closes audio
+void sound_service(std::int64_t now);  // notes the end of the playing sample
+// The mixer, reachable for tests: the output format, and one fill of the output buffer.
+void mixer_configure(int rate_hz, int channels);
+void mixer_fill(std::int16_t* out, int frames, int channels);
 
 // Headless (headless.cpp).
 void headless_reset();            // start-up of the headless backend
@@ -70,6 +78,10 @@ bool headless_write_allowed(std::size_t bytes);  // the simulated full disk
 // PNG writer (png.cpp): 8-bit indexed, stored deflate, the same bytes for the same input.
 bool write_indexed_png(const char* path, const std::uint8_t* pixels, int width, int height,
                        int stride, const std::uint8_t* rgb8);
+
+// Text (text.cpp, builtin_font.cpp).
+std::vector<std::uint8_t> builtin_font_file();
+void text_reset_all();  // start-up: the built-in font selected, alignment left and baseline
 
 // Files (files.cpp).
 void files_reset();               // forget cached listings

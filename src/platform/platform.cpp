@@ -239,6 +239,7 @@ void service_point() {
   std::int64_t now = now_us();
   last_full_service_us = now;
   run_timers(now);
+  sound_service(now);
   present(false);
   if (headless_active()) headless_check_idle_limit();
 }
@@ -338,6 +339,7 @@ bool platform_init_with(const platform_config& config, const backend* chosen) {
   core::input_reset_all();
   if (core::headless_active()) core::headless_reset();
   core::video_reset_all();
+  core::text_reset_all();
   core::sound_reset_all();
   return true;
 }

@@ -125,6 +125,12 @@ std::uint8_t* page_pixels(int page) {
 
 bool drawing_enabled() { return graphics(); }
 
+void draw_point(int x, int y) {
+  if (graphics()) plot(x, y);
+}
+
+void finish_drawing() { done_drawing(); }
+
 void touch_page(int page) {
   if (page == 0) changed = true;
 }

@@ -1,5 +1,413 @@
-// The desktop backend on SDL2: window, renderer, events, audio.
-#include "platform/platform.h"
+// The desktop backend on SDL2: window, renderer, events and key mapping, audio device.
+#define SDL_MAIN_HANDLED
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "platform/sdl/sdl_internal.h"
 
 namespace platform {
+
+namespace sdl {
+
+namespace {
+
+int clampi(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
+
+// Keys that give a scan code and no character, with their codes under no modifier, Shift,
+// Ctrl and Alt (0: not delivered).
+struct scan_entry {
+  SDL_Scancode key;
+  int plain, shift, ctrl, alt;
+};
+
+constexpr scan_entry function_keys[] = {
+    {SDL_SCANCODE_F1, 59, 84, 94, 104},  {SDL_SCANCODE_F2, 60, 85, 95, 105},
+    {SDL_SCANCODE_F3, 61, 86, 96, 106},  {SDL_SCANCODE_F4, 62, 87, 97, 107},
+    {SDL_SCANCODE_F5, 63, 88, 98, 108},  {SDL_SCANCODE_F6, 64, 89, 99, 109},
+    {SDL_SCANCODE_F7, 65, 90, 100, 110}, {SDL_SCANCODE_F8, 66, 91, 101, 111},
+    {SDL_SCANCODE_F9, 67, 92, 102, 112}, {SDL_SCANCODE_F10, 68, 93, 103, 113},
+    {SDL_SCANCODE_F11, 133, 133, 133, 133}, {SDL_SCANCODE_F12, 134, 134, 134, 134},
+};
+
+struct nav_entry {
+  SDL_Scancode key, keypad;
+  int scan;
+};
+
+constexpr nav_entry navigation_keys[] = {
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, 71},     {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, 72},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73},   {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, 75},
+    {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_KP_5, 76},  {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, 77},
+    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, 79},      {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, 80},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82},
+    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83},
+};
+
+bool translate_key(const SDL_KeyboardEvent& k, int& ascii, int& scan, bool& toggle) {
+  const Uint16 mod = k.keysym.mod;
+  const SDL_Scancode sc = k.keysym.scancode;
+  const bool alt = (mod & KMOD_ALT) != 0, ctrl = (mod & KMOD_CTRL) != 0;
+  const bool shift = (mod & KMOD_SHIFT) != 0, num = (mod & KMOD_NUM) != 0;
+  ascii = scan = 0;
+  if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) {
+    if (alt) {
+      if (k.repeat == 0) toggle = true;
+      return false;
+    }
+    if (ctrl) return false;
+    ascii = 13;
+    return true;
+  }
+  if (!alt && !ctrl) {
+    if (sc == SDL_SCANCODE_ESCAPE) return ascii = 27, true;
+    if (sc == SDL_SCANCODE_BACKSPACE) return ascii = 8, true;
+    if (sc == SDL_SCANCODE_TAB) return ascii = 9, true;
+  }
+  for (const scan_entry& f : function_keys) {
+    if (f.key != sc) continue;
+    scan = alt ? f.alt : (ctrl ? f.ctrl : (shift ? f.shift : f.plain));
+    return scan != 0;
+  }
+  if (alt || ctrl) return false;
+  for (const nav_entry& n : navigation_keys) {
+    if (n.key == sc) return scan = n.scan, true;
+    if (n.keypad == sc) {
+      if (num) return false;  // the digit arrives as text
+      return scan = n.scan, true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+SDL_Rect picture_rect(const view& v) {
+  int w = v.output_w, h = v.output_h;
+  int s = v.scale > 0 ? v.scale : std::min(w / 640, h / 480);
+  if (v.scale == -1 || s < 1) {
+    double f = std::min(static_cast<double>(w) / 640, static_cast<double>(h) / 480);
+    int pw = static_cast<int>(640 * f), ph = static_cast<int>(480 * f);
+    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+  }
+  return {(w - 640 * s) / 2, (h - 480 * s) / 2, 640 * s, 480 * s};
+}
+
+void window_to_screen(const view& v, int wx, int wy, int& x, int& y, bool& on_picture) {
+  double rx = v.window_w > 0 ? static_cast<double>(v.output_w) / v.window_w : 1.0;
+  double ry = v.window_h > 0 ? static_cast<double>(v.output_h) / v.window_h : 1.0;
+  SDL_Rect r = picture_rect(v);
+  double px = (wx * rx - r.x) * 640.0 / r.w, py = (wy * ry - r.y) * 480.0 / r.h;
+  on_picture = px >= 0 && py >= 0 && px < 640 && py < 480;
+  int mw = v.mode_w > 0 ? v.mode_w : 640, mh = v.mode_h > 0 ? v.mode_h : 480;
+  x = clampi(static_cast<int>(std::floor(px * mw / 640.0)), 0, mw - 1);
+  y = clampi(static_cast<int>(std::floor(py * mh / 480.0)), 0, mh - 1);
+}
+
+void screen_to_window(const view& v, int x, int y, int& wx, int& wy) {
+  int mw = v.mode_w > 0 ? v.mode_w : 640, mh = v.mode_h > 0 ? v.mode_h : 480;
+  SDL_Rect r = picture_rect(v);
+  double rx = v.window_w > 0 ? static_cast<double>(v.output_w) / v.window_w : 1.0;
+  double ry = v.window_h > 0 ? static_cast<double>(v.output_h) / v.window_h : 1.0;
+  // The centre of the screen pixel, so that mapping back gives the same pixel.
+  double px = r.x + (x + 0.5) * 640.0 / mw * r.w / 640.0;
+  double py = r.y + (y + 0.5) * 480.0 / mh * r.h / 480.0;
+  wx = static_cast<int>(px / rx);
+  wy = static_cast<int>(py / ry);
+}
+
+int translate_event(const SDL_Event& e, const view& v, host_event* out, bool& toggle) {
+  switch (e.type) {
+    case SDL_QUIT:
+      out[0] = {host_event_kind::close_request, 0, 0, 0};
+      return 1;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          out[0] = {host_event_kind::close_request, 0, 0, 0};
+          return 1;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          out[0] = {host_event_kind::expose, 0, 0, 0};
+          return 1;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          out[0] = {host_event_kind::focus_lost, 0, 0, 0};
+          return 1;
+        default:
+          return 0;
+      }
+    case SDL_KEYDOWN: {
+      int ascii = 0, scan = 0;
+      if (!translate_key(e.key, ascii, scan, toggle)) return 0;
+      out[0] = {host_event_kind::key, ascii, scan, 0};
+      return 1;
+    }
+    case SDL_TEXTINPUT: {
+      // One character of 32..126 a key; anything else (composed, non-ASCII) is not delivered.
+      const char* t = e.text.text;
+      if (!t[0] || t[1]) return 0;
+      auto c = static_cast<unsigned char>(t[0]);
+      if (c < 32 || c > 126) return 0;
+      Uint16 mod = SDL_GetModState();
+      if ((mod & KMOD_CTRL) || (mod & KMOD_LALT)) return 0;
+      out[0] = {host_event_kind::key, c, 0, 0};
+      return 1;
+    }
+    case SDL_MOUSEMOTION: {
+      int x, y;
+      bool on = false;
+      window_to_screen(v, e.motion.x, e.motion.y, x, y, on);
+      out[0] = {host_event_kind::pointer_move, x, y, 0};
+      return 1;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int button = e.button.button == SDL_BUTTON_LEFT ? 1 : (e.button.button == SDL_BUTTON_RIGHT ? 2 : 0);
+      if (!button) return 0;
+      int x, y;
+      bool on = false;
+      window_to_screen(v, e.button.x, e.button.y, x, y, on);
+      // A press on the black bars is no click on the screen; a release always counts.
+      if (e.type == SDL_MOUSEBUTTONDOWN && !on) {
+        out[0] = {host_event_kind::pointer_move, x, y, 0};
+        return 1;
+      }
+      out[0] = {e.type == SDL_MOUSEBUTTONDOWN ? host_event_kind::button_down
+                                              : host_event_kind::button_up,
+                x, y, button};
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace sdl
+
+namespace {
+
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+SDL_AudioDeviceID audio = 0;
+audio_fill_routine audio_fill = nullptr;
+int audio_channels = 1;
+int mode_w = 0, mode_h = 0;
+int scale_setting = 0;
+bool shown = false;
+Uint64 counter_origin = 0;
+std::string pref_dir;
+
+sdl::view current_view() {
+  sdl::view v{640, 480, 640, 480, mode_w, mode_h, scale_setting};
+  if (window) SDL_GetWindowSize(window, &v.window_w, &v.window_h);
+  if (renderer) SDL_GetRendererOutputSize(renderer, &v.output_w, &v.output_h);
+  return v;
+}
+
+void report(const char* what) {
+  std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
+  std::string text = std::string(what) + ": " + SDL_GetError();
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Wargame", text.c_str(), nullptr);
+}
+
+bool sdl_open(const platform_config& config) {
+  SDL_SetMainReady();
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    report("cannot open the display");
+    return false;
+  }
+  counter_origin = SDL_GetPerformanceCounter();
+  scale_setting = config.scale;
+  int scale = config.scale > 0 ? config.scale : 1;
+  if (config.scale == 0) {
+    SDL_Rect usable{0, 0, 640, 480};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      int fit = std::min(usable.w * 9 / 10 / 640, usable.h * 9 / 10 / 480);
+      scale = std::max(1, fit);
+    }
+  }
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow("Wargame 1939-1945", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            640 * scale, 480 * scale, flags);
+  if (!window) {
+    report("cannot open a window");
+    SDL_Quit();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, 640, 480);
+  renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer) {
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                640, 480);
+  }
+  if (!renderer || !texture) {
+    report("cannot draw in the window");
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    renderer = nullptr;
+    window = nullptr;
+    SDL_Quit();
+    return false;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  mode_w = mode_h = 0;
+  shown = false;
+  return true;
+}
+
+void sdl_close() {
+  if (audio) SDL_CloseAudioDevice(audio);
+  audio = 0;
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  if (window) SDL_DestroyWindow(window);
+  texture = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+  SDL_Quit();
+}
+
+void sdl_set_display(int width, int height) {
+  mode_w = width;
+  mode_h = height;
+  if (width > 0 && window && !shown) {
+    SDL_ShowWindow(window);
+    shown = true;
+  }
+}
+
+void sdl_present(const std::uint32_t* argb, int width, int height) {
+  if (!renderer || !texture || height <= 0) return;
+  SDL_UpdateTexture(texture, nullptr, argb, width * 4);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_Rect dst = sdl::picture_rect(current_view());
+  SDL_RenderCopy(renderer, texture, nullptr, &dst);
+  SDL_RenderPresent(renderer);
+}
+
+int sdl_poll(host_event* out, int capacity) {
+  int n = 0;
+  SDL_Event e;
+  sdl::view v = current_view();
+  while (n + 2 <= capacity && SDL_PollEvent(&e)) {
+    bool toggle = false;
+    n += sdl::translate_event(e, v, out + n, toggle);
+    if (toggle && window) {
+      bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+      SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    if (e.type == SDL_WINDOWEVENT) v = current_view();
+  }
+  return n;
+}
+
+std::int64_t sdl_now_us() {
+  Uint64 ticks = SDL_GetPerformanceCounter() - counter_origin;
+  Uint64 freq = SDL_GetPerformanceFrequency();
+  return static_cast<std::int64_t>(ticks / freq * 1000000 + (ticks % freq) * 1000000 / freq);
+}
+
+void sdl_wait_until_us(std::int64_t deadline) {
+  std::int64_t left = deadline - sdl_now_us();
+  if (left <= 0) return;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>((left + 999) / 1000));
+}
+
+std::uint32_t sdl_day_ticks() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  int seconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  return static_cast<std::uint32_t>(seconds * 18.2065);
+}
+
+void audio_callback(void*, Uint8* stream, int len) {
+  int frames = len / (2 * audio_channels);
+  if (audio_fill) audio_fill(reinterpret_cast<std::int16_t*>(stream), frames, audio_channels);
+}
+
+bool sdl_audio_start(int* rate_hz, int* channels, audio_fill_routine fill) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  want.callback = audio_callback;
+  audio_fill = fill;
+  audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                              SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (!audio || (have.channels != 1 && have.channels != 2)) {
+    if (audio) SDL_CloseAudioDevice(audio);
+    audio = 0;
+    std::fprintf(stderr, "no sound: %s\n", SDL_GetError());
+    return false;
+  }
+  audio_channels = have.channels;
+  *rate_hz = have.freq;
+  *channels = have.channels;
+  SDL_PauseAudioDevice(audio, 0);
+  return true;
+}
+
+void sdl_audio_lock() {
+  if (audio) SDL_LockAudioDevice(audio);
+}
+void sdl_audio_unlock() {
+  if (audio) SDL_UnlockAudioDevice(audio);
+}
+void sdl_audio_stop() {
+  if (audio) SDL_CloseAudioDevice(audio);
+  audio = 0;
+}
+
+void sdl_warp(int x, int y) {
+  if (!window) return;
+  int wx, wy;
+  sdl::screen_to_window(current_view(), x, y, wx, wy);
+  SDL_WarpMouseInWindow(window, wx, wy);
+}
+
+void sdl_alert(const char* text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Wargame 1939-1945", text, window);
+}
+
+const char* sdl_preference_dir() {
+  if (pref_dir.empty()) {
+    if (char* p = SDL_GetPrefPath(nullptr, "wargame")) {
+      pref_dir = p;
+      SDL_free(p);
+      while (pref_dir.size() > 1 && pref_dir.back() == '/') pref_dir.pop_back();
+    }
+  }
+  return pref_dir.c_str();
+}
+
+constexpr backend sdl_table = {
+    "sdl",           sdl_open,        sdl_close,          sdl_set_display, sdl_present,
+    sdl_poll,        sdl_now_us,      sdl_wait_until_us,  sdl_day_ticks,   sdl_audio_start,
+    sdl_audio_lock,  sdl_audio_unlock, sdl_audio_stop,    sdl_warp,        sdl_alert,
+    sdl_preference_dir,
+};
+
+}  // namespace
+
+const backend* sdl_backend() { return &sdl_table; }
+
 }  // namespace platform

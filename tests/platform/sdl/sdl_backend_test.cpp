@@ -1,0 +1,177 @@
+// The SDL backend: key and event translation, window-to-screen mapping, and a smoke run with
+// SDL's dummy video and audio drivers.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr sdl::view plain_view{640, 480, 640, 480, 640, 480, 0};
+
+SDL_Event key_down(SDL_Scancode sc, Uint16 mod = 0, Uint8 repeat = 0) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  e.key.keysym.mod = mod;
+  e.key.repeat = repeat;
+  return e;
+}
+
+SDL_Event text_input(const char* text) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+  return e;
+}
+
+TEST(sdl_keys, KeysGiveTheGamesCharacterAndScanPairs) {
+  struct key_case {
+    const char* name;
+    SDL_Event event;
+    int count, ascii, scan;
+    bool toggle;
+  } cases[] = {
+      {"q as text", text_input("q"), 1, 'q', 0, false},
+      {"Shift+q as text", text_input("Q"), 1, 'Q', 0, false},
+      {"q key itself", key_down(SDL_SCANCODE_Q), 0, 0, 0, false},
+      {"Enter", key_down(SDL_SCANCODE_RETURN), 1, 13, 0, false},
+      {"keypad Enter", key_down(SDL_SCANCODE_KP_ENTER), 1, 13, 0, false},
+      {"Esc", key_down(SDL_SCANCODE_ESCAPE), 1, 27, 0, false},
+      {"Backspace", key_down(SDL_SCANCODE_BACKSPACE), 1, 8, 0, false},
+      {"F1", key_down(SDL_SCANCODE_F1), 1, 0, 59, false},
+      {"F10", key_down(SDL_SCANCODE_F10), 1, 0, 68, false},
+      {"Shift+F7", key_down(SDL_SCANCODE_F7, KMOD_LSHIFT), 1, 0, 90, false},
+      {"Home", key_down(SDL_SCANCODE_HOME), 1, 0, 71, false},
+      {"Up", key_down(SDL_SCANCODE_UP), 1, 0, 72, false},
+      {"PgUp", key_down(SDL_SCANCODE_PAGEUP), 1, 0, 73, false},
+      {"Left", key_down(SDL_SCANCODE_LEFT), 1, 0, 75, false},
+      {"Right", key_down(SDL_SCANCODE_RIGHT), 1, 0, 77, false},
+      {"End", key_down(SDL_SCANCODE_END), 1, 0, 79, false},
+      {"Down", key_down(SDL_SCANCODE_DOWN), 1, 0, 80, false},
+      {"PgDn", key_down(SDL_SCANCODE_PAGEDOWN), 1, 0, 81, false},
+      {"keypad 8, Num Lock off", key_down(SDL_SCANCODE_KP_8), 1, 0, 72, false},
+      {"keypad 8, Num Lock on", key_down(SDL_SCANCODE_KP_8, KMOD_NUM), 0, 0, 0, false},
+      {"keypad 8 text", text_input("8"), 1, '8', 0, false},
+      {"held F1 repeats", key_down(SDL_SCANCODE_F1, 0, 1), 1, 0, 59, false},
+      {"Alt+Enter", key_down(SDL_SCANCODE_RETURN, KMOD_LALT), 0, 0, 0, true},
+      {"Ctrl+C", key_down(SDL_SCANCODE_C, KMOD_LCTRL), 0, 0, 0, false},
+      {"non-ASCII text", text_input("\xC3\xA9"), 0, 0, 0, false},
+  };
+  for (key_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_event out[2]{};
+    bool toggle = false;
+    ASSERT_EQ(sdl::translate_event(c.event, plain_view, out, toggle), c.count);
+    EXPECT_EQ(toggle, c.toggle);
+    if (c.count == 1) {
+      EXPECT_EQ(out[0].kind, host_event_kind::key);
+      EXPECT_EQ(out[0].a, c.ascii);
+      EXPECT_EQ(out[0].b, c.scan);
+    }
+  }
+}
+
+TEST(sdl_view, WindowPointsMapToScreenPixelsThroughTheScaling) {
+  struct map_case {
+    const char* name;
+    sdl::view v;
+    int wx, wy, x, y;
+    bool on;
+  } cases[] = {
+      {"1:1 corner", {640, 480, 640, 480, 640, 480, 0}, 639, 479, 639, 479, true},
+      {"scale 2 centre", {1280, 960, 1280, 960, 640, 480, 0}, 640, 480, 320, 240, true},
+      {"1920 x 1080 at scale 2, left bar", {1920, 1080, 1920, 1080, 640, 480, 0}, 100, 500, 0, 220,
+       false},
+      {"1920 x 1080 at scale 2, picture corner", {1920, 1080, 1920, 1080, 640, 480, 0}, 320, 60, 0,
+       0, true},
+      {"1920 x 1080, below the picture", {1920, 1080, 1920, 1080, 640, 480, 0}, 1599, 1070, 639,
+       479, false},
+      {"800 x 500 fit", {800, 500, 800, 500, 640, 480, -1}, 400, 250, 320, 240, true},
+      {"high density: points are half pixels", {1280, 960, 640, 480, 640, 480, 0}, 320, 240, 320,
+       240, true},
+      {"mode 21", {640, 480, 640, 480, 320, 400, 0}, 639, 479, 319, 399, true},
+  };
+  for (const map_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int x = -1, y = -1;
+    bool on = false;
+    sdl::window_to_screen(c.v, c.wx, c.wy, x, y, on);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(on, c.on);
+    int wx, wy, bx, by;
+    sdl::screen_to_window(c.v, x, y, wx, wy);
+    sdl::window_to_screen(c.v, wx, wy, bx, by, on);
+    EXPECT_EQ(bx, x);
+    EXPECT_EQ(by, y);
+  }
+  SDL_Rect r = sdl::picture_rect({1920, 1080, 1920, 1080, 640, 480, 0});
+  EXPECT_EQ(r.x, 320);
+  EXPECT_EQ(r.w, 1280);
+  r = sdl::picture_rect({600, 400, 600, 400, 640, 480, 0});  // smaller than the picture
+  EXPECT_EQ(r.w, 533);
+  EXPECT_EQ(r.h, 400);
+
+  // A press on a bar moves the pointer but is no click.
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 500;
+  host_event out[2]{};
+  bool toggle = false;
+  ASSERT_EQ(sdl::translate_event(e, {1920, 1080, 1920, 1080, 640, 480, 0}, out, toggle), 1);
+  EXPECT_EQ(out[0].kind, host_event_kind::pointer_move);
+  e.button.button = SDL_BUTTON_MIDDLE;
+  EXPECT_EQ(sdl::translate_event(e, plain_view, out, toggle), 0);
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.y = 200;
+  ASSERT_EQ(sdl::translate_event(e, plain_view, out, toggle), 1);
+  EXPECT_EQ(out[0].kind, host_event_kind::button_down);
+  EXPECT_EQ(out[0].c, 2);
+}
+
+TEST(sdl_smoke, TheBackendRunsOnTheDummyDrivers) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string user = std::filesystem::temp_directory_path().string() + "/platform-sdl-smoke";
+  platform_config c;
+  c.data_dir = ".";
+  c.user_dir = user;
+  ASSERT_TRUE(platform_init_with(c, sdl_backend()));
+  EXPECT_FALSE(platform_is_headless());
+  video_set_mode(video_mode::game_16);
+  video_set_colour(4);
+  video_fill_rect(10, 10, 100, 100);
+  std::uint64_t presents = platform_statistics().presents;
+  clock_wait_ms(100);
+  EXPECT_GE(platform_statistics().presents, presents + 1);
+  video_put_pixel(0, 0);
+  presents = platform_statistics().presents;
+  std::int64_t start = clock_ms();
+  for (int i = 0; i < 1000; ++i) platform_service();
+  if (clock_ms() - start < 10) {  // the 16 ms limit: at most one presentation
+    EXPECT_LE(platform_statistics().presents, presents + 1);
+  }
+  platform_shutdown();
+  std::filesystem::remove_all(user);
+  EXPECT_EXIT(
+      {
+        platform_init_with(c, sdl_backend());
+        process_exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  std::filesystem::remove_all(user);
+}
+
+}  // namespace
