@@ -155,9 +155,10 @@ std::array<std::string, position_count> read_grid(const std::string& path, std::
   for (const auto& l : lines) {
     const std::string where = path + ":" + std::to_string(l.number);
     const auto toks = split_ws(l.text);
-    char label[16];
-    std::snprintf(label, sizeof label, "r%02d", row);
-    if (row >= map_rows || toks.empty() || toks[0] != label) fail(where, std::string("expected row ") + (row < map_rows ? label : "(none)"));
+    const std::string label = std::string(row < 10 ? "r0" : "r") + std::to_string(row);
+    if (row >= map_rows || toks.empty() || toks[0] != label) {
+      fail(where, "expected row " + (row < map_rows ? label : std::string("(none)")));
+    }
     const std::size_t cols = map_cols - (row & 1);
     if (toks.size() != cols + 1) fail(where, "expected " + std::to_string(cols) + " tokens");
     for (std::size_t c = 0; c < cols; ++c) {
