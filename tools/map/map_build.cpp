@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
+#include "data/map_file.h"
 #include "map_build.h"
 
 namespace mapgen {
@@ -329,29 +331,23 @@ bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes
   return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int b = 0; b < 4; ++b) out.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
-}
-
 }  // namespace
 
 bool write_map_files(const std::string& out_dir, const hex_cells& map,
                      const std::vector<control_file>& cons, const std::vector<line_file>& lines) {
-  std::vector<std::uint8_t> bin;
-  bin.reserve(44880);
+  // The record image is the game's own: one home for the format.
+  auto grid = std::make_unique<game::hex_grid>();
   for (int col = 0; col < map_cols; ++col) {
     for (int row = 0; row < map_rows; ++row) {
       const hex_cell& c = map[pos_index({col, row})];
-      put32(bin, 0);  // no counters on a freshly loaded map
-      bin.insert(bin.end(), {0, 0, 0});
-      bin.push_back(c.label_letter);
-      bin.push_back(c.label_number);
-      bin.push_back(0);  // marks
-      put32(bin, c.control);
-      put32(bin, c.terrain);
-      put32(bin, 0);  // start_control
+      game::hex_record& r = (*grid)[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+      r.label_letter = c.label_letter;
+      r.label_number = c.label_number;
+      r.control = c.control;
+      r.terrain = c.terrain;
     }
   }
+  const std::vector<std::uint8_t> bin = game::write_binmap(*grid);
   bool ok = write_bytes(out_dir + "/binmap.bin", bin);
   for (const auto& f : cons) {
     ok = ok && write_bytes(out_dir + "/" + f.name, std::vector<std::uint8_t>(f.bits.begin(), f.bits.end()));

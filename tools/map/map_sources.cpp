@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "map_build.h"
@@ -154,9 +155,10 @@ std::array<std::string, position_count> read_grid(const std::string& path, std::
   for (const auto& l : lines) {
     const std::string where = path + ":" + std::to_string(l.number);
     const auto toks = split_ws(l.text);
-    char label[16];
-    std::snprintf(label, sizeof label, "r%02d", row);
-    if (row >= map_rows || toks.empty() || toks[0] != label) fail(where, std::string("expected row ") + (row < map_rows ? label : "(none)"));
+    const std::string label = std::string(row < 10 ? "r0" : "r") + std::to_string(row);
+    if (row >= map_rows || toks.empty() || toks[0] != label) {
+      fail(where, "expected row " + (row < map_rows ? label : std::string("(none)")));
+    }
     const std::size_t cols = map_cols - (row & 1);
     if (toks.size() != cols + 1) fail(where, "expected " + std::to_string(cols) + " tokens");
     for (std::size_t c = 0; c < cols; ++c) {
@@ -293,6 +295,22 @@ void read_fronts(const std::string& path, map_sources& src) {
   }
 }
 
+// The picture sources: each names valid land hexes, each hex once.
+void check_hex_list(const std::string& path, const map_sources& src, bool named) {
+  std::set<int> seen;
+  for (const auto& l : read_lines(path)) {
+    const std::string where = path + ":" + std::to_string(l.number);
+    const auto t = split_ws(l.text);
+    const std::size_t count = named ? 1 : t.size();
+    if (named && t.size() < 2) fail(where, "expected 'H name'");
+    for (std::size_t i = 0; i < count; ++i) {
+      const hex_pos h = parse_hex(where, t[i]);
+      if (!land_token(src.political[pos_index(h)])) fail(where, t[i] + " is not a land hex");
+      if (!seen.insert(pos_index(h)).second) fail(where, t[i] + " listed twice");
+    }
+  }
+}
+
 }  // namespace
 
 map_sources read_sources(const std::string& assets_dir) {
@@ -310,6 +328,9 @@ map_sources read_sources(const std::string& assets_dir) {
     if (up != t && (t[0] < 'a' || t[1] < 'a')) return "mixed case code '" + t + "'";
     const int n = src.code_nation(up);
     if (n < 0) return "unknown nation code '" + t + "'";
+    // East Europe and Vichy France get their land from the loader; the US Box is fixed.
+    if (n < 1 || n > 38 || n == 3 || n == 25 || n == 36) return "nation " + std::to_string(n) + " owns no land on the map";
+    if (up != t && n != 15 && n != 16 && n != 23) return "the region flag only on Polish, Rumanian and Baltic land";
     return {};
   });
   const auto forms = read_grid(dir + "landform.txt", 1, [&](hex_pos h, const std::string& t) -> std::string {
@@ -323,6 +344,8 @@ map_sources read_sources(const std::string& assets_dir) {
   read_hexsides(dir + "hexsides.txt", src);
   read_flags(dir + "flags.txt", src);
   read_fronts(dir + "fronts.txt", src);
+  check_hex_list(dir + "places.txt", src, true);
+  check_hex_list(dir + "desert.txt", src, false);
   const char* const control_names[2] = {"control42.txt", "control44.txt"};
   for (int s = 0; s < 2; ++s) {
     src.control[s] = read_grid(dir + control_names[s], 2, [&](hex_pos h, const std::string& t) -> std::string {

@@ -2,11 +2,11 @@
 """Authoring tool of the default map: warps real geography onto the 51 x 40 hex grid.
 
 Run by hand when the geography changes; the game's build never runs it. It reads the
-committed owner layer (assets/map/political.txt, itself first written from the country
-polygons and then corrected by hand) and the coastline data of the npm package
-world-atlas 2.0.2 (land-50m.json, fetched with `npm pack world-atlas@2.0.2`), and writes
-the derived layers of assets/map/: landform.txt, hexsides.txt, control42.txt,
-control44.txt, places.txt and desert.txt. With --check it compares instead of writing.
+coastline and country data of the npm package world-atlas 2.0.2 (land-50m.json and
+countries-50m.json, fetched with `npm pack world-atlas@2.0.2`) and its own tables (control
+points, 1939 corrections, terrain polygons, river waypoints, gazetteer), and writes the
+geographic layers of assets/map/: political.txt, landform.txt, hexsides.txt, control42.txt,
+control44.txt, places.txt and desert.txt (flags.txt and fronts.txt are written by hand). With --check it compares instead of writing.
 
 Usage: warp.py --atlas DIR [--map assets/map] [--check]
 Standard library only.
@@ -64,6 +64,36 @@ def centre(col, row):
 
 def in_grid(col, row):
     return 0 <= col < COLS and 0 <= row < ROWS and not (row % 2 == 1 and col == 50)
+
+
+def in_region(col, row):
+    """The playable region of the map."""
+    if not in_grid(col, row):
+        return False
+    c, r = col, row
+    if r in (0, 2):
+        return c >= 8
+    if r in (1, 3):
+        return c >= 7
+    if r <= 10:
+        return c >= 4
+    if r <= 16:
+        return True
+    if r <= 18:
+        return c not in (15, 16)
+    if r <= 27:
+        return True
+    if r == 28:
+        return c <= 45
+    if r == 29:
+        return c <= 44
+    if r == 30:
+        return c <= 45 and not 6 <= c <= 11
+    if r == 31:
+        return c <= 44 and not 5 <= c <= 11
+    if r == 32:
+        return 12 <= c <= 45
+    return 12 <= c <= 40
 
 
 # ---------------------------------------------------------------- sources
@@ -160,12 +190,16 @@ class Spline:
 
 
 # ---------------------------------------------------------------- land polygons
-def load_land(atlas_dir):
+def check_atlas(atlas_dir):
     for fname, digest in ATLAS_FILES.items():
         with open(os.path.join(atlas_dir, fname), "rb") as f:
             if hashlib.sha256(f.read()).hexdigest() != digest:
                 sys.exit("warp: %s is not the expected file of world-atlas 2.0.2" % fname)
-    with open(os.path.join(atlas_dir, "land-50m.json")) as f:
+
+
+def load_topo(atlas_dir, fname, obj):
+    """Polygons of one TopoJSON object near the map: (bbox..., rings, name)."""
+    with open(os.path.join(atlas_dir, fname)) as f:
         topo = json.load(f)
     sx, sy = topo["transform"]["scale"]
     tx, ty = topo["transform"]["translate"]
@@ -187,16 +221,24 @@ def load_land(atlas_dir):
         return pts
 
     polys = []
-    for geom in topo["objects"]["land"]["geometries"]:
+    for geom in topo["objects"][obj]["geometries"]:
+        if geom["type"] not in ("Polygon", "MultiPolygon"):
+            continue
         shapes = geom["arcs"] if geom["type"] == "MultiPolygon" else [geom["arcs"]]
+        pname = geom.get("properties", {}).get("name", "")
         for shape in shapes:
             rings = [ring(r) for r in shape]
             xs = [p[0] for p in rings[0]]
             ys = [p[1] for p in rings[0]]
             if max(xs) < -25 or min(xs) > 65 or max(ys) < 20 or min(ys) > 75:
                 continue
-            polys.append((min(xs), max(xs), min(ys), max(ys), rings))
+            polys.append((min(xs), max(xs), min(ys), max(ys), rings, pname))
     return polys
+
+
+def load_land(atlas_dir):
+    check_atlas(atlas_dir)
+    return load_topo(atlas_dir, "land-50m.json", "land")
 
 
 def in_ring(lon, lat, pts):
@@ -212,11 +254,15 @@ def in_ring(lon, lat, pts):
 
 
 def on_land(polys, lat, lon):
-    for x0, x1, y0, y1, rings in polys:
+    return polygon_at(polys, lat, lon) is not None
+
+
+def polygon_at(polys, lat, lon):
+    for x0, x1, y0, y1, rings, pname in polys:
         if x0 <= lon <= x1 and y0 <= lat <= y1 and in_ring(lon, lat, rings[0]):
             if not any(in_ring(lon, lat, h) for h in rings[1:]):
-                return True
-    return False
+                return pname
+    return None
 
 
 # ---------------------------------------------------------------- the map's own facts
@@ -252,7 +298,7 @@ NARROWS = [
     ((29, 31), (30, 30), "M"), ((3, 27), (4, 26), "M"),
 ]
 # Water letters of the crossings that the nearest-sea rule would get wrong.
-CROSSING_WATER = {((20, 8), (21, 8)): "B", ((19, 8), (20, 8)): "B", ((18, 8), (19, 8)): "B",
+CROSSING_WATER = {((20, 8), (21, 8)): "B", ((19, 8), (20, 8)): "B", ((18, 8), (19, 8)): "A",
                   ((29, 25), (30, 25)): "K", ((28, 26), (28, 27)): "M",
                   ((34, 20), (35, 20)): "K", ((19, 29), (20, 29)): "M",
                   ((15, 23), (15, 24)): "M", ((33, 37), (33, 38)): "M"}
@@ -563,7 +609,7 @@ class Map:
         return "\n".join(lines) + "\n"
 
     def outputs(self):
-        out = {}
+        out = {"political.txt": self.grid_text(POLITICAL_HEADER, lambda c, r: self.tok(c, r))}
         lf = self.grid_text(
             "# Landform of every position: '-' outside the valid region, '~' sea, 'c' Clear,\n"
             "# 'm' Mountain, 'i' Island, 'b' Beach, 's' Swamp, 'f' Fortress, 'F' Island Fort,\n"
@@ -641,6 +687,125 @@ class Map:
         return "\n".join(lines) + "\n"
 
 
+# ---------------------------------------------------------------- owners from the borders
+# Hexes that must be sea whatever the coastline says (col,row).
+FORCED_SEA = (hexes("3,11 6,15 0,29 0,30 0,31 4,15 17,9 19,9 25,4 26,4 27,4 28,4 28,3 33,39 29,26")
+              + [(0, r) for r in range(11, 32)] + [(4, r) for r in range(4, 10)]
+              + [(c, 11) for c in range(4)])
+# Explicit hex corrections after the polygons: hex -> owner code ('~' a sea hex).
+HEX_CORRECTIONS = {}
+for _text, _code in [
+        ("4,26", "GB"), ("13,11 14,12", "FR"), ("17,18", "DE"), ("23,17", "HU"), ("16,22 15,23", "FR"),
+        ("15,24 16,24 14,25 15,25 15,26 16,26", "IT"),
+        ("17,29 18,29 19,29 18,30 19,30 20,30 20,29 16,21", "IT"), ("26,32 27,32 28,32", "GR"),
+        ("29,31", "IT"), ("34,32 34,31 33,33", "GB"), ("30,22", "RO"), ("35,35", "PA"), ("38,36", "SA"),
+        ("32,20 34,20", "SU"), ("28,0 29,0 30,0 28,1 29,1 28,2 29,2", "FI"), ("28,5 29,8", "SU"),
+        ("39,23 39,24 40,24 40,25 41,26 41,25", "SU"), ("2,21", "PT"), ("11,20", "FR"), ("21,36", "LY"),
+        ("47,23", "SU"), ("29,26", "~"),
+        # Luxembourg stands on its capital hex; Galilee is Palestinian, the Yarmouk valley and
+        # the eastern desert to the Iraqi border Transjordanian.
+        ("16,14", "LU"), ("36,34", "PA"), ("36,35", "TJ"), ("39,34", "TJ")]:
+    for _h in hexes(_text):
+        HEX_CORRECTIONS[_h] = _code
+# The 1939 Soviet border: Polish and Baltic hexes of rows 9..16 from this col eastward are Soviet.
+SOVIET_BORDER = {9: 29, 10: 29, 11: 28, 12: 28, 13: 28, 14: 28, 15: 28, 16: 29}
+REGION_EXTRA = hexes("27,17 28,17 29,18 29,19")
+
+
+def sea_water(lat, lon, h):
+    """Water of a sea hex from the position of its centre."""
+    if h == (33, 39):
+        return "S"
+    if lon > 46 and 36 < lat < 47.6:
+        return "C"
+    if 40.3 < lat < 47.6 and 27.6 < lon < 42.5:
+        return "K"
+    if 55.95 < lat < 59.6 and 9.7 < lon < 12.9:
+        return "A"
+    if lat > 53.2 and lon > 9.7:
+        return "B"
+    if (lat < 46.5 and -5.6 < lon < 37.5 and not (lon < 0.6 and lat > 41.9)) or (lat < 36.2 and lon > -5.6):
+        return "M"
+    return "A"
+
+
+def political_grid(m, atlas):
+    """Owners, region flag and waters by the method: sampling, votes, corrections."""
+    countries = load_topo(atlas, "countries-50m.json", "countries")
+    to_code = {}
+    codes = {n: v["code"] for n, v in m.nations.items()}
+    for f in read_table(os.path.join(HERE, "countries.txt")):
+        for cname in f[1].split(","):
+            to_code[cname.strip()] = "--" if f[0] == "0" else codes[int(f[0])]
+    corrections = []
+    for f in read_table(os.path.join(HERE, "corrections.txt")):
+        corrections.append((f[0], [(float(v.split(",")[1]), float(v.split(",")[0])) for v in f[2].split()]))
+    forced_land = set(hexes(" ".join(f[0] for f in read_table(os.path.join(HERE, "setup_hexes.txt")))))
+    forced_land.add((20, 20))
+    grid = {}
+    for r in range(ROWS):
+        for c in range(COLS):
+            if not in_region(c, r):
+                continue
+            x, y = centre(c, r)
+            points = [(x, y)] + [(x + 0.33 * math.cos(math.radians(a)), y + 0.33 * math.sin(math.radians(a)))
+                                 for a in range(30, 360, 60)]
+            n = 0
+            votes = {}
+            for px, py in points:
+                lat, lon = m.geo(px, py)
+                if on_land(m.land_polys, lat, lon):
+                    n += 1
+                    cname = polygon_at(countries, lat, lon)
+                    if cname in to_code:
+                        votes[to_code[cname]] = votes.get(to_code[cname], 0) + 1
+            land = (n >= 4 or (c, r) in forced_land) and (c, r) not in FORCED_SEA
+            lat, lon = m.geo(x, y)
+            if not land:
+                grid[(c, r)] = "~" + sea_water(lat, lon, (c, r))
+                continue
+            owner = None
+            for code, ring in corrections:
+                if in_ring(lon, lat, ring):
+                    owner = code
+                    break
+            if owner is None and votes:
+                owner = max(sorted(votes), key=lambda k: votes[k])
+            grid[(c, r)] = owner or "??"
+    for h, code in HEX_CORRECTIONS.items():
+        if code == "~":
+            lat, lon = m.geo(*centre(*h))
+            grid[h] = "~" + sea_water(lat, lon, h)
+        else:
+            grid[h] = code
+    for (c, r), code in list(grid.items()):
+        if code in ("PL", "BA") and r in SOVIET_BORDER and c >= SOVIET_BORDER[r]:
+            grid[(c, r)] = "SU"
+    for (c, r), code in list(grid.items()):
+        x = c + 0.5 * (r % 2)
+        if code == "BA" or (code == "PL" and x >= 26.5) or ((c, r) in REGION_EXTRA and code == "RO"):
+            grid[(c, r)] = code.lower()
+    return grid
+
+
+POLITICAL_HEADER = """# Owners, region flag and waters of every position of the 51 x 40 map, 1939.
+# One line per row (rNN), one token per col (51 on even rows; odd rows have 50 and are
+# indented by one space so the grid looks like the map). Tokens: '--' outside the valid
+# region; '~A' Atlantic, '~B' Baltic, '~M' Mediterranean, '~K' Black Sea, '~S' Gulf of
+# Suez, '~C' Caspian for a sea hex; the nation code (assets/nations/nations.txt) for a
+# land hex, in lower case when the hex carries the region flag.
+# Written by tools/map/warp/warp.py from the coastline and border data and its corrections."""
+
+
+def take_political(m, atlas):
+    """Replaces the map's owner layer by the one the border data and corrections give."""
+    grid = political_grid(m, atlas)
+    unowned = [name(*h) for h, t in grid.items() if t == "??"]
+    if unowned:
+        sys.exit("warp: land hexes without an owner (add a correction): " + " ".join(sorted(unowned)))
+    m.pol = [[grid.get((c, r), "--") for c in range(COLS - (r % 2))] for r in range(ROWS)]
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--atlas", help="folder holding land-50m.json of world-atlas 2.0.2")
@@ -650,6 +815,7 @@ def main():
     if not args.atlas:
         sys.exit("warp: --atlas is required (npm pack world-atlas@2.0.2, then unpack)")
     m = Map(args.map, args.atlas)
+    take_political(m, args.atlas)
     m.build_hexsides()
     m.build_landforms()
     m.build_rivers()
