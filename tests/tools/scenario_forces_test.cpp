@@ -302,6 +302,58 @@ TEST(ScenarioPools, MajorsKeepTheirSpareBank) {
   }
 }
 
+// What the set-up restrictions demand at Done, as counts over the whole set-up pool and
+// allowances: a pool short of them could never finish its set-up. Slots: any of `slots`
+// together; air and naval: factors the allowances must reach.
+struct restriction_need {
+  std::vector<int> codes;
+  int nation;
+  std::vector<int> slots;
+  int counters;
+  int air;
+  int naval;
+  const char* what;
+};
+
+TEST(ScenarioPools, SetupRestrictionsCanBeMet) {
+  const auto& d = data();
+  const std::vector<restriction_need> needs = {
+      {{1, 4}, 1, {0}, 2, 0, 0, "2-3 infantry in North Africa and in Lebanon-Syria"},
+      {{1, 4}, 2, {2}, 3, 0, 0, "1-3 infantry at Malta, in Palestine and in Egypt"},
+      {{1, 4}, 2, {5}, 1, 0, 0, "the light armour in Egypt"},
+      {{1, 4}, 2, {10}, 3, 0, 27, "two fleets at Gibraltar, one in Egypt"},
+      {{1, 4}, 2, {}, 0, 4, 0, "air at Malta, at Gibraltar and two factors in Egypt"},
+      {{1, 4}, 4, {2}, 1, 0, 0, "2-3 infantry at Leningrad"},
+      {{1, 4}, 4, {5}, 1, 0, 0, "armour at Moscow"},
+      {{1, 4}, 4, {3}, 3, 0, 0, "garrisons at three hexes"},
+      {{1, 4, 2}, 6, {3}, 3, 0, 0, "2-3 infantry in Albania and two in Libya"},
+      {{2}, 2, {2}, 1, 0, 0, "1-3 infantry in Syria"},
+      {{2}, 2, {0}, 2, 0, 0, "two 3-4 infantry in Egypt"},
+      {{2}, 2, {9}, 1, 5, 0, "the 5-factor air unit in Egypt"},
+      {{2}, 5, {0, 2}, 1, 0, 0, "infantry in Libya"},
+      {{2}, 5, {4, 5}, 1, 0, 0, "armour in Libya"},
+      {{2}, 40, {0}, 1, 0, 0, "2-3 infantry in North Africa"},
+      {{3}, 2, {0}, 3, 0, 0, "3-4 infantry in the Mediterranean"},
+      {{3}, 2, {4}, 2, 0, 0, "4-5 armour in the Mediterranean"},
+      {{3}, 2, {10}, 4, 0, 36, "9-factor fleets in the Mediterranean"},
+  };
+  for (std::size_t i = 0; i < scenarios.size(); ++i) {
+    ASSERT_TRUE(d.files_ok[i]) << scenarios[i].file;
+    const auto& f = *d.files[i];
+    for (const auto& need : needs) {
+      if (!std::count(need.codes.begin(), need.codes.end(), scenarios[i].code)) continue;
+      SCOPED_TRACE(where(scenarios[i], need.nation) + ": " + need.what);
+      const auto* rec = find_record(f, need.nation);
+      ASSERT_NE(rec, nullptr);
+      int counters = 0;
+      for (int slot : need.slots) counters += pool_count(*rec, slot);
+      EXPECT_GE(counters, need.counters);
+      EXPECT_GE(rec->setup_air, need.air);
+      EXPECT_GE(rec->setup_naval, need.naval);
+    }
+  }
+}
+
 TEST(ScenarioPools, EachNationsTypesAreDistinctAndInSlotOrder) {
   const auto& d = data();
   for (std::size_t i = 0; i < scenarios.size(); ++i) {
