@@ -211,33 +211,25 @@ std::vector<bool> air_sums(const scenario_nation_record& rec, int limit) {
 // Done needs air_left and naval_left at 0, and the palette offers air of any size not
 // above what is left, but only the first naval slot as fleets.
 TEST(ScenarioPools, SetupAllowancesArePlaceableExactly) {
-  const auto& d = data();
-  for (std::size_t i = 0; i < scenarios.size(); ++i) {
-    ASSERT_TRUE(d.files_ok[i]) << scenarios[i].file;
-    const auto& f = *d.files[i];
-    for (int r = 0; r < f.nation_count; ++r) {
-      const auto& rec = f.nations[static_cast<std::size_t>(r)];
-      SCOPED_TRACE(where(scenarios[i], rec.nation));
-      EXPECT_TRUE(air_sums(rec, rec.setup_air)[static_cast<std::size_t>(rec.setup_air)])
-          << "air " << rec.setup_air << " cannot be made from the pool";
-      int fleet_slot = -1;
-      for (int slot = 0; slot < 17 && fleet_slot < 0; ++slot) {
-        if (static_cast<std::size_t>(slot) <
-                d.groups[static_cast<std::size_t>(rec.inf_num - 1)].size() &&
-            type_of(rec, slot).kind == kind_naval && pool_count(rec, slot) > 0) {
-          fleet_slot = slot;
+  for_each_record(
+      [](const scenario_info&, const scenario_file&, const scenario_nation_record& rec) {
+        EXPECT_TRUE(air_sums(rec, rec.setup_air)[static_cast<std::size_t>(rec.setup_air)])
+            << "air " << rec.setup_air << " cannot be made from the pool";
+        const int types =
+            static_cast<int>(data().groups[static_cast<std::size_t>(rec.inf_num - 1)].size());
+        int fleet_slot = -1;
+        for (int slot = 0; slot < types && fleet_slot < 0; ++slot) {
+          if (type_of(rec, slot).kind == kind_naval && pool_count(rec, slot) > 0) fleet_slot = slot;
         }
-      }
-      if (rec.setup_naval == 0) continue;
-      ASSERT_GE(fleet_slot, 0) << "naval " << rec.setup_naval << " and no naval counter";
-      const int size = type_of(rec, fleet_slot).factors;
-      EXPECT_EQ(rec.setup_naval % size, 0) << "fleet cell offers " << size << "-factor counters";
-      EXPECT_GE(pool_count(rec, fleet_slot), rec.setup_naval / size);
-      if (rec.nation <= 6) {
-        EXPECT_EQ(size, 9) << "majors place 9-factor fleets";
-      }
-    }
-  }
+        if (rec.setup_naval == 0) return;
+        ASSERT_GE(fleet_slot, 0) << "naval " << rec.setup_naval << " and no naval counter";
+        const int size = type_of(rec, fleet_slot).factors;
+        EXPECT_EQ(rec.setup_naval % size, 0) << "fleet cell offers " << size << "-factor counters";
+        EXPECT_GE(pool_count(rec, fleet_slot), rec.setup_naval / size);
+        if (rec.nation <= 6) {
+          EXPECT_EQ(size, 9) << "majors place 9-factor fleets";
+        }
+      });
 }
 
 // The box move takes air_left / 5 five-factor counters and naval_left / 9 fleets.
@@ -260,46 +252,39 @@ TEST(ScenarioPools, UnitedStatesBoxForceIsWhole) {
 // combining and building need these spares, and the computer swaps all air for 1-factor
 // counters (its level bonuses on top of the allowance).
 TEST(ScenarioPools, MajorsKeepTheirSpareBank) {
-  const auto& d = data();
-  const std::array<int, 7> level_bonus = {0, 25, 45, 50, 25, 25, 45};
-  for (std::size_t i = 0; i < scenarios.size(); ++i) {
-    ASSERT_TRUE(d.files_ok[i]) << scenarios[i].file;
-    const auto& f = *d.files[i];
-    for (int r = 0; r < f.nation_count; ++r) {
-      const auto& rec = f.nations[static_cast<std::size_t>(r)];
-      if (rec.nation > 6) continue;
-      SCOPED_TRACE(where(scenarios[i], rec.nation));
-      const auto sets = applied_sets(f, rec);
-      int max_air = rec.setup_air;
-      int max_naval = rec.setup_naval;
-      for (const auto* set : sets) {
-        max_air = std::max<int>(max_air, set->air);
-        max_naval = std::max<int>(max_naval, set->naval);
-      }
-      const int one = slot_of(rec, kind_air, 1);
-      int ones = pool_count(rec, one);
-      for (const auto* set : sets) ones += slot_count(set->entries, set->ntypes, one);
-      EXPECT_GE(ones, max_air + level_bonus[static_cast<std::size_t>(rec.nation)]);
-      EXPECT_EQ(pool_count(rec, one), 70);
-      if (in({2, 3, 6}, rec.nation)) {
-        ASSERT_FALSE(sets.empty());
-        EXPECT_EQ(slot_count(sets[0]->entries, sets[0]->ntypes, one), 10)
-            << "ten more 1-factor air in the first addition";
-      }
-      EXPECT_EQ(pool_count(rec, slot_of(rec, kind_air, 2)), 30);
-      EXPECT_GE(pool_count(rec, slot_of(rec, kind_air, 3)), 20);
-      EXPECT_GE(pool_count(rec, slot_of(rec, kind_air, 5)), 16);
-      EXPECT_EQ(pool_count(rec, slot_of(rec, kind_naval, 9)), (max_naval + 8) / 9 + 3);
-      for (int size : {8, 6, 4, 2, 1}) {
-        EXPECT_EQ(pool_count(rec, slot_of(rec, kind_naval, size)), 6) << size << "-factor naval";
-      }
-    }
-    // The neutral garrisons take the U.S.S.R.'s slot-3 counters.
-    const auto* ussr = find_record(f, 4);
-    ASSERT_NE(ussr, nullptr);
-    EXPECT_GE(slot_count(ussr->builds[0].entries, ussr->builds[0].ntypes, 3), 15)
-        << scenarios[i].file;
-  }
+  for_each_record(
+      [](const scenario_info&, const scenario_file& f, const scenario_nation_record& rec) {
+        if (rec.nation > 6) return;
+        const std::array<int, 7> level_bonus = {0, 25, 45, 50, 25, 25, 45};
+        const auto sets = applied_sets(f, rec);
+        int max_air = rec.setup_air;
+        int max_naval = rec.setup_naval;
+        for (const auto* set : sets) {
+          max_air = std::max<int>(max_air, set->air);
+          max_naval = std::max<int>(max_naval, set->naval);
+        }
+        const int one = slot_of(rec, kind_air, 1);
+        int ones = pool_count(rec, one);
+        for (const auto* set : sets) ones += slot_count(set->entries, set->ntypes, one);
+        EXPECT_GE(ones, max_air + level_bonus[static_cast<std::size_t>(rec.nation)]);
+        EXPECT_EQ(pool_count(rec, one), 70);
+        if (in({2, 3, 6}, rec.nation)) {
+          ASSERT_FALSE(sets.empty());
+          EXPECT_EQ(slot_count(sets[0]->entries, sets[0]->ntypes, one), 10)
+              << "ten more 1-factor air in the first addition";
+        }
+        EXPECT_EQ(pool_count(rec, slot_of(rec, kind_air, 2)), 30);
+        EXPECT_GE(pool_count(rec, slot_of(rec, kind_air, 3)), 20);
+        EXPECT_GE(pool_count(rec, slot_of(rec, kind_air, 5)), 16);
+        EXPECT_EQ(pool_count(rec, slot_of(rec, kind_naval, 9)), (max_naval + 8) / 9 + 3);
+        for (int size : {8, 6, 4, 2, 1}) {
+          EXPECT_EQ(pool_count(rec, slot_of(rec, kind_naval, size)), 6) << size << "-factor naval";
+        }
+        // The neutral garrisons take the U.S.S.R.'s slot-3 counters.
+        if (rec.nation == 4) {
+          EXPECT_GE(slot_count(rec.builds[0].entries, rec.builds[0].ntypes, 3), 15);
+        }
+      });
 }
 
 // What the set-up restrictions demand at Done, as counts over the whole set-up pool and
