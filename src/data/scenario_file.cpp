@@ -113,11 +113,11 @@ bool read_scenario_file(std::span<const std::uint8_t> bytes, scenario_file& out,
 
   if (!in.read(out.brp_count, "num_countries w/ BRPs", 1, scenario_max_nations)) return false;
   for (int i = 0; i < out.brp_count; ++i) {
-    if (!in.read(out.brps[static_cast<std::size_t>(i)], "BRPs", 0, 1000)) return false;
+    if (!in.read(out.brp_base[static_cast<std::size_t>(i)], "BRPs", 0, 1000)) return false;
   }
   if (!in.read(out.growth_count, "num_countries w/ growth", 1, scenario_max_nations)) return false;
   for (int i = 0; i < out.growth_count; ++i) {
-    if (!in.read(out.growth[static_cast<std::size_t>(i)], "growth_rate", 0, 60)) return false;
+    if (!in.read(out.growth_rate[static_cast<std::size_t>(i)], "growth_rate", 0, 60)) return false;
   }
 
   if (!in.read(out.war_count, "num_countries at war", 1, scenario_max_war_records)) return false;
@@ -160,6 +160,10 @@ bool check_scenario_types(const scenario_file& file, std::span<const std::int16_
                           scenario_file_error& error) {
   for (int r = 0; r < file.nation_count; ++r) {
     const auto& rec = file.nations[static_cast<std::size_t>(r)];
+    if (rec.inf_num < 1 || rec.inf_num > 8) {
+      error = scenario_file_error{29, "inf_num", rec.nation, rec.inf_num, 1, 8};
+      return false;
+    }
     const int size = group_sizes[static_cast<std::size_t>(rec.inf_num - 1)];
     auto check = [&](std::span<const scenario_pool_entry> entries, int count,
                      std::string_view label) {
@@ -191,9 +195,10 @@ std::vector<std::uint8_t> write_scenario_file(const scenario_file& file) {
     out.i16(file.setup[static_cast<std::size_t>(i)].order);
   }
   out.i16(file.brp_count);
-  for (int i = 0; i < file.brp_count; ++i) out.i16(file.brps[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < file.brp_count; ++i) out.i16(file.brp_base[static_cast<std::size_t>(i)]);
   out.i16(file.growth_count);
-  for (int i = 0; i < file.growth_count; ++i) out.i16(file.growth[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < file.growth_count; ++i)
+    out.i16(file.growth_rate[static_cast<std::size_t>(i)]);
   out.i16(file.war_count);
   for (int i = 0; i < file.war_count; ++i) {
     const auto& war = file.wars[static_cast<std::size_t>(i)];

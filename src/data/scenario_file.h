@@ -74,9 +74,9 @@ struct scenario_file {
   std::int16_t setup_count;
   std::array<scenario_setup_entry, scenario_max_setup_entries> setup;
   std::int16_t brp_count;  // BRP bases of nations 1..brp_count
-  std::array<std::int16_t, scenario_max_nations> brps;
+  std::array<std::int16_t, scenario_max_nations> brp_base;
   std::int16_t growth_count;  // growth percent of nations 1..growth_count
-  std::array<std::int16_t, scenario_max_nations> growth;
+  std::array<std::int16_t, scenario_max_nations> growth_rate;
   std::int16_t war_count;
   std::array<scenario_war_record, scenario_max_war_records> wars;
   std::int16_t nation_count;  // records in file order
@@ -107,7 +107,8 @@ bool read_scenario_file(std::span<const std::uint8_t> bytes, scenario_file& out,
 bool check_scenario_types(const scenario_file& file, std::span<const std::int16_t, 8> group_sizes,
                           scenario_file_error& error);
 
-// Writes the file's bytes in field order. Only the counted entries are written.
+// Writes the file's bytes in field order. Only the counted entries are written; every
+// count must lie within its array, as the reader leaves them.
 std::vector<std::uint8_t> write_scenario_file(const scenario_file& file);
 
 }  // namespace game

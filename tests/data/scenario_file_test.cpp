@@ -41,9 +41,9 @@ std::unique_ptr<scenario_file> golden_records() {
   f->setup_count = 1;
   f->setup[0] = {15, 1};
   f->brp_count = 1;
-  f->brps[0] = 12;
+  f->brp_base[0] = 12;
   f->growth_count = 1;
-  f->growth[0] = 15;
+  f->growth_rate[0] = 15;
   f->war_count = 1;
   f->wars[0].nation = 5;
   f->wars[0].enemy_count = 1;
@@ -123,8 +123,8 @@ TEST(ScenarioFile, RoundTripKeepsEveryField) {
   f->brp_count = 42;
   f->growth_count = 41;
   for (int i = 0; i < 42; ++i) {
-    f->brps[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1000 - 7 * i);
-    if (i < 41) f->growth[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(60 - i);
+    f->brp_base[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(1000 - 7 * i);
+    if (i < 41) f->growth_rate[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(60 - i);
   }
   f->war_count = scenario_max_war_records;
   for (int i = 0; i < f->war_count; ++i) {

@@ -96,6 +96,22 @@ inline const loaded_data& data() {
   return loaded;
 }
 
+// Runs `check`(scenario, file, record) over every record of every scenario file, with
+// the file and the nation in the trace of each failure.
+template <class Check>
+void for_each_record(Check&& check) {
+  const auto& d = data();
+  for (std::size_t i = 0; i < scenarios.size(); ++i) {
+    ASSERT_TRUE(d.files_ok[i]) << scenarios[i].file;
+    const auto& f = *d.files[i];
+    for (int r = 0; r < f.nation_count; ++r) {
+      const auto& rec = f.nations[static_cast<std::size_t>(r)];
+      SCOPED_TRACE(std::string(scenarios[i].file) + " nation " + std::to_string(rec.nation));
+      check(scenarios[i], f, rec);
+    }
+  }
+}
+
 inline const scenario_nation_record* find_record(const scenario_file& f, int nation) {
   for (int r = 0; r < f.nation_count; ++r) {
     if (f.nations[static_cast<std::size_t>(r)].nation == nation) {

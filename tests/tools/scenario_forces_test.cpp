@@ -211,33 +211,25 @@ std::vector<bool> air_sums(const scenario_nation_record& rec, int limit) {
 // Done needs air_left and naval_left at 0, and the palette offers air of any size not
 // above what is left, but only the first naval slot as fleets.
 TEST(ScenarioPools, SetupAllowancesArePlaceableExactly) {
-  const auto& d = data();
-  for (std::size_t i = 0; i < scenarios.size(); ++i) {
-    ASSERT_TRUE(d.files_ok[i]) << scenarios[i].file;
-    const auto& f = *d.files[i];
-    for (int r = 0; r < f.nation_count; ++r) {
-      const auto& rec = f.nations[static_cast<std::size_t>(r)];
-      SCOPED_TRACE(where(scenarios[i], rec.nation));
-      EXPECT_TRUE(air_sums(rec, rec.setup_air)[static_cast<std::size_t>(rec.setup_air)])
-          << "air " << rec.setup_air << " cannot be made from the pool";
-      int fleet_slot = -1;
-      for (int slot = 0; slot < 17 && fleet_slot < 0; ++slot) {
-        if (static_cast<std::size_t>(slot) <
-                d.groups[static_cast<std::size_t>(rec.inf_num - 1)].size() &&
-            type_of(rec, slot).kind == kind_naval && pool_count(rec, slot) > 0) {
-          fleet_slot = slot;
+  for_each_record(
+      [](const scenario_info&, const scenario_file&, const scenario_nation_record& rec) {
+        EXPECT_TRUE(air_sums(rec, rec.setup_air)[static_cast<std::size_t>(rec.setup_air)])
+            << "air " << rec.setup_air << " cannot be made from the pool";
+        const int types =
+            static_cast<int>(data().groups[static_cast<std::size_t>(rec.inf_num - 1)].size());
+        int fleet_slot = -1;
+        for (int slot = 0; slot < types && fleet_slot < 0; ++slot) {
+          if (type_of(rec, slot).kind == kind_naval && pool_count(rec, slot) > 0) fleet_slot = slot;
         }
-      }
-      if (rec.setup_naval == 0) continue;
-      ASSERT_GE(fleet_slot, 0) << "naval " << rec.setup_naval << " and no naval counter";
-      const int size = type_of(rec, fleet_slot).factors;
-      EXPECT_EQ(rec.setup_naval % size, 0) << "fleet cell offers " << size << "-factor counters";
-      EXPECT_GE(pool_count(rec, fleet_slot), rec.setup_naval / size);
-      if (rec.nation <= 6) {
-        EXPECT_EQ(size, 9) << "majors place 9-factor fleets";
-      }
-    }
-  }
+        if (rec.setup_naval == 0) return;
+        ASSERT_GE(fleet_slot, 0) << "naval " << rec.setup_naval << " and no naval counter";
+        const int size = type_of(rec, fleet_slot).factors;
+        EXPECT_EQ(rec.setup_naval % size, 0) << "fleet cell offers " << size << "-factor counters";
+        EXPECT_GE(pool_count(rec, fleet_slot), rec.setup_naval / size);
+        if (rec.nation <= 6) {
+          EXPECT_EQ(size, 9) << "majors place 9-factor fleets";
+        }
+      });
 }
 
 // The box move takes air_left / 5 five-factor counters and naval_left / 9 fleets.
@@ -260,45 +252,90 @@ TEST(ScenarioPools, UnitedStatesBoxForceIsWhole) {
 // combining and building need these spares, and the computer swaps all air for 1-factor
 // counters (its level bonuses on top of the allowance).
 TEST(ScenarioPools, MajorsKeepTheirSpareBank) {
+  for_each_record(
+      [](const scenario_info&, const scenario_file& f, const scenario_nation_record& rec) {
+        if (rec.nation > 6) return;
+        const std::array<int, 7> level_bonus = {0, 25, 45, 50, 25, 25, 45};
+        const auto sets = applied_sets(f, rec);
+        int max_air = rec.setup_air;
+        int max_naval = rec.setup_naval;
+        for (const auto* set : sets) {
+          max_air = std::max<int>(max_air, set->air);
+          max_naval = std::max<int>(max_naval, set->naval);
+        }
+        const int one = slot_of(rec, kind_air, 1);
+        int ones = pool_count(rec, one);
+        for (const auto* set : sets) ones += slot_count(set->entries, set->ntypes, one);
+        EXPECT_GE(ones, max_air + level_bonus[static_cast<std::size_t>(rec.nation)]);
+        EXPECT_EQ(pool_count(rec, one), 70);
+        if (in({2, 3, 6}, rec.nation)) {
+          ASSERT_FALSE(sets.empty());
+          EXPECT_EQ(slot_count(sets[0]->entries, sets[0]->ntypes, one), 10)
+              << "ten more 1-factor air in the first addition";
+        }
+        EXPECT_EQ(pool_count(rec, slot_of(rec, kind_air, 2)), 30);
+        EXPECT_GE(pool_count(rec, slot_of(rec, kind_air, 3)), 20);
+        EXPECT_GE(pool_count(rec, slot_of(rec, kind_air, 5)), 16);
+        EXPECT_EQ(pool_count(rec, slot_of(rec, kind_naval, 9)), (max_naval + 8) / 9 + 3);
+        for (int size : {8, 6, 4, 2, 1}) {
+          EXPECT_EQ(pool_count(rec, slot_of(rec, kind_naval, size)), 6) << size << "-factor naval";
+        }
+        // The neutral garrisons take the U.S.S.R.'s slot-3 counters.
+        if (rec.nation == 4) {
+          EXPECT_GE(slot_count(rec.builds[0].entries, rec.builds[0].ntypes, 3), 15);
+        }
+      });
+}
+
+// What the set-up restrictions demand at Done, as counts over the whole set-up pool and
+// allowances: a pool short of them could never finish its set-up. Slots: any of `slots`
+// together; air and naval: factors the allowances must reach.
+struct restriction_need {
+  std::vector<int> codes;
+  int nation;
+  std::vector<int> slots;
+  int counters;
+  int air;
+  int naval;
+  const char* what;
+};
+
+TEST(ScenarioPools, SetupRestrictionsCanBeMet) {
   const auto& d = data();
-  const std::array<int, 7> level_bonus = {0, 25, 45, 50, 25, 25, 45};
+  const std::vector<restriction_need> needs = {
+      {{1, 4}, 1, {0}, 2, 0, 0, "2-3 infantry in North Africa and in Lebanon-Syria"},
+      {{1, 4}, 2, {2}, 3, 0, 0, "1-3 infantry at Malta, in Palestine and in Egypt"},
+      {{1, 4}, 2, {5}, 1, 0, 0, "the light armour in Egypt"},
+      {{1, 4}, 2, {10}, 3, 0, 27, "two fleets at Gibraltar, one in Egypt"},
+      {{1, 4}, 2, {}, 0, 4, 0, "air at Malta, at Gibraltar and two factors in Egypt"},
+      {{1, 4}, 4, {2}, 1, 0, 0, "2-3 infantry at Leningrad"},
+      {{1, 4}, 4, {5}, 1, 0, 0, "armour at Moscow"},
+      {{1, 4}, 4, {3}, 3, 0, 0, "garrisons at three hexes"},
+      {{1, 4, 2}, 6, {3}, 3, 0, 0, "2-3 infantry in Albania and two in Libya"},
+      {{2}, 2, {2}, 1, 0, 0, "1-3 infantry in Syria"},
+      {{2}, 2, {0}, 2, 0, 0, "two 3-4 infantry in Egypt"},
+      {{2}, 2, {9}, 1, 5, 0, "the 5-factor air unit in Egypt"},
+      {{2}, 5, {0, 2}, 1, 0, 0, "infantry in Libya"},
+      {{2}, 5, {4, 5}, 1, 0, 0, "armour in Libya"},
+      {{2}, 40, {0}, 1, 0, 0, "2-3 infantry in North Africa"},
+      {{3}, 2, {0}, 3, 0, 0, "3-4 infantry in the Mediterranean"},
+      {{3}, 2, {4}, 2, 0, 0, "4-5 armour in the Mediterranean"},
+      {{3}, 2, {10}, 4, 0, 36, "9-factor fleets in the Mediterranean"},
+  };
   for (std::size_t i = 0; i < scenarios.size(); ++i) {
     ASSERT_TRUE(d.files_ok[i]) << scenarios[i].file;
     const auto& f = *d.files[i];
-    for (int r = 0; r < f.nation_count; ++r) {
-      const auto& rec = f.nations[static_cast<std::size_t>(r)];
-      if (rec.nation > 6) continue;
-      SCOPED_TRACE(where(scenarios[i], rec.nation));
-      const auto sets = applied_sets(f, rec);
-      int max_air = rec.setup_air;
-      int max_naval = rec.setup_naval;
-      for (const auto* set : sets) {
-        max_air = std::max<int>(max_air, set->air);
-        max_naval = std::max<int>(max_naval, set->naval);
-      }
-      const int one = slot_of(rec, kind_air, 1);
-      int ones = pool_count(rec, one);
-      for (const auto* set : sets) ones += slot_count(set->entries, set->ntypes, one);
-      EXPECT_GE(ones, max_air + level_bonus[static_cast<std::size_t>(rec.nation)]);
-      EXPECT_EQ(pool_count(rec, one), 70);
-      if (in({2, 3, 6}, rec.nation)) {
-        ASSERT_FALSE(sets.empty());
-        EXPECT_EQ(slot_count(sets[0]->entries, sets[0]->ntypes, one), 10)
-            << "ten more 1-factor air in the first addition";
-      }
-      EXPECT_EQ(pool_count(rec, slot_of(rec, kind_air, 2)), 30);
-      EXPECT_GE(pool_count(rec, slot_of(rec, kind_air, 3)), 20);
-      EXPECT_GE(pool_count(rec, slot_of(rec, kind_air, 5)), 16);
-      EXPECT_EQ(pool_count(rec, slot_of(rec, kind_naval, 9)), (max_naval + 8) / 9 + 3);
-      for (int size : {8, 6, 4, 2, 1}) {
-        EXPECT_EQ(pool_count(rec, slot_of(rec, kind_naval, size)), 6) << size << "-factor naval";
-      }
+    for (const auto& need : needs) {
+      if (!std::count(need.codes.begin(), need.codes.end(), scenarios[i].code)) continue;
+      SCOPED_TRACE(where(scenarios[i], need.nation) + ": " + need.what);
+      const auto* rec = find_record(f, need.nation);
+      ASSERT_NE(rec, nullptr);
+      int counters = 0;
+      for (int slot : need.slots) counters += pool_count(*rec, slot);
+      EXPECT_GE(counters, need.counters);
+      EXPECT_GE(rec->setup_air, need.air);
+      EXPECT_GE(rec->setup_naval, need.naval);
     }
-    // The neutral garrisons take the U.S.S.R.'s slot-3 counters.
-    const auto* ussr = find_record(f, 4);
-    ASSERT_NE(ussr, nullptr);
-    EXPECT_GE(slot_count(ussr->builds[0].entries, ussr->builds[0].ntypes, 3), 15)
-        << scenarios[i].file;
   }
 }
 

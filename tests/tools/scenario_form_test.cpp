@@ -9,10 +9,6 @@
 namespace game::dataset {
 namespace {
 
-std::string record_name(const scenario_info& s, int nation) {
-  return std::string(s.file) + " nation " + std::to_string(nation);
-}
-
 // Every file must load whole: the loader refuses anything it cannot take completely.
 TEST(ScenarioForm, EveryFileReadsWithItsRangesAndGroups) {
   const auto& d = data();
@@ -58,74 +54,61 @@ int relink_group(int nation) {
 }
 
 TEST(ScenarioForm, RecordsUseTheRelinkGroupsAndMinorsHaveNoSets) {
-  const auto& d = data();
-  for (std::size_t i = 0; i < scenarios.size(); ++i) {
-    ASSERT_TRUE(d.files_ok[i]) << scenarios[i].file;
-    const auto& f = *d.files[i];
-    for (int r = 0; r < f.nation_count; ++r) {
-      const auto& rec = f.nations[static_cast<std::size_t>(r)];
-      SCOPED_TRACE(record_name(scenarios[i], rec.nation));
-      EXPECT_EQ(rec.inf_num, relink_group(rec.nation));
-      EXPECT_EQ(rec.nation_setup_count, 0);
-      if (r > 0) {
-        EXPECT_LT(f.nations[static_cast<std::size_t>(r - 1)].nation, rec.nation);
-      }
-      if (rec.nation > 6) {
-        // A minor's build fields are read and ignored: the data set writes none.
-        EXPECT_EQ(rec.builds[0].ntypes, 0);
-        EXPECT_EQ(rec.builds[0].air, 0);
-        EXPECT_EQ(rec.builds[0].naval, 0);
-        EXPECT_EQ(rec.new_sets, 0);
-      }
-    }
-  }
+  for_each_record(
+      [](const scenario_info&, const scenario_file& f, const scenario_nation_record& rec) {
+        EXPECT_EQ(rec.inf_num, relink_group(rec.nation));
+        EXPECT_EQ(rec.nation_setup_count, 0);
+        if (&rec != &f.nations[0]) {
+          EXPECT_LT((&rec - 1)->nation, rec.nation) << "records in ascending nation number";
+        }
+        if (rec.nation > 6) {
+          // A minor's build fields are read and ignored: the data set writes none.
+          EXPECT_EQ(rec.builds[0].ntypes, 0);
+          EXPECT_EQ(rec.builds[0].air, 0);
+          EXPECT_EQ(rec.builds[0].naval, 0);
+          EXPECT_EQ(rec.new_sets, 0);
+        }
+      });
 }
 
 // Allowances are totals, and air_left/naval_left are bytes: a later set below an earlier
 // one would wrap them. A set arrives only when a game turn after the start begins.
 TEST(ScenarioForm, MajorAllowancesGrowAndSetsArrive) {
-  const auto& d = data();
-  for (std::size_t i = 0; i < scenarios.size(); ++i) {
-    ASSERT_TRUE(d.files_ok[i]) << scenarios[i].file;
-    const auto& f = *d.files[i];
-    const bool us_enters_later = scenarios[i].code == 1 || scenarios[i].code == 4;
-    for (int r = 0; r < f.nation_count; ++r) {
-      const auto& rec = f.nations[static_cast<std::size_t>(r)];
-      if (rec.nation > 6) continue;
-      SCOPED_TRACE(record_name(scenarios[i], rec.nation));
-      // A major that is not in the set-up list never receives set 0.
-      const bool skip_set0 = rec.nation == 3 && us_enters_later;
-      if (skip_set0) {
-        EXPECT_EQ(rec.builds[0].ntypes, 0);
-        EXPECT_EQ(rec.builds[0].air, 0);
-        EXPECT_EQ(rec.builds[0].naval, 0);
-      }
-      int air = rec.setup_air;
-      int naval = rec.setup_naval;
-      EXPECT_EQ(naval % 9, 0) << "set-up naval " << naval;
-      for (int s = skip_set0 ? 1 : 0; s <= rec.new_sets; ++s) {
-        const auto& set = rec.builds[static_cast<std::size_t>(s)];
-        SCOPED_TRACE("set " + std::to_string(s));
-        EXPECT_LE(set.air, 30) << "above 30 no later set could raise the air";
-        if (set.air != 0) {
-          EXPECT_GE(set.air, air);
-          air = set.air;
+  for_each_record(
+      [](const scenario_info& s, const scenario_file& f, const scenario_nation_record& rec) {
+        if (rec.nation > 6) return;
+        // A major that is not in the set-up list never receives set 0.
+        const bool skip_set0 = rec.nation == 3 && (s.code == 1 || s.code == 4);
+        if (skip_set0) {
+          EXPECT_EQ(rec.builds[0].ntypes, 0);
+          EXPECT_EQ(rec.builds[0].air, 0);
+          EXPECT_EQ(rec.builds[0].naval, 0);
         }
-        if (set.naval != 0) {
-          EXPECT_GE(set.naval, naval);
-          EXPECT_EQ(set.naval % 9, 0);
-          naval = set.naval;
-        }
-        if (s > 0) {
-          EXPECT_GT(set.arrival_turn, f.turn_number);
-          EXPECT_LE(set.arrival_turn, f.last_turn);
-          if (s > 1) {
-            EXPECT_GT(set.arrival_turn, rec.builds[static_cast<std::size_t>(s - 1)].arrival_turn);
+        int air = rec.setup_air;
+        int naval = rec.setup_naval;
+        EXPECT_EQ(naval % 9, 0) << "set-up naval " << naval;
+        for (int n = skip_set0 ? 1 : 0; n <= rec.new_sets; ++n) {
+          const auto& set = rec.builds[static_cast<std::size_t>(n)];
+          SCOPED_TRACE("set " + std::to_string(n));
+          EXPECT_LE(set.air, 30) << "above 30 no later set could raise the air";
+          if (set.air != 0) {
+            EXPECT_GE(set.air, air);
+            air = set.air;
+          }
+          if (set.naval != 0) {
+            EXPECT_GE(set.naval, naval);
+            EXPECT_EQ(set.naval % 9, 0);
+            naval = set.naval;
+          }
+          if (n > 0) {
+            EXPECT_GT(set.arrival_turn, f.turn_number);
+            EXPECT_LE(set.arrival_turn, f.last_turn);
+            if (n > 1) {
+              EXPECT_GT(set.arrival_turn, rec.builds[static_cast<std::size_t>(n - 1)].arrival_turn);
+            }
           }
         }
-      }
-    }
-  }
+      });
 }
 
 }  // namespace

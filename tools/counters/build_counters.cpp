@@ -1,9 +1,11 @@
 // Builds "counter.bin" from assets/counters/groups.txt, refusing groups the rules cannot use.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -158,7 +160,7 @@ void check(const std::string& path, const groups_source& groups) {
 // Background of each group's counters: the nationality colour of the movement-left box.
 constexpr std::array<std::uint8_t, group_count> group_colour = {14, 11, 3, 2, 0, 10, 4, 5};
 
-// A plain placeholder until the counter renderer draws the real faces: the group colour
+// A plain placeholder while the counter renderer draws no faces: the group colour
 // framed in white, so that no picture is empty (colour 0 is transparent).
 std::array<std::uint8_t, picture_size> placeholder_picture(int group) {
   std::array<std::uint8_t, picture_size> picture{};
@@ -174,17 +176,42 @@ std::array<std::uint8_t, picture_size> placeholder_picture(int group) {
   return picture;
 }
 
+// The counter faces drawn by the counter renderer: 450 bytes per type, groups 1..8 and
+// their types in order, nothing else in the file.
+void read_faces(const std::string& path, groups_source& groups) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) die(path, "cannot open");
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+  std::size_t types = 0;
+  for (const auto& group : groups) types += group.size();
+  if (bytes.size() != types * picture_size) {
+    die(path, "needs " + std::to_string(types) + " pictures of 450 bytes");
+  }
+  std::size_t at = 0;
+  for (auto& group : groups) {
+    for (auto& t : group) {
+      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), picture_size, t.picture.begin());
+      at += picture_size;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: build_counters GROUPS_TXT OUT_DIR\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: build_counters GROUPS_TXT OUT_DIR [FACES]\n");
     return 2;
   }
   auto groups = parse(argv[1]);
   check(argv[1], groups);
-  for (int g = 0; g < group_count; ++g) {
-    for (auto& t : groups[static_cast<std::size_t>(g)]) t.picture = placeholder_picture(g);
+  if (argc == 4) {
+    read_faces(argv[3], groups);
+  } else {
+    for (int g = 0; g < group_count; ++g) {
+      for (auto& t : groups[static_cast<std::size_t>(g)]) t.picture = placeholder_picture(g);
+    }
   }
   const auto bytes = game::write_counter_file(groups);
   const std::string target = std::string(argv[2]) + "/counter.bin";

@@ -62,10 +62,10 @@ class source_parser {
           out_.setup[static_cast<std::size_t>(out_.setup_count++)] = {nation, order};
         }
       } else if (key == "brps") {
-        for (int n = 0; n < 6; ++n) out_.brps[static_cast<std::size_t>(n)] = number(0, 1000);
+        for (int n = 0; n < 6; ++n) out_.brp_base[static_cast<std::size_t>(n)] = number(0, 1000);
       } else if (key == "growth") {
         out_.growth_count = 6;
-        for (int n = 0; n < 6; ++n) out_.growth[static_cast<std::size_t>(n)] = number(0, 60);
+        for (int n = 0; n < 6; ++n) out_.growth_rate[static_cast<std::size_t>(n)] = number(0, 60);
       } else if (key == "war") {
         if (out_.war_count == game::scenario_max_war_records) fail("too many war records");
         auto& war = out_.wars[static_cast<std::size_t>(out_.war_count++)];
@@ -187,7 +187,7 @@ void read_minor_brps(const std::string& path, scenario_file& out) {
     }
     if (base < 0 || base > 1000) die(where, "base outside 0..1000");
     seen[static_cast<std::size_t>(nation)] = true;
-    out.brps[static_cast<std::size_t>(nation - 1)] = static_cast<std::int16_t>(base);
+    out.brp_base[static_cast<std::size_t>(nation - 1)] = static_cast<std::int16_t>(base);
   }
   for (int n = 7; n <= 42; ++n) {
     if (!seen[static_cast<std::size_t>(n)]) die(path, "nation " + std::to_string(n) + " missing");
