@@ -92,7 +92,8 @@ const std::array<std::uint8_t, 7>& digit_5x7(int d);
 bytes encode_f4(const canvas& c);                      // 16 colours, rows bottom first
 bytes encode_f1(const canvas& c);                      // set bit = non-zero pixel, bottom first
 bytes encode_p4(const canvas& c);                      // four planes a group, rows top first
-bytes encode_b8(const canvas& c);                      // one byte a pixel, rows bottom first
+bytes encode_b8(const canvas& c);
+canvas decode_f4(const bytes& b, std::size_t at, int w, int h);  // the reverse of encode_f4                      // one byte a pixel, rows bottom first
 bytes encode_pcx(const canvas& c, const palette& pal); // 8 bits, 1 plane, trailing palette
 
 // The game palette from its readable source (entries 16..255 black).

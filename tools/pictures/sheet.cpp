@@ -6,14 +6,6 @@
 
 namespace pictures {
 
-namespace {
-
-bytes load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 canvas decode_f4(const bytes& b, std::size_t at, int w, int h) {
   canvas c(w, h);
   const int row = (w + 1) / 2;
@@ -23,6 +15,14 @@ canvas decode_f4(const bytes& b, std::size_t at, int w, int h) {
       if (k < b.size()) c.set(x, y, x % 2 ? b[k] & 15 : b[k] >> 4);
     }
   return c;
+}
+
+namespace {
+
+bytes load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 canvas decode_f1(const bytes& b, std::size_t at, int w, int h, std::uint8_t on, std::uint8_t off) {

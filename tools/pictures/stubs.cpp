@@ -1,7 +1,5 @@
 // Builders not written yet.
 #include "pic.h"
 namespace pictures {
-void build_screens(const std::string&, const std::string&) {}
-void build_charts(const std::string&, const std::string&) {}
 void build_intro(const std::string&, const std::string&) {}
 }  // namespace pictures
