@@ -1,0 +1,258 @@
+// The contact sheet: every picture of the data set decoded from its file, laid out for the eye.
+#include <algorithm>
+#include <fstream>
+
+#include "pic.h"
+
+namespace pictures {
+
+canvas decode_f4(const bytes& b, std::size_t at, int w, int h) {
+  canvas c(w, h);
+  const int row = (w + 1) / 2;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t k = at + static_cast<std::size_t>(h - 1 - y) * row + x / 2;
+      if (k < b.size()) c.set(x, y, x % 2 ? b[k] & 15 : b[k] >> 4);
+    }
+  return c;
+}
+
+namespace {
+
+bytes load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+canvas decode_f1(const bytes& b, std::size_t at, int w, int h, std::uint8_t on, std::uint8_t off) {
+  canvas c(w, h, off);
+  const int row = (w + 7) / 8;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t k = at + static_cast<std::size_t>(h - 1 - y) * row + x / 8;
+      if (k < b.size() && (b[k] & (0x80 >> (x % 8)))) c.set(x, y, on);
+    }
+  return c;
+}
+
+canvas decode_pcx(const bytes& b) {
+  if (b.size() < 128) return {};
+  const int w = b[8] + 256 * b[9] + 1, h = b[10] + 256 * b[11] + 1, line = b[66] + 256 * b[67];
+  canvas c(w, h);
+  std::size_t k = 128;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < line && k < b.size();) {
+      int run = 1;
+      std::uint8_t v = b[k++];
+      if (v >= 0xC0 && k < b.size()) run = v & 0x3F, v = b[k++];
+      for (; run > 0; --run, ++x)
+        if (x < w) c.set(x, y, v);
+    }
+  return c;
+}
+
+struct sheet {
+  int width = 1600, x = 8, y = 8, row_h = 0;
+  std::vector<std::uint8_t> rgb;
+  int h = 0;
+  const game_font* font = nullptr;
+  void grow(int need) {
+    if (need <= h) return;
+    const int nh = std::max(need, h + 1024);
+    rgb.resize(static_cast<std::size_t>(width) * nh * 3, 96);
+    h = nh;
+  }
+};
+
+void put_rgb(sheet& s, int px, int py, const rgb& c) {
+  if (px < 0 || px >= s.width || py < 0) return;
+  s.grow(py + 1);
+  const std::size_t k = (static_cast<std::size_t>(py) * s.width + px) * 3;
+  s.rgb[k] = c8(c.r);
+  s.rgb[k + 1] = c8(c.g);
+  s.rgb[k + 2] = c8(c.b);
+}
+
+void caption(sheet& s, int x, int y, const std::string& text) {
+  canvas c(text_width(*s.font, text) + 2, s.font->height() + 2);
+  draw_text(c, *s.font, 1, 1, text, 1);
+  for (int j = 0; j < c.h; ++j)
+    for (int i = 0; i < c.w; ++i)
+      if (c.get(i, j)) put_rgb(s, x + i, y + j, {63, 63, 63});
+}
+
+void newline(sheet& s) {
+  s.x = 8;
+  s.y += s.row_h + 8;
+  s.row_h = 0;
+}
+
+void section(sheet& s, const std::string& title) {
+  if (s.x > 8) newline(s);
+  s.y += 8;
+  caption(s, 8, s.y, title);
+  for (int i = 8; i < s.width - 8; ++i) put_rgb(s, i, s.y + 16, {48, 48, 48});
+  s.y += 24;
+}
+
+void tile(sheet& s, const preview& p) {
+  const int tw = p.pic.w * p.scale, th = p.pic.h * p.scale;
+  const int cw = std::max(tw, text_width(*s.font, p.caption));
+  if (s.x + cw > s.width - 8 && s.x > 8) newline(s);
+  for (int j = 0; j < th; ++j)
+    for (int i = 0; i < tw; ++i)
+      put_rgb(s, s.x + i, s.y + j, p.pal[p.pic.get(i / p.scale, j / p.scale)]);
+  caption(s, s.x, s.y + th + 2, p.caption);
+  s.row_h = std::max(s.row_h, th + 16);
+  s.x += cw + 12;
+}
+
+}  // namespace
+
+void build_sheet(const std::string& assets, const std::string& data, const std::string& png) {
+  const palette pal = load_game_palette(assets + "/pictures/palette.txt");
+  const game_font font = load_font(data + "/small11.fgf");
+  sheet s;
+  s.font = &font;
+  s.grow(1024);
+  const auto file = [&](const std::string& name) { return load(data + "/" + name); };
+  const auto f4_set = [&](const std::string& name, int w, int h, int prefix, int scale) {
+    const bytes b = file(name);
+    const std::size_t one = static_cast<std::size_t>((w + 1) / 2) * h + prefix;
+    for (std::size_t k = 0; one && (k + 1) * one <= b.size(); ++k)
+      tile(s, {name + (b.size() > one ? " " + std::to_string(k) : ""),
+               decode_f4(b, k * one + prefix, w, h), pal, scale});
+  };
+
+  section(s, "Buttons, check marks, badges, selector (x3)");
+  for (const char* n : {"ul.img", "um.img", "ur.img", "ml.img", "m.img", "mr.img", "ll.img",
+                        "lm.img", "lr.img"}) {
+    canvas face(22, 22, black);
+    blit(face, decode_f4(file(n), 0, 18, 18), 2, 2, true);
+    tile(s, {n, face, pal, 3});
+  }
+  for (const char* n : {"plusbut.img", "minbut.img"}) {
+    canvas face(22, 22, light_grey);
+    bevel(face, 0, 0, 21, 21, true);
+    blit(face, decode_f4(file(n), 0, 18, 18), 2, 2, true);
+    tile(s, {n, face, pal, 3});
+  }
+  for (const char* n : {"leftar.img", "rightar.img"}) {
+    canvas face(22, 21, lavender);
+    blit(face, decode_f4(file(n), 0, 20, 19), 1, 1, true);
+    tile(s, {n, face, pal, 3});
+  }
+  for (const char* n : {"lsbut.img", "rsbut.img"}) {
+    canvas face(11, 11, light_grey);
+    blit(face, decode_f4(file(n), 0, 6, 6), 3, 3, true);
+    tile(s, {n, face, pal, 3});
+  }
+  for (const auto& [n, fill] : {std::pair{"checksel.img", light_grey}, {"checkse2.img", lavender}}) {
+    canvas face(16, 16, fill);
+    blit(face, decode_f4(file(n), 0, 16, 16), 0, 0, true);
+    tile(s, {n, face, pal, 3});
+  }
+  f4_set("one.img", 12, 11, 0, 3);
+  f4_set("two.img", 12, 11, 0, 3);
+  f4_set("selector.img", 36, 36, 0, 3);
+
+  section(s, "Calendar (season over black, year digits in black on the year field, badge) (x2)");
+  for (int k = 1; k <= 4; ++k) {
+    canvas c = decode_f4(file("cal" + std::to_string(k) + ".img"), 0, 70, 47);
+    const canvas year = decode_f1(file("date" + std::to_string(k + 1) + ".imm"), 0, 32, 15, 1, 0);
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (year.get(x, y)) c.set(30 + x, 24 + y, black);
+    blit(c, decode_f4(file(k % 2 ? "one.img" : "two.img"), 0, 12, 11), 1, 0, true);
+    tile(s, {"cal" + std::to_string(k) + ".img", c, pal, 2});
+  }
+  for (int k = 1; k <= 9; ++k) {
+    const std::string n = "date" + std::to_string(k) + ".imm";
+    tile(s, {n, decode_f1(file(n), 0, 32, 15, black, white), pal, 2});
+  }
+
+  section(s, "Flags (x2) and turn indicators (frames 0 and 3)");
+  f4_set("flags.img", 56, 40, 0, 2);
+  newline(s);
+  std::vector<std::string> turs = {"allies3.tur", "allies1.tur", "allies2.tur", "allies4.tur",
+                                   "axis.tur", "axis2.tur"};
+  for (int n = 6; n <= 42; ++n) turs.push_back("neut" + std::to_string(n) + ".tur");
+  for (const std::string& n : turs) {
+    const bytes b = file(n);
+    canvas two(140, 44);
+    blit(two, decode_f4(b, 0, 70, 44), 0, 0);
+    blit(two, decode_f4(b, 3 * 1540, 70, 44), 70, 0);
+    tile(s, {n, two, pal, 1});
+  }
+
+  section(s, "Counters, markers and overview symbols (x3)");
+  f4_set("brhead.img", 30, 30, 4, 3);
+  f4_set("airbase.img", 30, 30, 4, 3);
+  f4_set("bfleet.img", 30, 30, 0, 3);
+  f4_set("swcounts.img", 30, 30, 0, 3);
+  f4_set("stack.img", 30, 30, 0, 3);
+  f4_set("selectr2.img", 30, 30, 0, 3);
+  f4_set("mark.img", 10, 9, 0, 3);
+  newline(s);
+  {
+    const bytes b = file("scounts.img");
+    canvas all(8 * 7 * 2, 8 * 8, black);
+    for (int k = 0; k < 56; ++k)
+      blit(all, decode_f4(b, static_cast<std::size_t>(k) * 28, 8, 7), (k % 7) * 16 + 4, (k / 7) * 8);
+    tile(s, {"scounts.img (rows: nations, columns: kinds)", all, pal, 3});
+    const bytes m = file("smbrhead.img");
+    canvas two(20, 9, black);
+    blit(two, decode_f4(m, 0, 8, 7), 1, 1);
+    blit(two, decode_f4(m, 28, 8, 7), 11, 1);
+    tile(s, {"smbrhead.img", two, pal, 3});
+    const bytes nums = file("nums.map");
+    canvas digits(7 * 9, 7, sand);
+    for (int d = 0; d < 7; ++d)
+      blit(digits, decode_f1(nums, static_cast<std::size_t>(d) * 7, 8, 7, black, 0), 9 * d + 2, 0, true);
+    tile(s, {"nums.map", digits, pal, 3});
+  }
+  f4_set("boxnums.img", 18, 37, 0, 2);
+
+  section(s, "Main-menu scenario pictures");
+  f4_set("scenpic.img", 226, 120, 0, 1);
+
+  section(s, "PCX screens");
+  for (const char* n : {"palette.pcx", "inter3.pcx", "reinter.pcx", "intro.pcx", "alistemp.pcx",
+                        "gmantemp.pcx", "vic_alli.pcx", "nazi.pcx", "wall.pcx"}) {
+    const canvas c = decode_pcx(file(n));
+    if (c.w) tile(s, {n, c, pal, c.w < 32 ? 16 : 1});
+  }
+  for (int k = 1; k <= 9; ++k) {
+    const std::string n = "cal" + std::to_string(k) + ".pcx";
+    const canvas c = decode_pcx(file(n));
+    if (c.w) tile(s, {n, c, pal, 2});
+  }
+
+  section(s, "Charts");
+  for (const char* n : {"table1.tab", "table2.tab", "table3.tab", "table5.tab", "table6.tab",
+                        "table7.tab", "table8.tab", "table8a.tab", "table9.tab", "table10.tab",
+                        "table11.tab"}) {
+    const canvas c = decode_pcx(file(n));
+    if (c.w) tile(s, {n, c, pal, 1});
+  }
+
+  section(s, "Fonts");
+  for (const char* n : {"small11.fgf", "message.fgf", "fixmess.fgx", "clasic12.fgf", "ironvl.fgf",
+                        "simple09.fgf", "block05.fgf", "regal18.fgf", "conq18.fgf"}) {
+    const game_font f = load_font(data + "/" + n);
+    canvas c(620, 2 * f.height() + 6, white);
+    draw_text(c, f, 2, 2, "The quick brown fox: Offensive, Attrition 1939-45 (3-2) Dnepropetrovsk", black);
+    draw_text(c, f, 2, 4 + f.height(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 !?%&/", black);
+    tile(s, {n, c, pal, 1});
+    newline(s);
+  }
+
+  newline(s);
+  s.grow(s.y + 8);
+  const int height = s.y + 8;
+  s.rgb.resize(static_cast<std::size_t>(s.width) * height * 3);
+  write_png(png, s.width, height, s.rgb);
+}
+
+}  // namespace pictures
