@@ -234,6 +234,12 @@ struct unit_plan {
   unit_plan* next = nullptr;
 };
 
+// Build allowances (air_left, naval_left, setup_air ...) are bytes: changes are worked out in
+// int and stored clamped, so that a smaller new allowance or a large deduction never wraps.
+constexpr std::uint8_t clamp_allowance(int value) {
+  return static_cast<std::uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
+}
+
 // Bit fields of hex_record.control.
 constexpr int hex_owner(const hex_record& hex) { return static_cast<int>(hex.control & 0x3F); }
 constexpr int hex_controller(const hex_record& hex) {

@@ -22,6 +22,44 @@ extern std::array<std::int16_t, counter_group_count> counter_template_counts;
 extern pending_build* pending_builds;
 // Free pending_build records (23 are made with the construction markers).
 extern pending_build* pending_build_free;
+// Per side (index side - 1) the five spare bridgehead counters.
+extern std::array<unit_node*, 2> bridgehead_pools;
+// Per side the counter type shared by its bridgeheads (from "brhead.img").
+extern std::array<counter_type*, 2> bridgehead_types;
+// Per side index the 28-byte overview symbol of a bridgehead (0 Axis, 1 Allies).
+extern std::array<std::uint8_t*, 2> small_bridgehead_pictures;
+// The four stages 0..3 of the fleet-construction marker's type.
+extern std::array<counter_type*, 4> construction_types;
+// The 23 spare construction markers.
+extern unit_node* construction_pool;
+// Per major 1..6 (index major - 1) the counter type shared by its airbases.
+extern std::array<counter_type*, major_count> airbase_types;
+// One-bit pictures of the movement-left digits 0..6.
+extern std::array<std::uint8_t*, 7> movement_digits;
+// The digits 0..9 of the lend-lease boxes.
+extern std::array<std::uint8_t*, 10> box_number_pictures;
+// Drawn under the top counters of a high stack.
+extern std::uint8_t* stack_picture;
+// Counter overlays: selected, moved, alert, used.
+extern std::array<std::uint8_t*, 4> selector2_pictures;
+// The two hex marks.
+extern std::array<std::uint8_t*, 2> mark_pictures;
+// The flags of the majors 1..6 (index major - 1).
+extern std::array<std::uint8_t*, major_count> flag_pictures;
+// The frame of the chosen build-palette cell.
+extern std::uint8_t* selector_picture;
+// The one-bit hex mask of the magnifier.
+extern std::uint8_t* hex_outline;
+// Overview counter symbols: 8 sets of 7.
+extern std::array<std::array<std::uint8_t*, 7>, 8> scount_pictures;
+// The six frames of the turn indicator, filled by the game screen.
+extern std::array<std::uint8_t*, 6> tur_images;
+// The interface work picture (read at game start).
+extern std::uint8_t* iw_buffer;
+// The last Vichy or map-symbol picture asked for.
+extern std::array<std::uint8_t, 1792> symbol_picture;
+// State of the game's random generator.
+extern std::uint32_t random_seed;
 
 // Shared state of play, read by every subsystem. It lives here, in the lowest game layer,
 // so that every layer can see it; the phase machine, the game start and the event loop

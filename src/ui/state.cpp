@@ -2,4 +2,8 @@
 #include "ui/state.h"
 
 namespace game {
+
+constinit std::uint8_t overview_mode = 0;
+constinit std::int32_t map_style = 0;
+
 }  // namespace game

@@ -1,0 +1,24 @@
+// Goal marks of the counters on the map.
+#include "ai/operations/goals.h"
+
+#include "data/hooks.h"
+#include "data/state.h"
+
+namespace game {
+
+void set_unit_goals_to_area() {
+  for (int col = 1; col < map_cols; ++col) {
+    for (int row = 1; row < map_rows; ++row) {
+      const hex_record& hex = hex_map[col][row];
+      const auto area = static_cast<std::int16_t>(hex_owner(hex));
+      for (unit_node* u = hex.units; u != nullptr; u = u->next) {
+        u->allied_goal = area;
+        u->axis_goal = area;
+      }
+    }
+  }
+}
+
+void install_operations_hooks() { data_hooks.set_unit_goals_to_area = set_unit_goals_to_area; }
+
+}  // namespace game

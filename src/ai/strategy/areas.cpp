@@ -1,0 +1,89 @@
+// The computer opponent's view of its areas.
+#include "ai/strategy/areas.h"
+
+#include "ai/strategy/state.h"
+#include "data/hooks.h"
+#include "data/rules.h"
+#include "data/state.h"
+
+namespace game {
+
+namespace {
+
+int alignment_of(int nation) {
+  if (nation < 0 || nation >= nation_count) return 0;
+  return nation_table[static_cast<std::size_t>(nation)].setup_order;
+}
+
+int controller_alignment(int col, int row) { return alignment_of(hex_controller(hex_map[col][row])); }
+
+bool joins_axis(int nation) {
+  return nation == 8 || nation == 10 || nation == 12 || nation == 16 || nation == 40;
+}
+
+int axis_goal_priority(int area) {
+  if (area < 0 || area >= nation_count) return 0;
+  return axis_goals[static_cast<std::size_t>(area)].rank;
+}
+
+}  // namespace
+
+int get_area_side(int area) {
+  if (area < 0 || area >= nation_count) return 0;
+  const nation_record& nation = nation_table[static_cast<std::size_t>(area)];
+  const bool conquered = nation.status == status_conquered;
+  int r = conquered ? alignment_of(nation.controller) : nation.setup_order;
+  if (!conquered && joins_axis(area)) r = 2;
+  if (conquered && joins_axis(nation.controller)) r = 2;
+  if (!conquered) {
+    for (int major : {1, 2, 3, 4}) {
+      if (mutually_at_war(area, major)) r = 2;
+    }
+    // At war with Germany or Italy wins.
+    if (mutually_at_war(area, 5) || mutually_at_war(area, 6)) r = 1;
+  }
+  switch (area) {
+    case 41: r = controller_alignment(29, 3); break;
+    case 42: r = controller_alignment(34, 7); break;
+    case 36: r = controller_alignment(19, 32); break;
+    case 25: r = controller_alignment(4, 26); break;
+    case 23: r = controller_alignment(34, 32); break;
+    case 3: {
+      const int sum = controller_alignment(31, 9) + controller_alignment(34, 14) +
+                      controller_alignment(33, 16) + controller_alignment(39, 13) +
+                      controller_alignment(42, 17) + controller_alignment(37, 20) +
+                      controller_alignment(42, 20);
+      r = sum == 14 ? 2 : (sum == 7 ? 1 : 0);
+      break;
+    }
+    default: break;
+  }
+  return r;
+}
+
+int sum_side_ground_in_area(int area, int side) {
+  int sum = 0;
+  for (int col = 1; col < map_cols; ++col) {
+    for (int row = 1; row < map_rows; ++row) {
+      if (area == 2 && row > 12) continue;
+      const hex_record& hex = hex_map[col][row];
+      const bool in_area =
+          hex_owner(hex) == area || (area == 39 && (hex_flags(hex) & flag_region) != 0);
+      if (!in_area) continue;
+      for (const unit_node* u = hex.units; u != nullptr; u = u->next) {
+        if (u->kind == kind_ground && u->type_rec != nullptr && get_side(u->nationality) == side) {
+          sum += u->type_rec->factors;
+        }
+      }
+    }
+  }
+  return sum;
+}
+
+void install_strategy_hooks() {
+  data_hooks.get_area_side = get_area_side;
+  data_hooks.sum_side_ground_in_area = sum_side_ground_in_area;
+  data_hooks.axis_goal_priority = axis_goal_priority;
+}
+
+}  // namespace game

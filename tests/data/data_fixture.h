@@ -1,0 +1,62 @@
+// Shared helpers of the data model's tests: a scratch data directory and a clean game state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/hooks.h"
+#include "data/state.h"
+#include "data/teardown.h"
+
+namespace game::testing_support {
+
+// A fresh data directory for one test, removed afterwards; the data model reads from it.
+class scratch_data_dir {
+ public:
+  scratch_data_dir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wargame-data-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    setenv("IV_DATA_DIR", path_.c_str(), 1);
+  }
+  ~scratch_data_dir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  scratch_data_dir(const scratch_data_dir&) = delete;
+  scratch_data_dir& operator=(const scratch_data_dir&) = delete;
+
+  void write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+    std::ofstream out(std::filesystem::path(path_) / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  void write_text(const std::string& name, const std::string& text) const {
+    std::ofstream out(std::filesystem::path(path_) / name, std::ios::binary);
+    out << text;
+  }
+
+ private:
+  std::string path_;
+};
+
+// Every test starts and ends with empty game data and the least hooks.
+class data_test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    reset_data_hooks();
+    free_all_game_data();
+    reset_data_hooks();
+  }
+  void TearDown() override {
+    reset_data_hooks();
+    free_all_game_data();
+  }
+};
+
+}  // namespace game::testing_support
