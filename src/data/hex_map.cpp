@@ -15,7 +15,7 @@ void load_hex_map() {
   const char* const name = "binmap.bin";
   const std::vector<std::uint8_t> bytes = open_file_or_die(name);
   const map_check check = parse_binmap(bytes, hex_map);
-  if (check.fault == map_fault::wrong_size) fatal_crit_args3(15, name, 0, 0);
+  if (check.fault == map_fault::wrong_size) fatal_crit(15);
   if (check.fault != map_fault::none) fatal_crit_args3(fatal_damaged_file, name, 0, 0);
 }
 

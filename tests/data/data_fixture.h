@@ -13,20 +13,30 @@
 #include "data/hooks.h"
 #include "data/state.h"
 #include "data/teardown.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
 
 namespace game::testing_support {
 
-// A fresh data directory for one test, removed afterwards; the data model reads from it.
+// Fresh data and user directories for one test, removed afterwards; the headless platform
+// is started on them, so the data model reads from the data directory.
 class scratch_data_dir {
  public:
   scratch_data_dir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "wargame-data-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    setenv("IV_DATA_DIR", path_.c_str(), 1);
+    root_ = mkdtemp(pattern.data());
+    path_ = root_ + "/data";
+    std::filesystem::create_directories(path_);
+    platform::platform_config config;
+    config.data_dir = path_;
+    config.user_dir = root_ + "/user";
+    config.headless = true;
+    platform::platform_init_with(config, platform::headless_backend());
   }
   ~scratch_data_dir() {
+    platform::platform_shutdown();
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(root_, ignored);
   }
   scratch_data_dir(const scratch_data_dir&) = delete;
   scratch_data_dir& operator=(const scratch_data_dir&) = delete;
@@ -41,6 +51,7 @@ class scratch_data_dir {
   }
 
  private:
+  std::string root_;
   std::string path_;
 };
 
