@@ -53,6 +53,7 @@ std::string error_text(int n, bool& shown) {
 }
 
 bool in_fatal_end = false;
+std::string first_fatal_report;  // the text of the fatal error being ended
 
 }  // namespace
 
@@ -131,11 +132,13 @@ std::string get_crit_text(int n) {
 void fatal_message(const char* text) {
   const std::string report = std::string(text != nullptr ? text : "") + "\nAborting...\n";
   if (in_fatal_end) {
-    // Raised while ending: the teardown is not run again.
-    report_fatal_text(report.c_str());
+    // Raised while ending: the teardown is not run again, and the first error, the cause,
+    // is shown before this one.
+    report_fatal_text((first_fatal_report + report).c_str());
     end_process(255);
   }
   in_fatal_end = true;
+  first_fatal_report = report;
   data_hooks.restore_video_mode();
   free_all_game_data();
   data_hooks.free_screen_buffers();
