@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "data/byte_io.h"
+#include "data/memory.h"
+#include "data/messages.h"
+#include "data/state.h"
 
 namespace game {
 
@@ -57,6 +60,24 @@ void apply_control_marks(const hex_bitmap& marks, int nation, hex_grid& map) {
       if (hex_bit(marks, col, row)) set_hex_controller(map[col][row], nation);
     }
   }
+}
+
+void load_nsppline(const char* name) {
+  const std::vector<std::uint8_t> bytes = open_file_or_die(name);
+  const bool pact_line = std::strcmp(name, "nsppline.bin") == 0;
+  auto& table = pact_line ? nsppline_table : line_table;
+  if (parse_line_file(bytes, table) != line_file_fault::none) {
+    fatal_crit_args3(fatal_damaged_file, name, 0, 0);
+  }
+}
+
+void load_control_file(int nation, const char* name) {
+  const std::vector<std::uint8_t> bytes = open_file_or_die(name);
+  hex_bitmap marks{};
+  if (parse_control_file(bytes, marks) != line_file_fault::none) {
+    fatal_crit_args3(fatal_damaged_file, name, 0, 0);
+  }
+  apply_control_marks(marks, nation, hex_map);
 }
 
 }  // namespace game

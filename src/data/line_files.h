@@ -37,4 +37,9 @@ std::vector<std::uint8_t> write_control_file(const hex_bitmap& marks);
 // Gives every marked hex the nation as controller; nothing else of the hex changes.
 void apply_control_marks(const hex_bitmap& marks, int nation, hex_grid& map);
 
+// The game's loaders: a missing file is fatal 10 and a damaged one fatal 119, each naming
+// the file. "nsppline.bin" fills nsppline_table, the other line files line_table.
+void load_nsppline(const char* name);
+void load_control_file(int nation, const char* name);
+
 }  // namespace game

@@ -1,0 +1,21 @@
+// Rule queries over the records that the path search needs and that later subsystems share:
+// front options (movement and combat) and the Anglo-French supply-source limit (supply).
+#pragma once
+
+namespace game {
+
+// 1 when the nation's option on every front of the mask (land-front bits: 1 West, 2 East,
+// 4 Mediterranean) is Pass; 1 for an empty mask.
+int front_is_pass(int nation, int front_mask);
+
+// 1 when across a land side (or a crossing, with `crossings` set) a neighbour on whose land
+// fronts the nation has Pass holds a unit mutually at war with the nation.
+int enemy_adjacent_on_pass_front(int nation, int col, int row, int crossings);
+int enemy_adjacent_pass_land(int nation, int col, int row);
+
+// 0 when Anglo-French cooperation keeps France from drawing supply from this source: before
+// turn 12, while Paris (13, 14) is not held by an Axis-side nation, France may use only
+// (13, 14), (15, 29) and (35, 33).
+int is_allowed_supply_source(int col, int row, int nation);
+
+}  // namespace game
