@@ -158,6 +158,7 @@ std::string hex_name(int col, int row) {
 }
 
 unit_node* rotate_stack(int col, int row) {
+  if (!on_grid(col, row)) return nullptr;
   unit_node*& head = hex_map[col][row].units;
   if (head == nullptr || head->next == nullptr) return head;
   unit_node* before_last = head;
@@ -170,6 +171,7 @@ unit_node* rotate_stack(int col, int row) {
 }
 
 int bring_unit_to_top(unit_node* node, int col, int row) {
+  if (!on_grid(col, row)) return 0;
   unit_node* const first = hex_map[col][row].units;
   if (first == node) return 1;
   if (first == nullptr) return 0;
