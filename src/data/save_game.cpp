@@ -652,7 +652,7 @@ bool save_game() {
   if (!cancelled && target == "newfile") {
     target.clear();
     for (int n = 0; n < save_slots && target.empty(); ++n) {
-      char name[16];
+      char name[32];
       std::snprintf(name, sizeof name, "ivsave%02d.ivg", n);
       if (!platform::file_exists(name, platform::file_area::user)) target = name;
     }
