@@ -16,6 +16,7 @@ bool headless_active();   // the headless (or replay) backend is in use
 // Clock (timer.cpp).
 std::int64_t now_us();  // microseconds since platform_init
 void timer_reset();     // forget every routine (start-up and teardown)
+void seed_reset();      // start-up: the seed of the run
 void run_timers(std::int64_t now);
 std::int64_t next_timer_due_us();  // -1 when no routine is registered
 void wait_until(std::int64_t deadline_us);  // backend wait in the layer's time base
@@ -82,6 +83,15 @@ bool write_indexed_png(const char* path, const std::uint8_t* pixels, int width, 
 // Text (text.cpp, builtin_font.cpp).
 std::vector<std::uint8_t> builtin_font_file();
 void text_reset_all();  // start-up: the built-in font selected, alignment left and baseline
+
+// Record and replay (record.cpp).
+const backend* record_wrap(const backend* inner, const char* path);  // null: cannot write
+void record_finish();                       // teardown: the log is complete
+const backend* replay_backend();
+bool replay_of_headless();                  // the replayed run used the headless rules
+// The run's seed at start-up: written to the record log when known, or taken from the replay's
+// log (which then decides whether one is known). Returns whether a seed is known.
+bool seed_reading(bool known, std::uint32_t& seed);
 
 // Files (files.cpp).
 void files_reset();               // forget cached listings

@@ -38,6 +38,7 @@ int shutdown_count = 0;
 bool tearing_down = false;
 bool exiting = false;
 int exit_status = 0;
+bool headless_rules = false;  // virtual clock, simulated devices: headless runs and their replays
 bool capture_dir_given = false;
 std::vector<std::string> alerts;
 
@@ -186,6 +187,7 @@ void teardown(bool show_alerts) {
       current->show_alert(all.c_str());
     }
     if (current && current->close) current->close();
+    core::record_finish();
     core::timer_reset();
     core::input_reset_all();
     started = false;
@@ -201,10 +203,7 @@ namespace core {
 
 const backend* active() { return started ? current : nullptr; }
 
-bool headless_active() {
-  return current && (std::strcmp(current->name, "headless") == 0 ||
-                     std::strcmp(current->name, "replay") == 0);
-}
+bool headless_active() { return current && headless_rules; }
 
 void count_poll() { ++counters.polls; }
 
@@ -317,6 +316,14 @@ bool platform_init_with(const platform_config& config, const backend* chosen) {
   if (settings.sounds_dir.empty()) settings.sounds_dir = settings.data_dir + "/sounds";
   if (settings.capture_dir.empty()) settings.capture_dir = settings.user_dir;
   if (!chosen) chosen = headless_backend();
+  if (!settings.replay_path.empty()) chosen = core::replay_backend();
+  if (!settings.record_path.empty()) {
+    chosen = core::record_wrap(chosen, settings.record_path.c_str());
+    if (!chosen) {
+      std::fprintf(stderr, "cannot write the record log %s\n", settings.record_path.c_str());
+      return false;
+    }
+  }
   std::error_code ec;
   std::filesystem::create_directories(settings.user_dir, ec);
   if (!std::filesystem::is_directory(settings.user_dir, ec)) {
@@ -329,12 +336,16 @@ bool platform_init_with(const platform_config& config, const backend* chosen) {
   last_present_us = -present_interval_us;
   last_full_service_us = -cheap_service_us;
   cheap_calls = 0;
+  headless_rules = false;
   if (chosen->open && !chosen->open(settings)) {
     current = nullptr;
     return false;
   }
+  headless_rules = std::strcmp(chosen->name, "headless") == 0 ||
+                   (std::strcmp(chosen->name, "replay") == 0 && core::replay_of_headless());
   started = true;
   core::timer_reset();
+  core::seed_reset();
   core::files_reset();
   core::input_reset_all();
   if (core::headless_active()) core::headless_reset();
@@ -346,7 +357,9 @@ bool platform_init_with(const platform_config& config, const backend* chosen) {
 
 const platform_config& platform_settings() { return settings; }
 
-bool platform_is_headless() { return core::headless_active(); }
+bool platform_is_headless() {
+  return core::headless_active() || (current && std::strcmp(current->name, "replay") == 0);
+}
 
 void platform_service() {
   if (!started) return;

@@ -26,6 +26,8 @@ std::array<timer_slot, max_timers> timers{};
 std::int64_t clock_origin_us = 0;
 std::int64_t last_now_us = 0;
 bool running_timers = false;
+std::uint32_t run_seed = 1;  // a given seed, or the headless 1; else the day clock decides
+bool run_seed_known = false;
 
 std::int64_t due_of(const timer_slot& t) { return t.base_us + t.k * 1000000 / t.rate_hz; }
 
@@ -48,6 +50,13 @@ void timer_reset() {
   last_now_us = 0;
   const backend* b = active();
   clock_origin_us = b && b->now_us ? b->now_us() : 0;
+}
+
+void seed_reset() {
+  const platform_config& c = platform_settings();
+  run_seed_known = c.seed_given || headless_active();
+  run_seed = c.seed_given ? c.seed : 1;
+  run_seed_known = seed_reading(run_seed_known, run_seed);
 }
 
 void wait_until(std::int64_t deadline_us) {
@@ -111,8 +120,7 @@ void clock_wait_ms(int ms) {
 std::uint32_t clock_day_ticks() {
   const backend* b = core::active();
   if (b && !core::headless_active() && b->day_ticks) return b->day_ticks();
-  const platform_config& c = platform_settings();
-  std::uint32_t seed = c.seed_given ? c.seed : 1;
+  std::uint32_t seed = run_seed_known ? run_seed : 1;
   auto elapsed =
       static_cast<std::uint32_t>(static_cast<double>(core::now_us()) * day_ticks_per_second / 1e6);
   return seed + elapsed;
@@ -127,10 +135,11 @@ void clock_wait_day_ticks(int ticks) {
 }
 
 std::uint32_t clock_seed_value() {
-  const platform_config& c = platform_settings();
-  if (c.seed_given) return c.seed;
-  if (core::headless_active() || !core::active()) return 1;
-  return clock_day_ticks();
+  if (!core::active()) {
+    const platform_config& c = platform_settings();
+    return c.seed_given ? c.seed : 1;
+  }
+  return run_seed_known ? run_seed : clock_day_ticks();
 }
 
 int timer_add(int rate_hz, timer_routine routine) {

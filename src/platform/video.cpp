@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -373,20 +374,29 @@ void video_fill_circle(int cx, int cy, int radius) {
 namespace {
 
 // 16-colour packed rows, bottom row first; `transparent` 0 for the drawing variant.
-void image4(int x, int y, const std::uint8_t* data, int width_bytes, int rows, bool skip_zero) {
+template <bool skip_zero>
+void image4(int x, int y, const std::uint8_t* data, int width_bytes, int rows) {
   if (!graphics() || !data || width_bytes <= 0 || rows <= 0) return;
   std::uint8_t* page = active_pixels();
   for (int i = 0; i < rows; ++i) {
     int row = y - i;
     if (row < clip_y1 || row > clip_y2) continue;
     const std::uint8_t* src = data + static_cast<std::ptrdiff_t>(i) * width_bytes;
+    std::uint8_t* dst = page + row * page_width;
+    if (x >= clip_x1 && x + 2 * width_bytes - 1 <= clip_x2) {  // the whole row is inside
+      std::uint8_t* out = dst + x;
+      for (int j = 0; j < width_bytes; ++j, out += 2) {
+        std::uint8_t hi = src[j] >> 4, lo = src[j] & 15;
+        if (!skip_zero || hi) out[0] = hi;
+        if (!skip_zero || lo) out[1] = lo;
+      }
+      continue;
+    }
     for (int j = 0; j < width_bytes; ++j) {
       int px = x + 2 * j;
       std::uint8_t hi = src[j] >> 4, lo = src[j] & 15;
-      if ((!skip_zero || hi) && px >= clip_x1 && px <= clip_x2) page[row * page_width + px] = hi;
-      if ((!skip_zero || lo) && px + 1 >= clip_x1 && px + 1 <= clip_x2) {
-        page[row * page_width + px + 1] = lo;
-      }
+      if ((!skip_zero || hi) && px >= clip_x1 && px <= clip_x2) dst[px] = hi;
+      if ((!skip_zero || lo) && px + 1 >= clip_x1 && px + 1 <= clip_x2) dst[px + 1] = lo;
     }
   }
   done_drawing();
@@ -395,11 +405,11 @@ void image4(int x, int y, const std::uint8_t* data, int width_bytes, int rows, b
 }  // namespace
 
 void video_put_image4(int x, int y, const std::uint8_t* data, int width_bytes, int rows) {
-  image4(x, y, data, width_bytes, rows, false);
+  image4<false>(x, y, data, width_bytes, rows);
 }
 
 void video_draw_image4(int x, int y, const std::uint8_t* data, int width_bytes, int rows) {
-  image4(x, y, data, width_bytes, rows, true);
+  image4<true>(x, y, data, width_bytes, rows);
 }
 
 void video_get_image4(int x, int y, std::uint8_t* out, int width_bytes, int rows) {
@@ -448,6 +458,16 @@ void video_blit_planar(int page, int x, int bottom_y, const std::uint8_t* lines,
     return;
   }
   x = (x / 8) * 8;
+  // spread[b] holds bit 7 - i of b in byte i, so four lookups give the 8 colours of a group.
+  static const std::array<std::uint64_t, 256> spread = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) {
+      for (unsigned i = 0; i < 8; ++i) {
+        if (b & (0x80u >> i)) t[b] |= std::uint64_t{1} << (8 * i);
+      }
+    }
+    return t;
+  }();
   std::uint8_t* pixels = pages[static_cast<std::size_t>(page)].data();
   for (int i = 0; i < line_count; ++i) {
     int row = bottom_y - i;
@@ -457,13 +477,20 @@ void video_blit_planar(int page, int x, int bottom_y, const std::uint8_t* lines,
     for (int k = 0; k < groups; ++k, src += 4) {
       int left = x + 8 * k;
       if (left + 7 < 0 || left >= screen_w) continue;
-      unsigned p0 = src[0], p1 = src[1], p2 = src[2], p3 = src[3];
-      for (int bit = 0; bit < 8; ++bit) {
-        int col = left + bit;
-        if (col < 0 || col >= screen_w) continue;
-        unsigned s = 7 - bit;
-        dst[col] = static_cast<std::uint8_t>(((p0 >> s) & 1) | (((p1 >> s) & 1) << 1) |
-                                             (((p2 >> s) & 1) << 2) | (((p3 >> s) & 1) << 3));
+      std::uint64_t eight = spread[src[0]] | spread[src[1]] << 1 | spread[src[2]] << 2 |
+                            spread[src[3]] << 3;
+      std::uint8_t colours[8];
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(colours, &eight, 8);
+      } else {
+        for (int b = 0; b < 8; ++b) colours[b] = static_cast<std::uint8_t>(eight >> (8 * b));
+      }
+      if (left >= 0 && left + 7 < screen_w) {
+        std::memcpy(dst + left, colours, 8);
+      } else {
+        for (int b = 0; b < 8; ++b) {
+          if (left + b >= 0 && left + b < screen_w) dst[left + b] = colours[b];
+        }
       }
     }
   }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -204,6 +205,7 @@ int scale_setting = 0;
 bool shown = false;
 Uint64 counter_origin = 0;
 std::string pref_dir;
+bool waits_for_events = true;
 
 sdl::view current_view() {
   sdl::view v{640, 480, 640, 480, mode_w, mode_h, scale_setting};
@@ -216,6 +218,13 @@ void report(const char* what) {
   std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
   std::string text = std::string(what) + ": " + SDL_GetError();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Wargame", text.c_str(), nullptr);
+}
+
+// Video drivers without an event wait of their own (dummy, offscreen) make SDL poll every
+// millisecond inside SDL_WaitEventTimeout; there the wait is a plain sleep.
+bool driver_waits() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d && std::strcmp(d, "dummy") != 0 && std::strcmp(d, "offscreen") != 0;
 }
 
 bool sdl_open(const platform_config& config) {
@@ -262,6 +271,7 @@ bool sdl_open(const platform_config& config) {
   }
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
+  waits_for_events = driver_waits();
   mode_w = mode_h = 0;
   shown = false;
   return true;
@@ -323,7 +333,12 @@ std::int64_t sdl_now_us() {
 void sdl_wait_until_us(std::int64_t deadline) {
   std::int64_t left = deadline - sdl_now_us();
   if (left <= 0) return;
-  SDL_WaitEventTimeout(nullptr, static_cast<int>((left + 999) / 1000));
+  int ms = static_cast<int>((left + 999) / 1000);
+  if (waits_for_events) {
+    SDL_WaitEventTimeout(nullptr, ms);
+  } else {
+    SDL_Delay(static_cast<Uint32>(ms));
+  }
 }
 
 std::uint32_t sdl_day_ticks() {

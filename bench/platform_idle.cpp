@@ -1,0 +1,51 @@
+// Idle cost of the SDL backend: a loop that waits for input through platform_idle, as the
+// game's event loop does when nothing happens. Reports CPU time against wall time.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+
+namespace {
+
+using namespace platform;
+
+int ticks = 0;
+void tick() { ++ticks; }
+
+void BM_idle_waiting_for_input(benchmark::State& state) {
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  platform_config c;
+  c.data_dir = ".";
+  c.user_dir = std::filesystem::temp_directory_path().string() + "/platform-bench";
+  if (!platform_init_with(c, sdl_backend())) {
+    state.SkipWithError("no SDL video");
+    return;
+  }
+  video_set_mode(video_mode::game_16);
+  mouse_init();
+  mouse_set_visible(true);
+  timer_add(40, tick);  // the game's tick, as in play
+  for (auto _ : state) {
+    std::int64_t end = clock_ms() + 1000;
+    int x, y, a, s;
+    while (clock_ms() < end) {  // one pass of an event loop that finds nothing
+      if (key_poll(a, s) || mouse_take_presses(1, x, y) || mouse_take_presses(2, x, y)) continue;
+      platform_idle();
+    }
+  }
+  state.counters["ticks_per_s"] = benchmark::Counter(ticks, benchmark::Counter::kIsRate);
+  state.counters["idles"] = static_cast<double>(platform_statistics().idles);
+  platform_shutdown();
+}
+BENCHMARK(BM_idle_waiting_for_input)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
