@@ -48,7 +48,19 @@ TEST_F(MapNations, NationTableBuildsAndMarksTheForeignHeldCountries) {
   });
   const std::map<int, int> want = {{28, 1}, {33, 1}, {37, 1}, {38, 1}, {29, 6}, {35, 6},
                                    {30, 2}, {31, 2}, {32, 2}, {34, 2}};
-  EXPECT_EQ(held, want);
+  ASSERT_EQ(held, want);
+  // The game's own table set-up agrees (two controllers for one country would end it).
+  hex_map = m.grid;
+  build_nation_table();
+  for (int n = 0; n < nation_count; ++n) {
+    const auto it = want.find(n);
+    const nation_record& rec = nation_table[static_cast<std::size_t>(n)];
+    EXPECT_EQ(rec.held_from_start, it != want.end() ? 1 : 0) << "nation " << n;
+    if (it != want.end()) {
+      EXPECT_EQ(rec.status, 5) << "nation " << n;
+      EXPECT_EQ(rec.controller, it->second) << "nation " << n;
+    }
+  }
 }
 
 TEST_F(MapNations, TheHexesTheRulesReadHaveTheirOwners) {
