@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "data/geometry.h"
+#include "data/hex_map.h"
+#include "data/line_files.h"
 #include "data/map_file.h"
 #include "data/records.h"
+#include "data/state.h"
 
 namespace game::mapcheck {
 
@@ -24,18 +28,10 @@ struct pos {
   friend bool operator==(pos, pos) = default;
 };
 
-// One step in direction 1..6 (NE, E, SE, SW, W, NW); odd rows lie half a hex east.
+// One step in direction 1..6 (NE, E, SE, SW, W, NW), by the game's own geometry.
 inline pos step(pos h, int d) {
-  const bool odd = (h.row & 1) != 0;
-  switch (d) {
-    case 1: return {odd ? h.col + 1 : h.col, h.row - 1};
-    case 2: return {h.col + 1, h.row};
-    case 3: return {odd ? h.col + 1 : h.col, h.row + 1};
-    case 4: return {odd ? h.col : h.col - 1, h.row + 1};
-    case 5: return {h.col - 1, h.row};
-    case 6: return {odd ? h.col : h.col - 1, h.row - 1};
-    default: return h;
-  }
+  step_hex(h.col, h.row, d);
+  return h;
 }
 inline int opposite(int d) { return (d + 2) % 6 + 1; }
 inline int direction_to(pos a, pos b) {
@@ -121,8 +117,9 @@ struct built_map {
   bool loaded = false;
 
   hex_view at(pos h) const { return {&grid[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)]}; }
-  // A playable hex: inside the region and on the map.
-  bool valid(pos h) const { return in_region(h) && at(h).landform() != 0; }
+  // A playable hex by the game's own mask (the game's map holds this file, see the_map()),
+  // which must agree with the region table of the map's design.
+  bool valid(pos h) const { return on_grid(h) && is_valid_hex(h.col, h.row) == 1; }
   bool land(pos h) const { return valid(h) && at(h).landform() >= 1 && at(h).landform() <= 8; }
   bool sea(pos h) const { return valid(h) && at(h).landform() == landform_ocean; }
   // The Caspian: a sea hex with no water front.
@@ -134,6 +131,7 @@ inline const built_map& the_map() {
     auto b = std::make_unique<built_map>();
     b->bytes = read_file("binmap.bin");
     b->loaded = parse_binmap(b->bytes, b->grid).fault == map_fault::none;
+    if (b->loaded) hex_map = b->grid;  // the game's queries read the map they are given
     return b;
   }();
   return *m;
@@ -149,17 +147,15 @@ void for_each_pos(F f) {
   }
 }
 
-using control_image = std::array<std::uint8_t, 280>;
-inline bool control_bit(const control_image& img, pos h) {
-  return (img[static_cast<std::size_t>(h.row * 7 + h.col / 8)] >> (7 - h.col % 8)) & 1u;
-}
+using control_image = hex_bitmap;
+inline bool control_bit(const control_image& img, pos h) { return hex_bit(img, h.col, h.row); }
 
 struct line_entry {
   int col, row;
   unsigned sides;
 };
-// A line file's entries; false when its size does not match its count.
-inline bool parse_line_file(const std::vector<std::uint8_t>& b, std::vector<line_entry>& out) {
+// A line file's entries; false when its size does not match its count exactly.
+inline bool read_line_entries(const std::vector<std::uint8_t>& b, std::vector<line_entry>& out) {
   if (b.size() < 2) return false;
   const int n = static_cast<std::int16_t>(static_cast<std::uint16_t>(b[0] | (b[1] << 8)));
   if (n < 0 || b.size() != 2 + 3 * static_cast<std::size_t>(n)) return false;
@@ -189,35 +185,34 @@ inline constexpr control_file_def files_1944[] = {{"germ44.con", 5}, {"brit44.co
 
 inline scenario_map make_scenario_map(int scenario) {
   const built_map& m = the_map();
+  auto grid = std::make_unique<hex_grid>(m.grid);
+  auto owner_of = [&](pos h) -> hex_record& { return (*grid)[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)]; };
+  if (scenario == 3 || scenario == 4) {
+    // The region-flag hexes go to East Europe, held by Germany.
+    for_each_pos([&](pos h) {
+      hex_record& r = owner_of(h);
+      if (((r.control >> 12) & 1u) && h.col >= 10 && h.col <= 40) r.control = (r.control & ~0xFFFu) | 39u | (5u << 6);
+    });
+    const auto& files = scenario == 3 ? std::vector<control_file_def>(std::begin(files_1942), std::end(files_1942))
+                                      : std::vector<control_file_def>(std::begin(files_1944), std::end(files_1944));
+    for (const auto& f : files) {
+      hex_bitmap marks{};
+      if (parse_control_file(read_file(f.name), marks) == line_file_fault::none) apply_control_marks(marks, f.nation, *grid);
+    }
+    if (scenario == 3) {
+      // Vichy territory: France-owned hexes that Vichy France holds become its own.
+      for_each_pos([&](pos h) {
+        hex_record& r = owner_of(h);
+        if ((r.control & 63u) == 1 && ((r.control >> 6) & 63u) == 40) r.control = (r.control & ~63u) | 40u;
+      });
+    }
+  }
   scenario_map s;
   for_each_pos([&](pos h) {
-    s.owner[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = m.at(h).owner();
-    s.controller[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = m.at(h).controller();
+    const hex_record& r = owner_of(h);
+    s.owner[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = static_cast<int>(r.control & 63u);
+    s.controller[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = static_cast<int>((r.control >> 6) & 63u);
   });
-  if (scenario != 3 && scenario != 4) return s;
-  for_each_pos([&](pos h) {
-    if (m.at(h).region_flag() && h.col >= 10 && h.col <= 40) {
-      s.owner[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = 39;
-      s.controller[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = 5;
-    }
-  });
-  auto apply = [&](const control_file_def& f) {
-    const auto bytes = read_file(f.name);
-    if (bytes.size() != 280) return;
-    control_image img{};
-    std::copy(bytes.begin(), bytes.end(), img.begin());
-    for_each_pos([&](pos h) {
-      if (control_bit(img, h)) s.controller[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = f.nation;
-    });
-  };
-  if (scenario == 3) {
-    for (const auto& f : files_1942) apply(f);
-    for_each_pos([&](pos h) {
-      if (s.own(h) == 1 && s.ctl(h) == 40) s.owner[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = 40;
-    });
-  } else {
-    for (const auto& f : files_1944) apply(f);
-  }
   return s;
 }
 

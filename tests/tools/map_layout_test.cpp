@@ -32,9 +32,11 @@ TEST_F(MapFile, LabelsFollowThePrintedNameEverywhere) {
     EXPECT_EQ(r.label_number, want_number) << hex_text(h) << ": label number";
     if (m.valid(h)) {
       // The printed name built from the record converts back to the same position.
-      const int row = r.label_letter - 1;
-      const int col = r.label_number + row / 2 - 16;
-      EXPECT_EQ(pos(col, row), h) << hex_text(h) << ": label does not name the hex";
+      const std::string letters = hex_row_letters(r.label_letter);
+      const std::string number = std::to_string(r.label_number);
+      int row = -1, col = -1;
+      EXPECT_TRUE(hex_name_to_rowcol(letters.c_str(), number.c_str(), row, col)) << hex_text(h);
+      EXPECT_EQ(pos(col, row), h) << hex_text(h) << ": label " << letters << number << " does not name the hex";
     }
   });
 }
@@ -75,6 +77,8 @@ TEST_F(MapFile, LandformMarksExactlyThePlayablePositions) {
   for (pos h : {pos{15, 17}, pos{16, 17}, pos{15, 18}, pos{16, 18}, pos{0, 5}, pos{2, 5}}) {
     EXPECT_FALSE(m.valid(h)) << hex_text(h);
   }
+  // The game's mask and the region of the map's design agree on every position.
+  for_each_pos([&](pos h) { EXPECT_EQ(m.valid(h), in_region(h)) << hex_text(h) << ": playable by one rule, not the other"; });
 }
 
 TEST_F(MapFile, SeaHexesCarryNothingOfLand) {

@@ -48,7 +48,19 @@ TEST_F(MapNations, NationTableBuildsAndMarksTheForeignHeldCountries) {
   });
   const std::map<int, int> want = {{28, 1}, {33, 1}, {37, 1}, {38, 1}, {29, 6}, {35, 6},
                                    {30, 2}, {31, 2}, {32, 2}, {34, 2}};
-  EXPECT_EQ(held, want);
+  ASSERT_EQ(held, want);
+  // The game's own table set-up agrees (two controllers for one country would end it).
+  hex_map = m.grid;
+  build_nation_table();
+  for (int n = 0; n < nation_count; ++n) {
+    const auto it = want.find(n);
+    const nation_record& rec = nation_table[static_cast<std::size_t>(n)];
+    EXPECT_EQ(rec.held_from_start, it != want.end() ? 1 : 0) << "nation " << n;
+    if (it != want.end()) {
+      EXPECT_EQ(rec.status, 5) << "nation " << n;
+      EXPECT_EQ(rec.controller, it->second) << "nation " << n;
+    }
+  }
 }
 
 TEST_F(MapNations, TheHexesTheRulesReadHaveTheirOwners) {
@@ -84,7 +96,16 @@ TEST_F(MapNations, TheHexesTheRulesReadHaveTheirOwners) {
       {{23, 27}, 35, "Italian 1942 Albania"}, {{22, 38}, 29, "Italian 1942 Libya"}, {{23, 38}, 29, "Italian 1942 Libya"},
       {{21, 39}, 29, "Italian 1942 Libya"}, {{22, 39}, 29, "Italian 1942 Libya"}, {{15, 31}, 28, "Sfax"},
       {{21, 36}, 29, "Libya refusal view"}, {{30, 38}, 30, "Egypt refusal view"}, {{8, 29}, 37, "Algeria view"},
-      {{29, 39}, 30, "Qattara"}, {{16, 14}, 21, "Luxembourg"}};
+      {{29, 39}, 30, "Qattara"}, {{16, 14}, 21, "Luxembourg"},
+      // Hexes the computer opponent reads.
+      {{13, 12}, 1, "Boulogne"}, {{13, 13}, 1, "French 1939 hex"}, {{14, 14}, 1, "French 1939 hex"},
+      {{23, 14}, 5, "Breslau airbase"}, {{19, 12}, 5, "inland airbase"}, {{25, 16}, 5, "German 1939 path test"},
+      {{25, 10}, 5, "German 1939 path test"}, {{25, 13}, 15, "German 1939 path test"}, {{15, 19}, 6, "Turin"},
+      {{15, 20}, 6, "Imperia"}, {{19, 24}, 6, "Cassino"}, {{20, 20}, 6, "Trieste"}, {{24, 9}, 5, "Konigsberg"},
+      {{18, 9}, 5, "Kiel"}, {{18, 10}, 5, "Wilhelmshaven"}, {{19, 10}, 5, "Hamburg"}, {{21, 10}, 5, "Stettin"},
+      {{34, 3}, 4, "Archangel railway"}, {{32, 21}, 4, "Sevastopol"}, {{38, 23}, 4, "Batumi"},
+      {{30, 19}, 4, "Odessa"}, {{30, 22}, 16, "Constanta"}, {{50, 0}, 4, "north-east corner"},
+      {{36, 30}, 19, "Alexandretta"}, {{11, 12}, 1, "Cherbourg"}};
   cases.insert(cases.end(), std::begin(fixed), std::end(fixed));
   for (pos h : special_block) cases.push_back({h, 1, "special block"});
   for (pos h : {pos{30, 0}, pos{29, 1}, pos{29, 2}, pos{27, 3}, pos{26, 3}, pos{25, 3}, pos{25, 2}, pos{25, 1}, pos{25, 0}}) {
@@ -95,6 +116,23 @@ TEST_F(MapNations, TheHexesTheRulesReadHaveTheirOwners) {
     if (!in_us_box(c.hex)) { EXPECT_TRUE(m.land(c.hex)) << hex_text(c.hex) << ": " << c.why << " must be land"; }
   }
   EXPECT_TRUE(m.sea({28, 3})) << "the Finnish-zone hex in the Gulf of Finland";
+  EXPECT_TRUE(m.sea({33, 32})) << "west of Cyprus";
+  EXPECT_TRUE(m.valid({22, 33})) << "the central Mediterranean view";
+  for (pos h : {pos{26, 4}, pos{27, 4}, pos{28, 4}, pos{17, 9}, pos{19, 9}, pos{29, 26}, pos{33, 39}}) {
+    EXPECT_TRUE(m.sea(h)) << hex_text(h) << ": a water the rules name";
+  }
+}
+
+TEST_F(MapNations, TheMapEdgesHoldNothingTheComputerCounts) {
+  for_each_pos([&](pos h) {
+    if (!m.land(h)) return;
+    EXPECT_NE(h.col, 0) << hex_text(h) << ": land in column 0";
+    if (h.row == 0) {
+      const int o = m.at(h).owner();
+      EXPECT_TRUE(o == 14 || o == 18 || o == 10 || o == 4) << hex_text(h) << ": row 0 held by " << o;
+    }
+    if (h.row == 12) { EXPECT_NE(m.at(h).owner(), 2) << hex_text(h) << ": a British hex in row 12"; }
+  });
 }
 
 TEST_F(MapNations, TheControllersTheRulesReadAtTheStart) {

@@ -20,9 +20,8 @@ const char* const all_control_files[] = {"germ42.con", "brit42.con", "italy42.co
                                          "germ44.con", "brit44.con", "ussr44.con", "vichy.con"};
 
 control_image read_control(const std::string& name) {
-  const auto bytes = read_file(name);
   control_image img{};
-  if (bytes.size() == img.size()) std::copy(bytes.begin(), bytes.end(), img.begin());
+  EXPECT_EQ(parse_control_file(read_file(name), img), line_file_fault::none) << name;
   return img;
 }
 
@@ -114,7 +113,7 @@ TEST_F(MapScenarios, LineFilesMarkExactlyTheirBorders) {
   for (const char* name : {"nsppline.bin", "1942line.bin", "1944line.bin"}) {
     SCOPED_TRACE(name);
     std::vector<line_entry> entries;
-    ASSERT_TRUE(parse_line_file(read_file(name), entries)) << "missing, or size does not match its count";
+    ASSERT_TRUE(read_line_entries(read_file(name), entries)) << "missing, or size does not match its count";
     EXPECT_LE(entries.size(), 67u);
     std::set<std::pair<int, int>> hexes, sides;
     for (const auto& e : entries) {

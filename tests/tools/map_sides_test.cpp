@@ -140,6 +140,7 @@ TEST_F(MapSides, TheStraitHexesHaveTheirSides) {
       {{18, 9}, dirs({3, 4, 6}), 0u, dirs({5}), dirs({1, 2})},              // Kiel
       {{4, 26}, dirs({1}), 0u, dirs({2, 3, 4, 5, 6}), 0u},                  // Gibraltar
       {{29, 25}, dirs({3, 5}), dirs({2}), dirs({1, 2, 4, 6}), 0u},          // Istanbul
+      {{20, 8}, 0u, dirs({2, 5}), 63u, 0u},                                 // Copenhagen
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(hex_text(c.hex));
@@ -154,6 +155,43 @@ TEST_F(MapSides, TheStraitHexesHaveTheirSides) {
     EXPECT_EQ(v.crossing(), c.crossing) << "crossing sides";
     EXPECT_EQ(v.ocean1(), c.ocean1) << "first ocean set";
     EXPECT_EQ(v.ocean2(), c.ocean2) << "second ocean set";
+  }
+}
+
+// Land hexes joined to `from` by land hexsides through hexes that pass `through`.
+std::vector<pos> joined_by_land(const built_map& m, pos from, bool (*through)(const built_map&, pos)) {
+  std::vector<pos> seen{from};
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    for (int d = 1; d <= 6; ++d) {
+      const pos n = step(seen[i], d);
+      if (!(m.at(seen[i]).land() & (1u << (d - 1))) || !m.land(n) || !through(m, n)) continue;
+      if (std::find(seen.begin(), seen.end(), n) == seen.end()) seen.push_back(n);
+    }
+  }
+  return seen;
+}
+
+bool any_land(const built_map&, pos) { return true; }
+bool british(const built_map& m, pos h) { return m.at(h).owner() == 2; }
+
+TEST_F(MapSides, IslandsAreJoinedAsTheRulesNeedThem) {
+  const auto contains = [](const std::vector<pos>& v, pos h) { return std::find(v.begin(), v.end(), h) != v.end(); };
+  const auto crete = joined_by_land(m, {26, 32}, any_land);
+  EXPECT_TRUE(contains(crete, {27, 32}) && contains(crete, {28, 32})) << "Crete's three hexes joined by land";
+  const auto cyprus = joined_by_land(m, {34, 32}, any_land);
+  EXPECT_EQ(cyprus.size(), 3u) << "Cyprus is three hexes joined by land and nothing else";
+  EXPECT_TRUE(contains(cyprus, {34, 31}) && contains(cyprus, {33, 33})) << "Cyprus";
+  EXPECT_EQ(m.at({29, 31}).landform(), landform_island) << "Rhodes";
+  EXPECT_EQ(m.at({19, 32}).land() | m.at({19, 32}).crossing(), 0u) << "Malta has no land side";
+  EXPECT_TRUE(contains(joined_by_land(m, {13, 1}, any_land), {12, 1})) << "Orkney keeps its land side to Scotland";
+  // Sicily reaches the mainland across the Strait of Messina only; Corsica reaches Sardinia.
+  EXPECT_TRUE(m.at({19, 29}).crossing() & (1u << (direction_to({19, 29}, {20, 29}) - 1))) << "Messina";
+  EXPECT_TRUE(m.at({15, 23}).crossing() & (1u << (direction_to({15, 23}, {15, 24}) - 1))) << "Bonifacio";
+  // The British replacement hexes are British and joined to London by land.
+  const auto britain = joined_by_land(m, {12, 10}, british);
+  for (pos h : {pos{11, 11}, pos{13, 1}, pos{13, 9}, pos{10, 10}, pos{12, 5}, pos{12, 11}, pos{10, 11},
+                pos{13, 10}, pos{14, 10}, pos{13, 2}, pos{13, 6}, pos{12, 6}}) {
+    EXPECT_TRUE(contains(britain, h)) << hex_text(h) << ": British replacement hex not joined to London";
   }
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "data/line_files.h"
 #include "data/map_file.h"
 #include "map_build.h"
 
@@ -350,15 +351,14 @@ bool write_map_files(const std::string& out_dir, const hex_cells& map,
   const std::vector<std::uint8_t> bin = game::write_binmap(*grid);
   bool ok = write_bytes(out_dir + "/binmap.bin", bin);
   for (const auto& f : cons) {
-    ok = ok && write_bytes(out_dir + "/" + f.name, std::vector<std::uint8_t>(f.bits.begin(), f.bits.end()));
+    game::hex_bitmap marks{};
+    std::copy(f.bits.begin(), f.bits.end(), marks.begin());
+    ok = ok && write_bytes(out_dir + "/" + f.name, game::write_control_file(marks));
   }
   for (const auto& f : lines) {
-    std::vector<std::uint8_t> bytes;
-    const auto n = static_cast<std::uint16_t>(f.entries.size());
-    bytes.push_back(static_cast<std::uint8_t>(n & 0xff));
-    bytes.push_back(static_cast<std::uint8_t>(n >> 8));
-    for (const auto& e : f.entries) bytes.insert(bytes.end(), {e.col, e.row, e.sides});
-    ok = ok && write_bytes(out_dir + "/" + f.name, bytes);
+    std::vector<game::line_entry> entries;
+    for (const auto& e : f.entries) entries.push_back({e.col, e.row, e.sides});
+    ok = ok && write_bytes(out_dir + "/" + f.name, game::write_line_file(entries));
   }
   if (!ok) std::fprintf(stderr, "map builder: cannot write into %s\n", out_dir.c_str());
   return ok;

@@ -82,14 +82,53 @@ struct picture {
   }
 };
 
+// A 3 x 5 pixel font of capital letters, for the capitals' names.
+const char* const glyphs[26] = {
+    "010101111101101", "110101110101110", "011100100100011", "110101101101110", "111100110100111",
+    "111100110100100", "011100101101011", "101101111101101", "111010010010111", "001001001101010",
+    "101101110101101", "100100100100111", "101111111101101", "110101101101101", "010101101101010",
+    "110101110100100", "010101101110011", "110101110101101", "011100010001110", "111010010010010",
+    "101101101101111", "101101101101010", "101101111111101", "101101010101101", "101101010010010",
+    "111001010100111"};
+
+void draw_text(picture& pic, int x, int y, const std::string& text, rgb ink) {
+  for (char ch : text) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    if (ch >= 'A' && ch <= 'Z') {
+      const char* g = glyphs[ch - 'A'];
+      for (int i = 0; i < 15; ++i) {
+        if (g[i] == '1') pic.set(x + i % 3, y + i / 3, ink);
+      }
+    }
+    x += 4;
+  }
+}
+
+// Names of the hexes that carry the capital flag, from the place-name source.
+std::vector<std::pair<hex_pos, std::string>> read_names(const std::string& path) {
+  std::vector<std::pair<hex_pos, std::string>> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const auto space = line.find(' ');
+    if (space == std::string::npos) continue;
+    const auto h = mapgen::parse_hex_name(line.substr(0, space));
+    if (h) out.push_back({*h, line.substr(space + 1)});
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string data;
   std::string out;
+  std::string places;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--data") == 0) data = argv[i + 1];
     else if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
+    else if (std::strcmp(argv[i], "--places") == 0) places = argv[i + 1];
   }
   if (data.empty() || out.empty()) {
     std::fprintf(stderr, "usage: map_preview --data DIR --out DIR\n");
@@ -117,7 +156,8 @@ int main(int argc, char** argv) {
   const int width = static_cast<int>(2 * margin + scale * 52);
   const int height = static_cast<int>(2 * margin + scale * (40 * std::sqrt(3.0) / 2 + 1));
 
-  for (int mode = 0; mode < 2; ++mode) {
+  const auto names = places.empty() ? std::vector<std::pair<hex_pos, std::string>>{} : read_names(places);
+  for (int mode = 0; mode < 3; ++mode) {
     picture pic{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3, 255)};
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
@@ -150,6 +190,14 @@ int main(int argc, char** argv) {
         rgb col;
         if (f == 9) {
           col = water_colour(c.control >> 28);
+        } else if (mode == 2) {
+          // Land fronts: West blue, East red, Mediterranean yellow, mixed in stripes.
+          const unsigned fr = (c.terrain >> 12) & 15u;
+          std::vector<rgb> parts;
+          if (fr & 1u) parts.push_back({90, 130, 230});
+          if (fr & 2u) parts.push_back({220, 80, 80});
+          if (fr & 4u) parts.push_back({240, 210, 80});
+          col = parts.empty() ? rgb{255, 0, 255} : parts[static_cast<std::size_t>((x + y) / 4) % parts.size()];
         } else if (mode == 0) {
           col = nation_colour(owner);
           // Foreign-held and region-flag hexes are striped.
@@ -192,7 +240,17 @@ int main(int argc, char** argv) {
         if (t & (1u << 23)) pic.dot(cx, cy, 5.5, {220, 0, 0}, true);
       }
     }
-    const std::string path = out + (mode == 0 ? "/map_owners.png" : "/map_landforms.png");
+    for (const auto& [h, text] : names) {
+      if (!on_map(h) || !(map[h.col][h.row].terrain & (1u << 22))) continue;
+      const int tx = static_cast<int>(centre_x(h)) - static_cast<int>(text.size()) * 2;
+      const int ty = static_cast<int>(centre_y(h)) + 6;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) draw_text(pic, tx + dx, ty + dy, text, {255, 255, 255});
+      }
+      draw_text(pic, tx, ty, text, {0, 0, 0});
+    }
+    const char* const files[3] = {"/map_owners.png", "/map_landforms.png", "/map_fronts.png"};
+    const std::string path = out + files[mode];
     if (!mapgen::write_png(path, width, height, pic.px)) {
       std::fprintf(stderr, "map_preview: cannot write %s\n", path.c_str());
       return 1;

@@ -662,7 +662,8 @@ class Map:
                 named.setdefault(h, f[1])
         for f in read_table(os.path.join(HERE, "places_extra.txt")):
             h = hexes(f[0])[0]
-            if self.is_land(*h):
+            # A name stands on one hex only: the map pictures print it once.
+            if self.is_land(*h) and f[1] not in named.values():
                 named.setdefault(h, f[1])
         lines = ["# Place names of land hexes, for the map pictures: hex name.",
                  "# Written by tools/map/warp/warp.py from its gazetteer."]
