@@ -96,6 +96,10 @@ bytes encode_b8(const canvas& c);
 canvas decode_f4(const bytes& b, std::size_t at, int w, int h);  // the reverse of encode_f4                      // one byte a pixel, rows bottom first
 bytes encode_pcx(const canvas& c, const palette& pal); // 8 bits, 1 plane, trailing palette
 
+// FLC animation of 8-bit frames with their palette; frames must be of even width.
+bytes encode_flc(const std::vector<canvas>& frames, const palette& pal, int ms_per_frame);
+std::vector<canvas> decode_flc(const bytes& b, palette& pal);
+
 // The game palette from its readable source (entries 16..255 black).
 palette load_game_palette(const std::string& path);
 

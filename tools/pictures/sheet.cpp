@@ -237,6 +237,28 @@ void build_sheet(const std::string& assets, const std::string& data, const std::
     if (c.w) tile(s, {n, c, pal, 1});
   }
 
+  section(s, "Intro: logo and title animations (frames 0, 30, 59, 70, 99 / 0, 12, 24, 37, 49), the eyes");
+  for (const auto& [name, picks] : {std::pair{"korvel.flc", std::vector<int>{0, 30, 59, 70, 99}},
+                                    std::pair{"ivintro.flc", std::vector<int>{0, 12, 24, 37, 49}}}) {
+    palette fp{};
+    const std::vector<canvas> frames = decode_flc(file(name), fp);
+    for (int k : picks)
+      if (k < static_cast<int>(frames.size()))
+        tile(s, {std::string(name) + " " + std::to_string(k), frames[static_cast<std::size_t>(k)], fp, 1});
+    newline(s);
+  }
+  {
+    const bytes eyes = file("hiteyes.blk"), ep = file("eyepal.pal");
+    if (eyes.size() == 13800 && ep.size() == 768) {
+      palette epal{};
+      for (int i = 0; i < 256; ++i) epal[static_cast<std::size_t>(i)] = {ep[3 * i], ep[3 * i + 1], ep[3 * i + 2]};
+      canvas shown(276, 120);
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 276; ++x) shown.set(x, y, eyes[static_cast<std::size_t>(99 - y * 100 / 120) * 138 + x / 2]);
+      tile(s, {"hiteyes.blk with eyepal.pal, as shown", shown, epal, 2});
+    }
+  }
+
   section(s, "Fonts");
   for (const char* n : {"small11.fgf", "message.fgf", "fixmess.fgx", "clasic12.fgf", "ironvl.fgf",
                         "simple09.fgf", "block05.fgf", "regal18.fgf", "conq18.fgf"}) {
