@@ -141,6 +141,10 @@ canvas europe_mask(const std::string& assets, int w, int h);
 void draw_flag(canvas& c, int x, int y, int w, int h, int who, const std::string& assets,
                const std::vector<nation>& nations);
 void build_markers(const std::string& out);
+// Counter faces of every type of the counter groups, 450 bytes each in the groups' order.
+void build_counter_faces(const std::string& assets, const std::string& faces);
+std::vector<preview> counter_previews(const std::string& assets, const palette& pal);
+int movement_column(int group, int type, int factors);
 // Text in a system face at a pixel size: coverage 0..255 (smooth) or 0/255, on a canvas
 // from the face's ascender to its descender; `baseline` gets the baseline row.
 canvas rasterise_text(const std::string& face_file, int pixels, const std::string& text,

@@ -186,6 +186,9 @@ void build_sheet(const std::string& assets, const std::string& data, const std::
     tile(s, {n, two, pal, 1});
   }
 
+  section(s, "Counter faces of every type, group/type (x2)");
+  for (const preview& p : counter_previews(assets, pal)) tile(s, p);
+
   section(s, "Counters, markers and overview symbols (x3)");
   f4_set("brhead.img", 30, 30, 4, 3);
   f4_set("airbase.img", 30, 30, 4, 3);
