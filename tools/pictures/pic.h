@@ -141,6 +141,7 @@ canvas europe_mask(const std::string& assets, int w, int h);
 void draw_flag(canvas& c, int x, int y, int w, int h, int who, const std::string& assets,
                const std::vector<nation>& nations);
 void build_markers(const std::string& out);
+void build_map(const std::string& assets, const std::string& out);
 // Counter faces of every type of the counter groups, 450 bytes each in the groups' order.
 void build_counter_faces(const std::string& assets, const std::string& faces);
 std::vector<preview> counter_previews(const std::string& assets, const palette& pal);
