@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
   const std::string step = argv[1], assets = argv[2], data = argv[3];
   if (step == "fonts") build_fonts(data);
   else if (step == "markers") build_markers(data);
+  else if (step == "map") build_map(assets, data);
+  else if (step == "counters") build_counter_faces(assets, data);
   else if (step == "sounds") build_sounds(assets, data);
   else if (step == "config") build_config(assets, data);
   else if (step == "ui") build_ui(assets, data);

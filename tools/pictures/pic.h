@@ -96,6 +96,10 @@ bytes encode_b8(const canvas& c);
 canvas decode_f4(const bytes& b, std::size_t at, int w, int h);  // the reverse of encode_f4                      // one byte a pixel, rows bottom first
 bytes encode_pcx(const canvas& c, const palette& pal); // 8 bits, 1 plane, trailing palette
 
+// FLC animation of 8-bit frames with their palette; frames must be of even width.
+bytes encode_flc(const std::vector<canvas>& frames, const palette& pal, int ms_per_frame);
+std::vector<canvas> decode_flc(const bytes& b, palette& pal);
+
 // The game palette from its readable source (entries 16..255 black).
 palette load_game_palette(const std::string& path);
 
@@ -137,6 +141,11 @@ canvas europe_mask(const std::string& assets, int w, int h);
 void draw_flag(canvas& c, int x, int y, int w, int h, int who, const std::string& assets,
                const std::vector<nation>& nations);
 void build_markers(const std::string& out);
+void build_map(const std::string& assets, const std::string& out);
+// Counter faces of every type of the counter groups, 450 bytes each in the groups' order.
+void build_counter_faces(const std::string& assets, const std::string& faces);
+std::vector<preview> counter_previews(const std::string& assets, const palette& pal);
+int movement_column(int group, int type, int factors);
 // Text in a system face at a pixel size: coverage 0..255 (smooth) or 0/255, on a canvas
 // from the face's ascender to its descender; `baseline` gets the baseline row.
 canvas rasterise_text(const std::string& face_file, int pixels, const std::string& text,

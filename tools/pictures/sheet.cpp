@@ -186,6 +186,9 @@ void build_sheet(const std::string& assets, const std::string& data, const std::
     tile(s, {n, two, pal, 1});
   }
 
+  section(s, "Counter faces of every type, group/type (x2)");
+  for (const preview& p : counter_previews(assets, pal)) tile(s, p);
+
   section(s, "Counters, markers and overview symbols (x3)");
   f4_set("brhead.img", 30, 30, 4, 3);
   f4_set("airbase.img", 30, 30, 4, 3);
@@ -214,6 +217,48 @@ void build_sheet(const std::string& assets, const std::string& data, const std::
   }
   f4_set("boxnums.img", 18, 37, 0, 2);
 
+  section(s, "Map: tactical pictures (a cut round France, flat and relief), overviews, small maps");
+  const auto p4 = [&](const std::string& name, int w, int h, int x0, int y0, int cw, int ch) {
+    const bytes b = file(name);
+    canvas c(cw, ch);
+    const int groups = w / 8;
+    if (b.size() < static_cast<std::size_t>(w / 2) * h) return c;
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x) {
+        const int px = x0 + x, py = y0 + y;
+        const std::size_t g = (static_cast<std::size_t>(py) * groups + px / 8) * 4;
+        int v = 0;
+        for (int p = 0; p < 4; ++p) v |= ((b[g + p] >> (7 - px % 8)) & 1) << p;
+        c.set(x, y, static_cast<std::uint8_t>(v));
+      }
+    return c;
+  };
+  tile(s, {"fullmap.jsf (cut)", p4("fullmap.jsf", 2760, 1927, 380, 560, 760, 620), pal, 1});
+  tile(s, {"relifmap.jsf (cut)", p4("relifmap.jsf", 2760, 1927, 380, 560, 760, 620), pal, 1});
+  newline(s);
+  tile(s, {"storig.jsf", p4("storig.jsf", 624, 344, 0, 0, 624, 344), pal, 1});
+  tile(s, {"strelif.jsf", p4("strelif.jsf", 624, 344, 0, 0, 624, 344), pal, 1});
+  f4_set("smallmap.img", 138, 95, 0, 2);
+  f4_set("relief.img", 138, 95, 0, 2);
+  newline(s);
+  tile(s, {"fullmap.jsf (Ireland to Berlin, the boxes)", p4("fullmap.jsf", 2760, 1927, 0, 0, 1500, 700), pal, 1});
+  newline(s);
+  for (const char* n : {"washdc1.img", "washdc2.img"}) {
+    canvas c(56, 63, black);
+    blit(c, decode_f4(file(n), 0, 56, 63), 0, 0, true);
+    tile(s, {n, c, pal, 2});
+  }
+  tile(s, {"hex.map", decode_f1(file("hex.map"), 0, 56, 63, light_grey, black), pal, 2});
+  for (const char* n : {"1white.img", "2white.img", "3white.img", "1green.img", "2green.img",
+                        "3green.img", "1wvichy.img", "1gvichy.img", "2wvichy.img", "2gvichy.img"}) {
+    const bytes b = file(n);
+    for (std::size_t k = 0; (k + 1) * 1792 <= b.size(); ++k) {
+      canvas c(56, 64, dark_grey);
+      blit(c, decode_f4(b, k * 1792, 56, 64), 0, 0, true);
+      tile(s, {std::string(n) + " " + std::to_string(k + 1), c, pal, 1});
+    }
+  }
+
   section(s, "Main-menu scenario pictures");
   f4_set("scenpic.img", 226, 120, 0, 1);
 
@@ -235,6 +280,28 @@ void build_sheet(const std::string& assets, const std::string& data, const std::
                         "table11.tab"}) {
     const canvas c = decode_pcx(file(n));
     if (c.w) tile(s, {n, c, pal, 1});
+  }
+
+  section(s, "Intro: logo and title animations (frames 0, 30, 59, 70, 99 / 0, 12, 24, 37, 49), the eyes");
+  for (const auto& [name, picks] : {std::pair{"korvel.flc", std::vector<int>{0, 30, 59, 70, 99}},
+                                    std::pair{"ivintro.flc", std::vector<int>{0, 12, 24, 37, 49}}}) {
+    palette fp{};
+    const std::vector<canvas> frames = decode_flc(file(name), fp);
+    for (int k : picks)
+      if (k < static_cast<int>(frames.size()))
+        tile(s, {std::string(name) + " " + std::to_string(k), frames[static_cast<std::size_t>(k)], fp, 1});
+    newline(s);
+  }
+  {
+    const bytes eyes = file("hiteyes.blk"), ep = file("eyepal.pal");
+    if (eyes.size() == 13800 && ep.size() == 768) {
+      palette epal{};
+      for (int i = 0; i < 256; ++i) epal[static_cast<std::size_t>(i)] = {ep[3 * i], ep[3 * i + 1], ep[3 * i + 2]};
+      canvas shown(276, 120);
+      for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 276; ++x) shown.set(x, y, eyes[static_cast<std::size_t>(99 - y * 100 / 120) * 138 + x / 2]);
+      tile(s, {"hiteyes.blk with eyepal.pal, as shown", shown, epal, 2});
+    }
   }
 
   section(s, "Fonts");
