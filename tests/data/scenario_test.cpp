@@ -195,8 +195,6 @@ TEST_F(scenarios, DamagedFilesStopWithAFatalErrorNamingTheField) {
     const char* message;
   };
   const damaged cases[] = {
-      {"three new sets", [](scenario_file& f) { f.nations[1].new_sets = 3; },
-       "Scenario value 3 for 'Number of new sets' \\(nation 5\\) is outside 0 to 2"},
       {"setup nation 43", [](scenario_file& f) { f.setup[2].nation = 43; },
        "Scenario value 43 for 'setup nation' \\(-\\) is outside 1 to 42"},
       {"nation at war 43", [](scenario_file& f) { f.wars[1].nation = 43; },
@@ -219,6 +217,20 @@ TEST_F(scenarios, DamagedFilesStopWithAFatalErrorNamingTheField) {
     c.change(*f);
     write_scenario(1, *f);
     EXPECT_EXIT(load_scenario(), testing::ExitedWithCode(255), c.message);
+  }
+  // Three new sets: the record cannot hold them, so the file is patched. Germany's record,
+  // written last here, has "Number of new sets" as its ninth field.
+  {
+    auto f = fixture();
+    f->nation_count = 2;
+    f->nations[1].new_sets = 0;
+    std::vector<std::uint8_t> bytes = write_scenario_file(*f);
+    const std::size_t record_fields = 9 + 2 * 1 + 2 * 1 + 1;
+    bytes[bytes.size() - 2 * record_fields + 2 * 8] = 3;
+    scenario = 1;
+    data.write("39scen.bin", bytes);
+    EXPECT_EXIT(load_scenario(), testing::ExitedWithCode(255),
+                "Scenario value 3 for 'Number of new sets' \\(nation 5\\) is outside 0 to 2");
   }
   // A file that ends inside a field names the field and the file.
   std::vector<std::uint8_t> bytes = write_scenario_file(*fixture());
