@@ -78,5 +78,8 @@ constinit std::uint8_t save_file_set = 0;
 constinit std::array<char, 180> save_description{};
 constinit std::uint8_t skip_save_prompt = 0;
 constinit save_reserved_fields save_reserved{};
+constinit int setup_list_count = 0;
+constinit std::array<setup_list_entry, setup_list_size> setup_list{};
+constinit std::int32_t setup_script_sides = 0;
 
 }  // namespace game

@@ -110,6 +110,17 @@ extern hex_bitmap* path_hexes;             // optional: hexes of every supply pa
 extern std::array<line_entry, line_table_size> line_table;      // 1942 or 1944 start lines
 extern std::array<line_entry, line_table_size> nsppline_table;  // the pact line
 
+// Scenario set-up: the nations that set up and their order, for the set-up phase, and the
+// sides set up from a script (bit 0 Allies, bit 1 Axis; chosen in the main menu).
+struct setup_list_entry {
+  std::uint8_t nation = 0;
+  std::uint8_t order = 0;
+};
+constexpr int setup_list_size = 22;
+extern int setup_list_count;
+extern std::array<setup_list_entry, setup_list_size> setup_list;
+extern std::int32_t setup_script_sides;
+
 // Saved games.
 extern std::array<char, 16> save_file_name;  // this game's saved-game file ("" none)
 extern std::uint8_t save_file_set;         // 1 once the game has a file of its own

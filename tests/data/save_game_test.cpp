@@ -17,68 +17,24 @@
 #include "data/save_game.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
-#include "data_fixture.h"
+#include "game_files_fixture.h"
 #include "platform/files.h"
 
 namespace game {
 namespace {
 
-using testing_support::data_test;
-using testing_support::scratch_data_dir;
 
-// Every group: type 0 infantry 2-3, 1 armour 4-5, 2 replacement, 3 a 9-factor fleet, 4 air.
-counter_groups_image small_groups() {
-  counter_groups_image groups;
-  for (auto& group : groups) {
-    group.resize(5);
-    group[0].kind = kind_ground;
-    group[0].factors = 2;
-    group[0].movement = 3;
-    group[0].ground_class = class_infantry;
-    group[1].kind = kind_ground;
-    group[1].factors = 4;
-    group[1].movement = 5;
-    group[1].ground_class = class_armor;
-    group[2].kind = kind_ground;
-    group[2].factors = 1;
-    group[2].ground_class = class_replacement;
-    group[3].kind = kind_naval;
-    group[3].factors = 9;
-    group[4].kind = kind_air;
-    group[4].factors = 5;
-    group[4].movement = 4;
-  }
-  return groups;
-}
+using testing_support::game_files_test;
 
-std::vector<std::string> shown;  // texts of message boxes, newest last
+std::vector<std::string>& shown = testing_support::shown_messages();
 
-class saved_games : public data_test {
+class saved_games : public game_files_test {
  protected:
-  scratch_data_dir data;
-
   void SetUp() override {
-    data_test::SetUp();
-    reset_file_hooks();
-    shown.clear();
-    file_hooks.show_message = [](const char* text) { shown.emplace_back(text); };
-    data.write("counter.bin", write_counter_file(small_groups()));
-    const std::pair<const char*, std::size_t> pictures[] = {
-        {"brhead.img", 908},  {"smbrhead.img", 56},  {"bfleet.img", 1800}, {"nums.map", 49},
-        {"boxnums.img", 3330}, {"stack.img", 450},   {"selectr2.img", 1800}, {"mark.img", 90},
-        {"flags.img", 6720},  {"selector.img", 648}, {"hex.map", 441},      {"scounts.img", 1568},
-        {"airbase.img", 2724},
-    };
-    for (const auto& [name, size] : pictures) data.write(name, std::vector<std::uint8_t>(size, 0));
+    game_files_test::SetUp();
     const line_entry pact[] = {{25, 12, 0x03}};
     data.write("nsppline.bin", write_line_file(pact));
-    load_counters();
     make_game();
-  }
-
-  void TearDown() override {
-    reset_file_hooks();
-    data_test::TearDown();
   }
 
   static void land(int col, int row, int owner, int controller) {
