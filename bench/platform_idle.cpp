@@ -32,8 +32,9 @@ void BM_idle_waiting_for_input(benchmark::State& state) {
   mouse_init();
   mouse_set_visible(true);
   timer_add(40, tick);  // the game's tick, as in play
+  ticks = 0;
   for (auto _ : state) {
-    std::int64_t end = clock_ms() + 1000;
+    std::int64_t end = clock_ms() + 1000 * state.range(0);
     int x, y, a, s;
     while (clock_ms() < end) {  // one pass of an event loop that finds nothing
       if (key_poll(a, s) || mouse_take_presses(1, x, y) || mouse_take_presses(2, x, y)) continue;
@@ -44,7 +45,13 @@ void BM_idle_waiting_for_input(benchmark::State& state) {
   state.counters["idles"] = static_cast<double>(platform_statistics().idles);
   platform_shutdown();
 }
-BENCHMARK(BM_idle_waiting_for_input)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+// One start-up, then the given seconds of waiting; the CPU time counts every thread.
+BENCHMARK(BM_idle_waiting_for_input)
+    ->Arg(10)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -97,3 +97,40 @@ TEST_F(process, AlertsAreKeptInTheUserDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(process, TheLayersOptionsLeaveTheCommandLineAndUnknownOnesStopTheProgram) {
+  platform_shutdown();
+  std::string data_arg = "--data=" + data, user_arg = "--user=" + user;
+  std::vector<std::string> args = {"wargame", "--headless", data_arg, "3", "--seed=5",
+                                   user_arg, "--mute", "--scale=fit"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(args.size());
+  ASSERT_TRUE(platform_init(argc, argv.data(), nullptr));
+  EXPECT_EQ(argc, 2);  // "exactly one argument" counts only the game's own
+  EXPECT_STREQ(argv[1], "3");
+  EXPECT_TRUE(platform_is_headless());
+  const platform_config& c = platform_settings();
+  EXPECT_EQ(c.data_dir, data);
+  EXPECT_EQ(c.user_dir, user);
+  EXPECT_EQ(c.sounds_dir, data + "/sounds");
+  EXPECT_EQ(c.scale, -1);
+  EXPECT_TRUE(c.mute);
+  EXPECT_EQ(clock_seed_value(), 5u);
+
+  for (const char* bad : {"--colour=blue", "--seed=x", "--scale=0", "--idle-limit="}) {
+    SCOPED_TRACE(bad);
+    child_result r = run_child([&] {
+      std::string a0 = "wargame", a1 = bad;
+      char* v[] = {a0.data(), a1.data(), nullptr};
+      int n = 2;
+      platform_init(n, v, nullptr);
+    });
+    EXPECT_EQ(r.status, 255);
+  }
+}
+
+}  // namespace

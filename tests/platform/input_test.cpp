@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
+#include "platform/internal.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 #include "platform/headless_fixture.h"
@@ -112,6 +113,25 @@ TEST_F(input, ThePointerFlagIsTheLastCallAndTheMouseStartClearsTheButtons) {
   EXPECT_EQ(mouse_state(x, y), 0);
   headless_set_mouse_present(false);
   EXPECT_EQ(mouse_init(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(input, FocusLossReleasesHeldButtonsButKeepsTheirPresses) {
+  using platform::host_event;
+  using platform::host_event_kind;
+  video_set_mode(video_mode::game_16);
+  mouse_init();
+  core::input_take_event({host_event_kind::button_down, 40, 50, 1});
+  core::input_take_event({host_event_kind::button_down, 60, 70, 2});
+  core::input_take_event({host_event_kind::focus_lost, 0, 0, 0});
+  int x, y;
+  EXPECT_EQ(mouse_state(x, y), 0);
+  EXPECT_EQ(mouse_take_presses(1, x, y), 1);
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(mouse_take_presses(2, x, y), 1);
 }
 
 }  // namespace
