@@ -130,9 +130,8 @@ int translate_event(const SDL_Event& e, const view& v, host_event* out, bool& to
       return 1;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          out[0] = {host_event_kind::close_request, 0, 0, 0};
-          return 1;
+        // The close button comes back as SDL_QUIT as well (the window is the last one):
+        // taking both would be two close requests, which end the program at once.
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -230,6 +229,7 @@ bool driver_waits() {
 bool sdl_open(const platform_config& config) {
   SDL_SetMainReady();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     report("cannot open the display");
     return false;

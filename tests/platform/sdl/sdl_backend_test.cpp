@@ -67,6 +67,17 @@ TEST(sdl_keys, KeysGiveTheGamesCharacterAndScanPairs) {
       {"Ctrl+C", key_down(SDL_SCANCODE_C, KMOD_LCTRL), 0, 0, 0, false},
       {"non-ASCII text", text_input("\xC3\xA9"), 0, 0, 0, false},
   };
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  host_event events[2]{};
+  bool unused = false;
+  // One click on the close button brings both: only one close request may come of it.
+  EXPECT_EQ(sdl::translate_event(quit, plain_view, events, unused), 1);
+  EXPECT_EQ(events[0].kind, host_event_kind::close_request);
+  EXPECT_EQ(sdl::translate_event(close, plain_view, events, unused), 0);
   for (key_case& c : cases) {
     SCOPED_TRACE(c.name);
     host_event out[2]{};
