@@ -374,10 +374,7 @@ void platform_idle() {
   if (!started) return;
   ++counters.idles;
   core::present_changed_now();
-  if (core::headless_active() && core::headless_idle_hook_run()) {
-    core::service_point();
-    return;
-  }
+  if (core::headless_active()) core::headless_idle_hook_run();  // a test's turn to act
   core::idle_wait();
   core::service_point();
 }

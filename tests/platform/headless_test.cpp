@@ -114,6 +114,23 @@ TEST_F(scripted, KeysAndClicksWaitUntilTheGameTookThePreviousOne) {
   EXPECT_EQ(a, 'k');
 }
 
+int hook_calls = 0;
+void answer_on_third_idle() {
+  if (++hook_calls == 3) headless_push_key('y', 0);
+}
+
+TEST_F(scripted, TheIdleHookActsOnceTheScriptIsDoneAndTimeStillPasses) {
+  ASSERT_TRUE(headless_load_script("wait 50\n"));
+  hook_calls = 0;
+  headless_set_idle_hook(answer_on_third_idle);
+  int a = 0, s = 0;
+  std::int64_t start = clock_ms();
+  while (!key_poll(a, s)) platform_idle();
+  EXPECT_EQ(a, 'y');
+  EXPECT_EQ(hook_calls, 3);
+  EXPECT_GE(clock_ms() - start, 50);  // the script's wait came first
+}
+
 TEST_F(scripted, ScriptErrorsNameTheirLine) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(headless_load_script("# a comment\n\nkey y\nkey 300 0\n"));
