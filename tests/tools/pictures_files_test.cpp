@@ -17,6 +17,15 @@ struct sized_file {
 
 std::vector<sized_file> fixed_size_files() {
   std::vector<sized_file> files = {
+      // Map pictures and the fixed-hex patches.
+      {"fullmap.jsf", 2659260}, {"relifmap.jsf", 2659260}, {"storig.jsf", 107328},
+      {"strelif.jsf", 107328}, {"smallmap.img", 6555}, {"relief.img", 6555},
+      {"washdc1.img", 1764}, {"washdc2.img", 1764}, {"hex.map", 441},
+      {"1white.img", 7168}, {"2white.img", 7168}, {"3white.img", 8960}, {"1green.img", 7168},
+      {"2green.img", 7168}, {"3green.img", 7168}, {"1wvichy.img", 8960}, {"1gvichy.img", 8960},
+      {"2wvichy.img", 7168}, {"2gvichy.img", 7168},
+      // Intro.
+      {"hiteyes.blk", 13800}, {"eyepal.pal", 768},
       // Counters outside "counter.bin", markers, overview symbols.
       {"brhead.img", 908}, {"airbase.img", 2724}, {"bfleet.img", 1800}, {"stack.img", 450},
       {"selectr2.img", 1800}, {"mark.img", 90}, {"swcounts.img", 1800}, {"scounts.img", 1568},

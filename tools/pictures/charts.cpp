@@ -237,7 +237,7 @@ void build_charts(const std::string& assets, const std::string& out) {
       }
     }
     bevel(c, 0, 0, c.w - 1, c.h - 1, true, 2);
-    write_file(out + "/" + name + ".tab", encode_pcx(c, pal));
+    save_pcx(out, name + ".tab", c, pal);
   }
 }
 

@@ -3,6 +3,11 @@
 
 #include <array>
 
+#include "platform/backend.h"
+#include "platform/picture.h"
+#include "platform/platform.h"
+#include "platform/video.h"
+
 #include "pic.h"
 
 namespace pictures {
@@ -52,50 +57,38 @@ bytes encode_b8(const canvas& c) {
   return out;
 }
 
-namespace {
-void put16(bytes& b, std::size_t at, int v) {
-  b[at] = static_cast<std::uint8_t>(v & 0xFF);
-  b[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
-}  // namespace
 
-bytes encode_pcx(const canvas& c, const palette& pal) {
-  bytes out(128, 0);
-  out[0] = 10;
-  out[1] = 5;
-  out[2] = 1;
-  out[3] = 8;
-  put16(out, 8, c.w - 1);
-  put16(out, 10, c.h - 1);
-  put16(out, 12, 72);
-  put16(out, 14, 72);
-  for (int i = 0; i < 16; ++i) {
-    out[16 + 3 * i] = c8(pal[i].r);
-    out[17 + 3 * i] = c8(pal[i].g);
-    out[18 + 3 * i] = c8(pal[i].b);
+void save_pcx(const std::string& dir, const std::string& name, const canvas& c, const palette& pal) {
+  // The platform's own PCX writer saves a rectangle of its screen: the picture is put on a
+  // headless screen whose user directory is the data directory.
+  static std::string started;
+  if (started != dir) {
+    if (!started.empty()) platform::platform_shutdown();
+    platform::platform_config config;
+    config.data_dir = dir;
+    config.user_dir = dir;
+    config.headless = true;
+    config.mute = true;
+    if (!platform::platform_init_with(config, platform::headless_backend()))
+      fail("cannot start the headless screen");
+    platform::video_set_mode(platform::video_mode::game_16);
+    started = dir;
   }
-  out[65] = 1;
-  const int line = (c.w + 1) & ~1;
-  put16(out, 66, line);
-  put16(out, 68, 1);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(line));
-  for (int y = 0; y < c.h; ++y) {
-    for (int x = 0; x < line; ++x) row[x] = x < c.w ? c.get(x, y) : 0;
-    for (int x = 0; x < line;) {
-      int run = 1;
-      while (x + run < line && run < 63 && row[x + run] == row[x]) ++run;
-      if (run > 1 || row[x] >= 0xC0) out.push_back(static_cast<std::uint8_t>(0xC0 | run));
-      out.push_back(row[x]);
-      x += run;
+  if (c.w > platform::page_width || c.h > platform::page_height) fail("picture too large: " + name);
+  std::array<std::uint8_t, 768> rgb6{};
+  for (int i = 0; i < 256; ++i) {
+    rgb6[3 * i] = pal[i].r;
+    rgb6[3 * i + 1] = pal[i].g;
+    rgb6[3 * i + 2] = pal[i].b;
+  }
+  platform::palette_set(0, 256, rgb6.data());
+  platform::video_reset_clip();
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x) {
+      platform::video_set_colour(c.get(x, y));
+      platform::video_put_pixel(x, y);
     }
-  }
-  out.push_back(0x0C);
-  for (const rgb& e : pal) {
-    out.push_back(c8(e.r));
-    out.push_back(c8(e.g));
-    out.push_back(c8(e.b));
-  }
-  return out;
+  if (!platform::pcx_save(name.c_str(), 0, 0, c.w - 1, c.h - 1)) fail("cannot write " + dir + "/" + name);
 }
 
 namespace {

@@ -94,7 +94,8 @@ bytes encode_f1(const canvas& c);                      // set bit = non-zero pix
 bytes encode_p4(const canvas& c);                      // four planes a group, rows top first
 bytes encode_b8(const canvas& c);
 canvas decode_f4(const bytes& b, std::size_t at, int w, int h);  // the reverse of encode_f4                      // one byte a pixel, rows bottom first
-bytes encode_pcx(const canvas& c, const palette& pal); // 8 bits, 1 plane, trailing palette
+// Writes a picture of at most 640 x 480 as "name" in the directory with the platform's PCX writer.
+void save_pcx(const std::string& dir, const std::string& name, const canvas& c, const palette& pal);
 
 // FLC animation of 8-bit frames with their palette; frames must be of even width.
 bytes encode_flc(const std::vector<canvas>& frames, const palette& pal, int ms_per_frame);

@@ -10,10 +10,6 @@ namespace {
 // The program's name, as its exit message prints it.
 constexpr const char* game_title = "Ironvale";
 
-void save_pcx(const std::string& path, const canvas& c, const palette& pal) {
-  write_file(path, encode_pcx(c, pal));
-}
-
 // A rectangle at screen coordinates of the control panel (which starts at row 364).
 void sunken_round(canvas& c, int x1, int y1, int x2, int y2) {
   bevel(c, x1 - 1, y1 - 364 - 1, x2 + 1, y2 - 364 + 1, false);
@@ -158,22 +154,22 @@ void build_screens(const std::string& assets, const std::string& out) {
 
   canvas colours(16, 1);
   for (int i = 0; i < 16; ++i) colours.set(i, 0, static_cast<std::uint8_t>(i));
-  save_pcx(out + "/palette.pcx", colours, pal);
+  save_pcx(out, "palette.pcx", colours, pal);
 
   const canvas panel = control_panel();
-  save_pcx(out + "/inter3.pcx", panel, pal);
-  save_pcx(out + "/reinter.pcx", crop(panel, 494, 51, 146, 65), pal);
+  save_pcx(out, "inter3.pcx", panel, pal);
+  save_pcx(out, "reinter.pcx", crop(panel, 494, 51, 146, 65), pal);
 
-  save_pcx(out + "/intro.pcx", main_menu(title), pal);
-  save_pcx(out + "/alistemp.pcx", announcement(false, title), pal);
-  save_pcx(out + "/gmantemp.pcx", announcement(true, title), pal);
+  save_pcx(out, "intro.pcx", main_menu(title), pal);
+  save_pcx(out, "alistemp.pcx", announcement(false, title), pal);
+  save_pcx(out, "gmantemp.pcx", announcement(true, title), pal);
   for (int k = 1; k <= 9; ++k)
-    save_pcx(out + "/cal" + std::to_string(k) + ".pcx", year_leaf(1938 + k, message), pal);
+    save_pcx(out, "cal" + std::to_string(k) + ".pcx", year_leaf(1938 + k, message), pal);
 
   const canvas land = europe_mask(assets, 400, 80);
-  save_pcx(out + "/vic_alli.pcx", victory(true, land, big), pal);
-  save_pcx(out + "/nazi.pcx", victory(false, land, big), pal);
-  save_pcx(out + "/wall.pcx", stalemate(big), pal);
+  save_pcx(out, "vic_alli.pcx", victory(true, land, big), pal);
+  save_pcx(out, "nazi.pcx", victory(false, land, big), pal);
+  save_pcx(out, "wall.pcx", stalemate(big), pal);
 }
 
 }  // namespace pictures
