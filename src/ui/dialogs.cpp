@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/rules.h"
 #include "data/state.h"
 #include "platform/input.h"
 #include "platform/picture.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "platform/platform.h"
 #include "platform/video.h"
 #include "ui/event_loop.h"
 #include "ui/modal.h"
+#include "ui/sound.h"
 #include "ui/state.h"
 #include "ui/windows.h"
 
@@ -252,6 +255,44 @@ int edit_text(const char* prompt, char* buffer, int size, int maximum) {
   save_restore_screen(1);
   platform::mouse_set_visible(true);
   return 1;
+}
+
+void announce_fall(const char* name, int side, int nation, int kind) {
+  if (nation == 26 &&
+      get_side(nation_table[static_cast<std::size_t>(nation)].controller) == 1 &&
+      phasing_side == 2) {
+    return;
+  }
+  platform::mouse_set_visible(false);
+  save_restore_screen(0);
+  platform::pcx_show(side == 2 ? "gmantemp.pcx" : "alistemp.pcx", 160, 120, false);
+  show_calendar_picture();
+  if (title_font == 0) title_font = platform::text_load_font("regal18.fgf");
+  platform::text_select_font(title_font);
+  platform::text_set_alignment(-1, -1);
+  platform::video_set_colour(0);
+  platform::text_print(310 - platform::text_width(name) / 2, 215, name);
+  const char* second = kind == 0 ? "Falls" : kind == 1 ? "Captured" : nullptr;
+  if (second != nullptr) platform::text_print(310 - platform::text_width(second) / 2, 245, second);
+  int key = 0;
+  int scan = 0;
+  platform::key_poll(key, scan);
+  play_sound(nation == 4 ? "surren.raw" : side == 1 ? "allies.raw" : "axis.raw");
+  platform::mouse_set_visible(true);
+  // With no human side nobody clicks: the picture stays for the paced display time.
+  std::int64_t shown = platform::clock_ms();
+  for (;;) {
+    int x = 0;
+    int y = 0;
+    if (platform::mouse_take_presses(1, x, y) > 0) break;
+    if (platform::key_poll(key, scan)) break;
+    if (computer_sides == 3 && platform::clock_ms() - shown >= unattended_display_ms) break;
+    animate_turn_indicator();
+    platform::platform_idle();
+  }
+  platform::mouse_set_visible(false);
+  save_restore_screen(1);
+  platform::mouse_set_visible(true);
 }
 
 void show_calendar_picture() {

@@ -35,6 +35,9 @@ void draw_text(const char* text);
 // (never more than size - 1). Returns 1.
 int edit_text(const char* prompt, char* buffer, int size, int maximum);
 void show_calendar_picture();
+// The picture announcing a fallen country (kind 0) or a captured capital (kind 1), shown
+// until a click or a key (with no human side: for the paced display time).
+void announce_fall(const char* name, int side, int nation, int kind);
 
 // Button and window routines of the boxes.
 void answer_yes_no(int button_id, int mouse_button);

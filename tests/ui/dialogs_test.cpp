@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/headless.h"
+#include "platform/sound.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop.h"
 #include "ui/state.h"
@@ -109,6 +110,41 @@ TEST_F(dialogs, WithNoHumanSideBoxesCloseAfterBeingSeenAndQuestionsTakeTheirDefa
   before = platform::clock_ms();
   show_message("Attacker Eliminated");
   EXPECT_GE(platform::clock_ms() - before, 5000);
+}
+
+TEST_F(dialogs, FallAnnouncementWaitsForAClickAndPlaysTheSideSound) {
+  for (const char* sample : {"surren.raw", "allies.raw", "axis.raw"}) {
+    ui_test::write_file(root + "/data/" + sample, 100, 128);
+  }
+  ASSERT_TRUE(platform::sound_open(1));
+  struct fall_case {
+    const char* name;
+    int side, nation, sides;
+    const char* script;
+    const char* sample;
+    int min_ms;
+  } cases[] = {
+      {"Moscow", 2, 4, 0, "wait 3000\nclick 1 100 100\n", "surren.raw", 3000},
+      {"Moscow", 1, 4, 0, "wait 100\nkey x\n", "surren.raw", 100},
+      {"Paris", 2, 1, 3, "", "axis.raw", 1500},  // nobody clicks: shown for the paced time
+      {"Rome", 1, 6, 3, "", "allies.raw", 1500},
+  };
+  for (const fall_case& c : cases) {
+    SCOPED_TRACE(c.sample);
+    computer_sides = c.sides;
+    ASSERT_TRUE(platform::headless_load_script(c.script));
+    platform::headless_clear_audio_events();
+    ui_test::paint_pattern();
+    std::vector<std::uint8_t> before = ui_test::screen();
+    std::int64_t start = platform::clock_ms();
+    announce_fall(c.name, c.side, c.nation, 0);
+    std::int64_t shown = platform::clock_ms() - start;
+    EXPECT_GE(shown, c.min_ms);
+    EXPECT_LT(shown, c.min_ms + 200);
+    ASSERT_FALSE(platform::headless_audio_events().empty());
+    EXPECT_EQ(platform::headless_audio_events().front().label, c.sample);
+    EXPECT_EQ(ui_test::screen(), before);
+  }
 }
 
 TEST_F(dialogs, BoxGeometryStaysOnTheScreen) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/sound.h"
 #include "platform/timer.h"
 #include "ui/choosers.h"
 #include "ui/dialogs.h"
@@ -264,6 +265,8 @@ TEST_F(loop, IdleNoticeAfterAMinuteOncePerStretchWithAComputerSide) {
 
 TEST_F(loop, RefusalWaitsTwoSecondsForAPersonAndBrieflyForQueuedInput) {
   create_window(9, 15, 0, 639, 13, 11, ignore_click, record_prompt);
+  ui_test::write_file(root + "/data/badclick.raw", 50, 128);
+  ASSERT_TRUE(platform::sound_open(1));
   show_prompt("Move your units");
   struct refusal_case {
     int queued;
@@ -282,6 +285,8 @@ TEST_F(loop, RefusalWaitsTwoSecondsForAPersonAndBrieflyForQueuedInput) {
     ASSERT_EQ(prompts.size(), 2u);
     EXPECT_EQ(prompts[0], "Stacking limit exceeded");
     EXPECT_EQ(prompts[1], "Move your units");
+    ASSERT_FALSE(platform::headless_audio_events().empty());
+    EXPECT_EQ(platform::headless_audio_events().back().label, "badclick.raw");
   }
 }
 
