@@ -301,6 +301,42 @@ TEST_F(loop, WaitSecondsCountsTicksAcrossTheWrap) {
   EXPECT_LT(tick_count, 100);
 }
 
+TEST_F(loop, TurnIndicatorAdvancesOnElevenOfEighteenTicks) {
+  std::vector<std::vector<std::uint8_t>> frames;
+  for (int k = 0; k < 6; ++k) frames.emplace_back(35 * 44, static_cast<std::uint8_t>((k + 1) * 0x11));
+  for (int k = 0; k < 6; ++k) tur_images[static_cast<std::size_t>(k)] = frames[k].data();
+  turn_indicator_frame = 0;
+  timer_tick();
+  last_indicator_tick = tick_count;
+  std::int64_t start = tick_total;
+  int advances = 0;
+  int last_drawn = 0;
+  while (tick_total - start <= 18) {  // the ticks start + 1 .. start + 18
+    int before = turn_indicator_frame;
+    animate_turn_indicator();
+    if (turn_indicator_frame != before) {
+      ++advances;
+      last_drawn = before;
+    }
+    platform::headless_advance_ms(5);
+    timer_tick();
+  }
+  EXPECT_EQ(advances, 11);
+  EXPECT_EQ(turn_indicator_frame, 11 % 6);
+  EXPECT_EQ(platform::video_get_pixel(424, 462), last_drawn + 1);  // lower-left corner
+  // Stopped (frame 7): nothing is drawn, the frame stays.
+  turn_indicator_frame = 7;
+  platform::video_set_colour(0);
+  platform::video_fill_rect(424, 419, 493, 462);
+  for (int i = 0; i < 40; ++i) {
+    animate_turn_indicator();
+    platform::headless_advance_ms(25);
+  }
+  EXPECT_EQ(turn_indicator_frame, 7);
+  EXPECT_EQ(platform::video_get_pixel(424, 462), 0);
+  tur_images = {};
+}
+
 std::vector<std::string> titles;
 void record_title(int, int, int) { titles.push_back(phase_title != nullptr ? phase_title : "-"); }
 
