@@ -5,6 +5,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include "ai/operations/goals.h"
+#include "ai/operations/step_dispatch.h"
 #include "ai/strategy/areas.h"
 #include "ui/ui_hooks.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   game::install_ui_hooks();
   game::install_strategy_hooks();
   game::install_operations_hooks();
+  game::register_ai_step_dispatch();
   const platform::platform_config& c = platform::platform_settings();
   std::string paths = "data: " + c.data_dir + "\nuser: " + c.user_dir + "\nsounds: " +
                       c.sounds_dir + "\n";

@@ -3,10 +3,9 @@
 
 namespace game {
 
-// Shows a text in the prompt line (no screen yet: nothing shown).
+// Copies the text into prompt_text and redraws the prompt window (window 9).
 void show_prompt(const char* text);
-// A refusal: bad-click sound, the text in the prompt line, a pause, the old prompt again (no
-// screen yet: nothing shown).
+// A refusal: bad-click sound, the text in the prompt line, a pause, the old prompt again.
 void bad_click(const char* text);
 
 }  // namespace game

@@ -3,7 +3,65 @@
 
 namespace game {
 
+constinit ui_hook_table ui_hooks{};
+
+constinit input_event* event_queue = nullptr;
+constinit input_event* event_queue_tail = nullptr;
+constinit std::int32_t tick_count = 0;
+constinit std::int64_t tick_total = 0;
+constinit std::int64_t tick_wrap_base = 0;
+constinit std::int64_t idle_since_ms = 0;
+constinit std::int32_t idle_notice_shown = 0;
+constinit std::int32_t idle_notice_ms = 60000;
+constinit std::int32_t exit_question_open = 0;
+constinit std::int32_t last_indicator_tick = 0;
+constinit std::int32_t edge_scroll_zone = 0;
+constinit std::int64_t edge_scroll_due_ms = 0;
+constinit std::int32_t queued_input_active = 0;
+constinit std::int32_t mouse_ready = 0;
 constinit std::uint8_t overview_mode = 0;
-constinit std::int32_t map_style = 0;
+constinit std::array<std::array<std::uint8_t, phase_name_phases>, phase_name_steps>
+    phase_name_index{};
+constinit std::array<const char*, phase_name_capacity> phase_names{};
+constinit std::int32_t phase_name_count = 0;
+constinit const char* phase_title = nullptr;
+constinit std::int32_t phase_title_stale = 0;
+
+constinit window_record* window_list = nullptr;
+constinit window_record* saved_window_list = nullptr;
+constinit window_record* chooser_window_list = nullptr;
+constinit scroll_bar* current_scroll_bar = nullptr;
+constinit int info_font = 0;
+constinit int message_font = 0;
+constinit int fixed_message_font = 0;
+constinit int menu_font = 0;
+constinit int title_font = 0;
+constinit std::uint8_t* check_mark = nullptr;
+constinit std::uint8_t* menu_check_mark = nullptr;
+
+constinit std::int32_t dialog_kind = 0;
+constinit std::int64_t dialog_opened_ms = 0;
+constinit std::int32_t unattended_display_ms = 1500;
+constinit const char* const* dialog_lines = nullptr;
+constinit std::int32_t dialog_line_count = 0;
+constinit std::int32_t use_alt_font = 0;
+constinit std::int32_t dialog_answer = 0;
+constinit std::int32_t dialog_value = 0;
+constinit const char* dialog_title = nullptr;
+constinit const char* dialog_data = nullptr;
+constinit std::uint8_t* grid_selection = nullptr;
+constinit const char* const* grid_col_labels = nullptr;
+constinit std::int32_t grid_col_width = 0;
+constinit std::int32_t grid_window = 1;
+constinit const char* list_title = nullptr;
+constinit const char* const* list_entries = nullptr;
+constinit std::array<char, prompt_capacity> prompt_text{};
+constinit std::array<char, prompt_capacity> saved_prompt{};
+constinit const char* panel_grid_title = nullptr;
+constinit const char* const* panel_grid_col_labels = nullptr;
+constinit const char* const* panel_grid_row_labels = nullptr;
+constinit std::int32_t panel_grid_rows = 0;
+constinit std::int32_t panel_grid_cols = 0;
+constinit std::uint8_t* panel_grid_selection = nullptr;
 
 }  // namespace game

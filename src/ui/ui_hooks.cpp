@@ -2,7 +2,9 @@
 #include "ui/ui_hooks.h"
 
 #include "data/hooks.h"
+#include "data/saved_globals.h"
 #include "ui/map_view.h"
+#include "ui/event_loop.h"
 #include "ui/overview.h"
 #include "ui/prompt.h"
 #include "ui/state.h"
@@ -19,6 +21,7 @@ void install_ui_hooks() {
   data_hooks.flat_map_style = [] { return map_style == 1; };
   data_hooks.show_prompt = show_prompt;
   data_hooks.bad_click = bad_click;
+  data_hooks.animate_turn_indicator = animate_turn_indicator;
 }
 
 }  // namespace game
