@@ -66,7 +66,7 @@ void take_scenario_file(const scenario_file& file) {
   }
   for (int i = 0; i < file.brp_count; ++i) {
     nation_record& n = nation(i + 1);
-    n.brp_base = file.brps[static_cast<std::size_t>(i)];
+    n.brp_base = file.brp_base[static_cast<std::size_t>(i)];
     if (i + 1 <= major_count) {
       n.brp_total = n.brp_base;
       n.spending_limit = static_cast<std::int16_t>(n.brp_base / 2);
@@ -74,7 +74,7 @@ void take_scenario_file(const scenario_file& file) {
     }
   }
   for (int i = 0; i < file.growth_count; ++i) {
-    nation(i + 1).growth_rate = static_cast<std::uint8_t>(file.growth[static_cast<std::size_t>(i)]);
+    nation(i + 1).growth_rate = static_cast<std::uint8_t>(file.growth_rate[static_cast<std::size_t>(i)]);
   }
   for (int i = 0; i < file.war_count; ++i) {
     const scenario_war_record& war = file.wars[static_cast<std::size_t>(i)];

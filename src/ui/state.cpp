@@ -4,6 +4,5 @@
 namespace game {
 
 constinit std::uint8_t overview_mode = 0;
-constinit std::int32_t map_style = 0;
 
 }  // namespace game

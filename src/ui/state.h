@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
+#include "data/saved_globals.h"
+
 namespace game {
 
 // 1 while the strategic overview occupies the map window.
 extern std::uint8_t overview_mode;
-// 1 flat map pictures, 2 relief.
-extern std::int32_t map_style;
+// map_style (1 flat map pictures, 2 relief) is kept in saved games and so lives with the
+// saved state of play in data/saved_globals.h.
 
 }  // namespace game

@@ -29,10 +29,10 @@ std::unique_ptr<scenario_file> fixture() {
   f->setup[1] = {5, 2};
   f->setup[2] = {15, 1};
   f->brp_count = 42;
-  for (int i = 0; i < 42; ++i) f->brps[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(10 + i);
-  f->brps[4] = 151;  // Germany
+  for (int i = 0; i < 42; ++i) f->brp_base[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(10 + i);
+  f->brp_base[4] = 151;  // Germany
   f->growth_count = 6;
-  f->growth = {15, 20, 40, 30, 20, 10};
+  f->growth_rate = {15, 20, 40, 30, 20, 10};
   f->war_count = 2;
   f->wars[0] = {5, 1, {15}};
   f->wars[1] = {15, 1, {5}};
@@ -208,7 +208,7 @@ TEST_F(scenarios, DamagedFilesStopWithAFatalErrorNamingTheField) {
        }, "Scenario value 1 for '1st build type' \\(nation 1\\)"},
       {"a type beyond its group", [](scenario_file& f) { f.nations[1].setup_pool[0].type = 6; },
        "Scenario value 6 for '1st build type' \\(nation 5\\) is outside 1 to 5"},
-      {"BRPs above 1000", [](scenario_file& f) { f.brps[3] = 1001; },
+      {"BRPs above 1000", [](scenario_file& f) { f.brp_base[3] = 1001; },
        "Scenario value 1001 for 'BRPs' \\(-\\) is outside 0 to 1000"},
   };
   for (const damaged& c : cases) {
