@@ -90,7 +90,7 @@ extern std::int32_t palette_cells;         // cells of the build palette
 extern std::int32_t flag_panel_offset;     // scroll offset of the flag panel
 extern std::int32_t scroll_x;              // the map view's first column
 extern std::int32_t scroll_y;              // the map view's first row
-extern std::int32_t map_style;             // 1 flat map, others relief
+extern std::int32_t map_style;             // 1 flat map pictures, 2 relief
 
 // Computer opponent (subsystems 5 and 6).
 extern std::int32_t allied_strategy;       // the strategy chosen for the Allies

@@ -175,9 +175,9 @@ void save_setup_file() {
   file_hooks.edit_text("Enter a name for this setup file", title, title_length);
   if (title.size() > title_length) title.resize(title_length);
   // A new script takes the first number no script of this extension uses.
-  char name[24] = "";
+  char name[32] = "";
   for (int k = 0; k <= max_script_number && name[0] == '\0'; ++k) {
-    char candidate[24];
+    char candidate[32];
     std::snprintf(candidate, sizeof candidate, "script%d.%d", k, extension);
     if (!platform::file_exists(candidate)) std::snprintf(name, sizeof name, "%s", candidate);
   }
@@ -190,7 +190,7 @@ void save_setup_file() {
 
 void setup_script_name(std::string& out, int scenario_code, int side) {
   const int extension = script_extension(scenario_code, side);
-  char pattern[24];
+  char pattern[32];
   std::snprintf(pattern, sizeof pattern, "script*.%d", extension);
   std::vector<std::string> found;
   platform::file_find(pattern, found);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "data/saved_globals.h"
 #include "ui/hooks.h"
 #include "ui/records.h"
 
@@ -29,6 +30,7 @@ extern std::int64_t edge_scroll_due_ms;  // clock time of the next edge-scroll s
 extern std::int32_t queued_input_active;  // 1 while an event taken from the queue is carried out
 extern std::int32_t mouse_ready;  // 1 once the mouse has been set up
 extern std::uint8_t overview_mode;  // 1 while the strategic overview fills the map window
+// map_style (1 flat map pictures, 2 relief) is kept in saved games: data/saved_globals.h.
 extern std::array<std::array<std::uint8_t, phase_name_phases>, phase_name_steps>
     phase_name_index;  // line of the phase name per [step][phase], 0 none
 extern std::array<const char*, phase_name_capacity> phase_names;  // lines of "phasenam.txt"
