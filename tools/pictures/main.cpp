@@ -38,11 +38,14 @@ int main(int argc, char** argv) {
   using namespace pictures;
   if (argc < 4) {
     std::fprintf(stderr,
-                 "usage: make_pictures fonts|sounds|config|ui|screens|charts|intro ASSETS DATA\n"
+                 "usage: make_pictures fonts|sounds|config|markers|ui|screens|charts|intro ASSETS DATA [MASK]\n"
+                 "       make_pictures map ASSETS DATA MASK\n"
+                 "       make_pictures counters ASSETS FACES\n"
                  "       make_pictures sheet ASSETS DATA SHEET.png\n");
     return 2;
   }
   const std::string step = argv[1], assets = argv[2], data = argv[3];
+  if (argc >= 5 && step != "sheet") land_mask_file = argv[4];
   if (step == "fonts") build_fonts(data);
   else if (step == "markers") build_markers(data);
   else if (step == "map") build_map(assets, data);

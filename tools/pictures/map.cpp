@@ -554,6 +554,23 @@ void build_map(const std::string& assets, const std::string& out) {
     write_file(out + (is_relief ? "/washdc2.img" : "/washdc1.img"), encode_f4(us));
   }
 
+  // The theatre's land mask for the other pictures, at a quarter of the tactical size.
+  if (!land_mask_file.empty()) {
+    const int qw = map_w / 4, qh = map_h / 4;
+    bytes q = {static_cast<std::uint8_t>(qw & 0xFF), static_cast<std::uint8_t>(qw >> 8),
+               static_cast<std::uint8_t>(qh & 0xFF), static_cast<std::uint8_t>(qh >> 8)};
+    for (int y = 0; y < qh; ++y)
+      for (int x = 0; x < qw; ++x) {
+        const int id = hx.at(4 * x + 2, 4 * y + 2);
+        const bool off = id < 0 || m.landform(id / 64, id % 64) == 0;
+        int land = 0;
+        for (int j = 0; j < 4; ++j)
+          for (int i = 0; i < 4; ++i) land += mask[static_cast<std::size_t>(4 * y + j) * map_w + 4 * x + i];
+        q.push_back(static_cast<std::uint8_t>(off ? 2 : land >= 8 ? 1 : 0));
+      }
+    write_file(land_mask_file, q);
+  }
+
   // The hex mask of the magnifier: set bits lie outside the hex.
   canvas hex_mask(56, 63);
   const int X = hex_x(25, 20), Y = hex_y(20);

@@ -96,24 +96,31 @@ void wreath(canvas& c, double cx, double cy, double r) {
 }
 
 canvas victory(bool allies, const canvas& land, const game_font& big) {
-  // Sky above, the theatre as a silhouette in the lower half.
+  // A sky darkening upwards; the theatre on a disc in the middle, ringed (and, for the
+  // Allies, wreathed); the code's text panel across it.
   canvas c(400, 160);
   for (int y = 0; y < 160; ++y)
     for (int x = 0; x < 400; ++x) {
-      std::uint8_t col;
-      if (y >= 80) {
-        const bool l = land.get(x, y - 80) != 0;
-        col = allies ? (l ? light_blue : blue) : (l ? dark_grey : black);
-      } else {
-        // Denser towards the horizon: every 8th, 4th, then every 2nd pixel.
-        const int band = y / 27, step = band == 0 ? 8 : band == 1 ? 4 : 2;
-        const bool dot = (x + (y % 2) * (step / 2)) % step == 0 && y % 2 == 0;
-        col = allies ? (dot ? light_blue : blue) : (dot ? (band == 2 ? red : dark_grey) : black);
+      const int band = y / 54, step = band == 0 ? 8 : band == 1 ? 4 : 2;
+      const bool dot = (x + (y / 2 % 2) * (step / 2)) % step == 0 && y % 2 == 0;
+      c.set(x, y, allies ? (dot ? light_blue : blue) : (dot ? (band == 2 ? red : dark_grey) : black));
+    }
+  const double cx = 200, cy = 80, r = 66;
+  if (allies) wreath(c, cx, cy + 4, r + 8);
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const double d = std::hypot(x - cx, y - cy);
+      if (d > r + 2) continue;
+      if (d > r) {
+        c.set(x, y, allies ? white : red);
+        continue;
       }
-      c.set(x, y, col);
+      // The disc shows the middle of the theatre at about a quarter of the mask's size.
+      const int mx = static_cast<int>((x - cx) * 1.75 + land.w / 2.0), my = static_cast<int>((y - cy) * 1.75 + land.h / 2.0);
+      const int v = land.get(mx, my);
+      c.set(x, y, v == 1 ? (allies ? light_blue : dark_grey) : (allies ? blue : black));
     }
   if (allies) {
-    wreath(c, 200, 94, 62);
     fill_rect(c, 14, 82, 395, 107, white);
     frame_rect(c, 13, 81, 396, 108, dark_grey);
   } else {
@@ -166,7 +173,7 @@ void build_screens(const std::string& assets, const std::string& out) {
   for (int k = 1; k <= 9; ++k)
     save_pcx(out, "cal" + std::to_string(k) + ".pcx", year_leaf(1938 + k, message), pal);
 
-  const canvas land = europe_mask(assets, 400, 80);
+  const canvas land = europe_mask(assets, 229, 160);  // a quarter-size map of the theatre
   save_pcx(out, "vic_alli.pcx", victory(true, land, big), pal);
   save_pcx(out, "nazi.pcx", victory(false, land, big), pal);
   save_pcx(out, "wall.pcx", stalemate(big), pal);

@@ -57,6 +57,7 @@ struct sheet {
   std::vector<std::uint8_t> rgb;
   int h = 0;
   const game_font* font = nullptr;
+  std::string index;  // where each section starts, for finding one in a large sheet
   void grow(int need) {
     if (need <= h) return;
     const int nh = std::max(need, h + 1024);
@@ -91,6 +92,7 @@ void newline(sheet& s) {
 void section(sheet& s, const std::string& title) {
   if (s.x > 8) newline(s);
   s.y += 8;
+  s.index += std::to_string(s.y) + " " + title + "\n";
   caption(s, 8, s.y, title);
   for (int i = 8; i < s.width - 8; ++i) put_rgb(s, i, s.y + 16, {48, 48, 48});
   s.y += 24;
@@ -274,6 +276,30 @@ void build_sheet(const std::string& assets, const std::string& data, const std::
     if (c.w) tile(s, {n, c, pal, 2});
   }
 
+  section(s, "As the game shows them: announcement, game over (texts printed by the code)");
+  {
+    const game_font regal = load_font(data + "/regal18.fgf"), conq = load_font(data + "/conq18.fgf");
+    const auto base_top = [](const game_font& f, int baseline) { return baseline - (f.height() - 1 - f.descent()); };
+    canvas a = decode_pcx(file("gmantemp.pcx"));
+    if (a.w) {
+      blit(a, decode_pcx(file("cal4.pcx")), 255, 42);
+      draw_text_centred(a, regal, 150, base_top(regal, 95), "Lebanon-Syria", black);
+      draw_text_centred(a, regal, 150, base_top(regal, 125), "Captured", black);
+      tile(s, {"gmantemp.pcx with a capture", a, pal, 1});
+    }
+    canvas v = decode_pcx(file("vic_alli.pcx"));
+    if (v.w) {
+      draw_text(v, conq, 20, base_top(conq, 100), "Game Over: Allied Decisive Victory", black);
+      tile(s, {"vic_alli.pcx, level 0", v, pal, 1});
+    }
+    canvas n = decode_pcx(file("nazi.pcx"));
+    if (n.w) {
+      draw_text(n, conq, 100, base_top(conq, 95), "Game Over", black);
+      draw_text(n, conq, 65, base_top(conq, 115), "Axis Marginal Victory", black);
+      tile(s, {"nazi.pcx, level 4", n, pal, 1});
+    }
+  }
+
   section(s, "Charts");
   for (const char* n : {"table1.tab", "table2.tab", "table3.tab", "table5.tab", "table6.tab",
                         "table7.tab", "table8.tab", "table8a.tab", "table9.tab", "table10.tab",
@@ -320,6 +346,8 @@ void build_sheet(const std::string& assets, const std::string& data, const std::
   const int height = s.y + 8;
   s.rgb.resize(static_cast<std::size_t>(s.width) * height * 3);
   write_png(png, s.width, height, s.rgb);
+  const std::string index = png.substr(0, png.size() - 4) + ".txt";
+  write_file(index, bytes(s.index.begin(), s.index.end()));
 }
 
 }  // namespace pictures

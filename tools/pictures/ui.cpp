@@ -348,37 +348,27 @@ void draw_flag(canvas& c, int x, int y, int w, int h, int who, const std::string
   else if (d.emblem == "cross") offset_cross(c, x, y, w, h, d.emblem_colour, d.emblem_colour != white);
 }
 
+std::string land_mask_file;
+
 canvas europe_mask(const std::string& assets, int w, int h) {
-  // Each pixel is sampled at four points, so that thin necks of land or sea survive.
-  const std::vector<std::string> lines = read_lines(assets + "/pictures/europe.txt");
-  double lon0 = -11, lat0 = 27, lon1 = 50, lat1 = 71;
-  struct shape {
-    bool land;
-    std::vector<point> pts;
-  };
-  std::vector<shape> shapes;
-  for (const std::string& line : lines) {
-    std::istringstream in(line);
-    std::string word;
-    in >> word;
-    if (word == "frame") in >> lon0 >> lat0 >> lon1 >> lat1;
-    else if (word == "sea" || word == "land") shapes.push_back({word == "land", {}});
-    else {
-      if (shapes.empty()) fail("points before a shape in europe.txt");
-      std::istringstream nums(line);
-      for (double lon, lat; nums >> lon >> lat;)
-        shapes.back().pts.push_back({(lon - lon0) / (lon1 - lon0) * w * 2,
-                                     (lat1 - lat) / (lat1 - lat0) * h * 2});
-    }
-  }
-  canvas big(w * 2, h * 2, 1);
-  for (const shape& s : shapes) fill_polygon(big, s.pts, s.land ? 1 : 0);
+  // The map renderer's land mask at a quarter of the tactical picture: 0 sea, 1 land,
+  // 2 off the map. Each pixel takes the majority of four samples.
+  (void)assets;
+  const std::string raw = read_text(land_mask_file);
+  if (raw.size() < 4) fail("land mask missing: " + land_mask_file);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(raw.data());
+  const int mw = b[0] | b[1] << 8, mh = b[2] | b[3] << 8;
+  if (raw.size() != 4 + static_cast<std::size_t>(mw) * mh) fail("land mask damaged: " + land_mask_file);
   canvas out(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const int sum = big.get(2 * x, 2 * y) + big.get(2 * x + 1, 2 * y) + big.get(2 * x, 2 * y + 1) +
-                      big.get(2 * x + 1, 2 * y + 1);
-      out.set(x, y, sum >= 2 ? 1 : 0);
+      int count[3] = {};
+      for (int s = 0; s < 4; ++s) {
+        const int sx = std::min(mw - 1, static_cast<int>((x + 0.25 + 0.5 * (s % 2)) * mw / w));
+        const int sy = std::min(mh - 1, static_cast<int>((y + 0.25 + 0.5 * (s / 2)) * mh / h));
+        ++count[std::min<int>(b[4 + static_cast<std::size_t>(sy) * mw + sx], 2)];
+      }
+      out.set(x, y, static_cast<std::uint8_t>(count[1] >= 2 ? 1 : count[2] > count[0] ? 2 : 0));
     }
   return out;
 }
@@ -449,7 +439,7 @@ void build_ui(const std::string& assets, const std::string& out) {
   for (int n = 7; n <= 42; ++n) save_f4(out + "/neut" + std::to_string(n) + ".tur", indicator(n));
 
   // Scenario pictures of the main menu: the theatre, with the scenario's name beside it.
-  const canvas land = europe_mask(assets, 172, 118);
+  const canvas land = europe_mask(assets, 172, 118);  // the map at about 1/16
   const std::vector<std::vector<std::string>> scen_names = {
       {"1939"}, {"1942"}, {"1944"}, {"Cam-", "paign"}};
   std::vector<canvas> scen;
@@ -457,8 +447,8 @@ void build_ui(const std::string& assets, const std::string& out) {
     canvas c(226, 120, dark_grey);
     for (int y = 0; y < 118; ++y)
       for (int x = 0; x < 172; ++x) {
-        const bool l = land.get(x, y);
-        std::uint8_t col = l ? light_green : blue;
+        const bool l = land.get(x, y) == 1;
+        std::uint8_t col = l ? light_green : land.get(x, y) == 2 ? dark_grey : blue;
         if (l && (!land.get(x + 1, y) || !land.get(x - 1, y) || !land.get(x, y + 1) ||
                   !land.get(x, y - 1)))
           col = black;
