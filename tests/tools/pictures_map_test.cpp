@@ -103,7 +103,9 @@ TEST(MapPictures, OnlyPatchedHexesCarryAFortress) {
   ASSERT_EQ(game::parse_binmap(b, map).fault, game::map_fault::none);
   for (int c = 0; c < game::map_cols; ++c)
     for (int r = 0; r < game::map_rows; ++r)
-      if ((map[c][r].terrain >> 28) == 6) EXPECT_TRUE(fortress_hexes().count({c, r})) << c << "," << r;
+      if ((map[c][r].terrain >> 28) == 6) {
+        EXPECT_TRUE(fortress_hexes().count({c, r})) << c << "," << r;
+      }
 }
 
 struct patch_case {
