@@ -197,7 +197,10 @@ canvas terrain_layer(const map_data& m, const hex_index& hx, const std::vector<s
       else if (!mask[static_cast<std::size_t>(y) * map_w + x]) v = s.sea;
       else {
         v = s.land;
-        if (m.desert.count({col, row}) && x % 6 == (y / 3 % 2) * 3 && y % 3 == 0) v = s.desert_dot;
+        if (m.desert.count({col, row})) {
+          v = s.sea == blue ? static_cast<std::uint8_t>(sand) : s.land;
+          if (x % 6 == (y / 3 % 2) * 3 && y % 3 == 0) v = s.desert_dot;
+        }
         if (m.landform(col, row) == 8 && (x + y) % (s.sea == blue ? 3 : 4) == 0 && y % 2 == 0) v = tan;
       }
       c.px[c.idx(x, y)] = v;
@@ -239,7 +242,7 @@ canvas terrain_layer(const map_data& m, const hex_index& hx, const std::vector<s
           for (int x = X; x < X + 54; ++x) {
             if (hx.at(x, y) != col * 64 + row || !mask[static_cast<std::size_t>(y) * map_w + x]) continue;
             bool near = false;
-            for (int d = 1; d <= 3 && !near; ++d)
+            for (int d = 1; d <= 2 && !near; ++d)
               near = !mask[static_cast<std::size_t>(std::min(y + d, map_h - 1)) * map_w + x] ||
                      !mask[static_cast<std::size_t>(std::max(y - d, 0)) * map_w + x] ||
                      !mask[static_cast<std::size_t>(y) * map_w + std::min(x + d, map_w - 1)] ||
@@ -307,8 +310,8 @@ void draw_lines_and_places(canvas& c, const map_data& m, const hex_index& hx,
       const bool city = m.flag(col, row, 25), capital = m.flag(col, row, 22) && !(col == 12 && row == 17);
       const bool port = m.flag(col, row, 24);
       if (capital) {
-        fill_star(c, cx, cy, 6.5, black);
-        fill_star(c, cx, cy, 4.8, red);
+        fill_star(c, cx, cy, 5.5, black);
+        fill_star(c, cx, cy, 4.0, red);
       } else if (city) {
         if (m.flag(col, row, 26)) {
           fill_rect(c, cx - 6, cy - 2, cx - 2, cy + 2, black);
@@ -527,6 +530,24 @@ void build_map(const std::string& assets, const std::string& out) {
         if (ov.get(x + 1, y) == s.sea || ov.get(x - 1, y) == s.sea || ov.get(x, y + 1) == s.sea ||
             ov.get(x, y - 1) == s.sea)
           ov2.set(x, y, s.coast);
+      }
+    // Rivers and borders, one pixel on the side of the hex outline.
+    constexpr int ov_ends[6][4] = {{6, 0, 12, 3}, {12, 3, 12, 8}, {12, 8, 6, 11},
+                                   {6, 11, 0, 8}, {0, 8, 0, 3},   {0, 3, 6, 0}};
+    for (int col = 0; col < game::map_cols; ++col)
+      for (int row = 0; row < game::map_rows; ++row) {
+        if (!m.land(col, row)) continue;
+        const int ox = 12 * col + (row % 2 ? 6 : 0) + 5, oy = 8 * row + 10;
+        for (int j = 0; j < 6; ++j) {
+          int nc = col, nr = row;
+          game::step_hex(nc, nr, j + 1);
+          const int* e = ov_ends[j];
+          if ((m.hexes[col][row].terrain >> (16 + j)) & 1)
+            draw_line(ov2, ox + e[0], oy + e[1], ox + e[2], oy + e[3], is_relief ? light_blue : blue);
+          else if (m.land(nc, nr) && m.owner(nc, nr) && m.owner(col, row) &&
+                   m.owner(nc, nr) != m.owner(col, row))
+            draw_line(ov2, ox + e[0], oy + e[1], ox + e[2], oy + e[3], s.border);
+        }
       }
     write_file(out + (is_relief ? "/strelif.jsf" : "/storig.jsf"), encode_p4(ov2));
 
