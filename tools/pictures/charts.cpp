@@ -1,8 +1,13 @@
 // The text-chart renderer: the rule charts "table%d.tab" from readable layouts in assets/.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
+#include "data/geometry.h"
+#include "data/map_file.h"
 #include "pic.h"
 
 namespace pictures {
@@ -62,82 +67,95 @@ int draw_table(canvas& c, int x, int y, const std::vector<std::vector<std::strin
   return bottom - y + 1;
 }
 
-void hexagon(canvas& c, double x, double y, double r, std::uint8_t fill, std::uint8_t edge) {
-  std::vector<point> p;
-  for (int k = 0; k < 6; ++k) {
-    const double a = (60 * k + 30) * M_PI / 180;
-    p.push_back({x + r * std::cos(a), y + r * std::sin(a)});
+// Map legend samples: a hex of each landform and symbol, cut out of the built map picture.
+int terrain_samples(canvas& c, int x, int y, bool relief, const std::string& assets,
+                    const std::string& data, const game_font& f) {
+  const std::string raw = read_text(data + "/binmap.bin");
+  game::hex_grid map{};
+  if (game::parse_binmap(bytes(raw.begin(), raw.end()), map).fault != game::map_fault::none)
+    fail("binmap.bin refused");
+  std::set<std::pair<int, int>> desert;
+  for (const std::string& line : read_lines(assets + "/map/desert.txt")) {
+    std::istringstream in(line);
+    for (std::string h; in >> h;) {
+      std::size_t k = 0;
+      while (k < h.size() && std::isalpha(static_cast<unsigned char>(h[k]))) ++k;
+      int col = 0, row = 0;
+      if (game::hex_name_to_rowcol(h.substr(0, k).c_str(), h.substr(k).c_str(), row, col))
+        desert.insert({col, row});
+    }
   }
-  fill_polygon(c, p, fill);
-  for (int k = 0; k < 6; ++k)
-    draw_line(c, static_cast<int>(std::lround(p[k].x)), static_cast<int>(std::lround(p[k].y)),
-              static_cast<int>(std::lround(p[(k + 1) % 6].x)),
-              static_cast<int>(std::lround(p[(k + 1) % 6].y)), edge);
-}
-
-// Map legend samples: a hex of each landform and symbol, in the colours of the style.
-int terrain_samples(canvas& c, int x, int y, bool relief, const game_font& f) {
-  const std::uint8_t sea = relief ? blue : light_blue, land = relief ? light_green : white;
-  const std::uint8_t grid = relief ? olive : light_grey;
+  const auto lf = [&](int col, int row) {
+    return game::is_map_position(col, row) ? static_cast<int>(map[col][row].terrain >> 28) : 0;
+  };
+  const auto places = [&](int col, int row) { return (map[col][row].terrain >> 22) & 63; };
+  const auto owner = [&](int col, int row) { return map[col][row].control & 63; };
+  const auto all_around = [&](int col, int row, auto test) {
+    for (int d = 1; d <= 6; ++d) {
+      int nc = col, nr = row;
+      game::step_hex(nc, nr, d);
+      if (!test(nc, nr)) return false;
+    }
+    return true;
+  };
+  const auto plain_land = [&](int col, int row) {
+    return lf(col, row) == 1 && places(col, row) == 0 && !desert.count({col, row});
+  };
   struct sample {
     const char* label;
-    int kind;
+    std::function<bool(int, int)> fits;
   };
-  const sample samples[] = {{"Clear", 0},      {"Ocean", 1},     {"Mountain", 2}, {"Swamp", 3},
-                            {"Desert", 4},     {"Quattera", 5},  {"Beach", 6},    {"Island", 7},
-                            {"Fortress", 8},   {"City", 9},      {"Capital", 10}, {"Port", 11},
-                            {"Objective", 12}, {"River", 13},    {"Border", 14},  {"Off map", 15}};
-  const int per_row = 8, dx = 70, dy = 64;
-  for (int k = 0; k < 16; ++k) {
-    const double cx = x + 26 + (k % per_row) * dx, cy = y + 26 + (k / per_row) * dy;
-    const int kind = samples[k].kind;
-    hexagon(c, cx, cy, 22, kind == 1 ? sea : kind == 15 ? static_cast<std::uint8_t>(dark_grey) : land, grid);
-    switch (kind) {
-      case 2:
-        for (int p = -1; p <= 1; ++p)
-          fill_polygon(c, {{cx + p * 9.0, cy - 8}, {cx + p * 9.0 + 6, cy + 4}, {cx + p * 9.0 - 6, cy + 4}},
-                       relief ? tan : light_grey);
-        break;
-      case 3:
-        for (int t = 0; t < 5; ++t) {
-          const int tx = static_cast<int>(cx) - 12 + t * 6, ty = static_cast<int>(cy) - 4 + (t % 2) * 6;
-          draw_line(c, tx, ty, tx - 2, ty - 3, olive);
-          draw_line(c, tx, ty, tx, ty - 4, olive);
-          draw_line(c, tx, ty, tx + 2, ty - 3, olive);
+  const std::vector<sample> samples = {
+      {"Clear", [&](int c2, int r2) { return plain_land(c2, r2) && ((map[c2][r2].terrain >> 16) & 63) == 0 &&
+                                             all_around(c2, r2, [&](int a, int b) { return lf(a, b) == 1 && owner(a, b) == owner(c2, r2); }); }},
+      {"Ocean", [&](int c2, int r2) { return lf(c2, r2) == 9 && all_around(c2, r2, [&](int a, int b) { return lf(a, b) == 9; }); }},
+      {"Mountain", [&](int c2, int r2) { return lf(c2, r2) == 2 && places(c2, r2) == 0; }},
+      {"Swamp", [&](int c2, int r2) { return lf(c2, r2) == 5 && places(c2, r2) == 0; }},
+      {"Desert", [&](int c2, int r2) { return lf(c2, r2) == 1 && places(c2, r2) == 0 && desert.count({c2, r2}) &&
+                                              all_around(c2, r2, [&](int a, int b) { return lf(a, b) == 1; }); }},
+      {"Quattera", [&](int c2, int r2) { return lf(c2, r2) == 8; }},
+      {"Beach", [&](int c2, int r2) { return lf(c2, r2) == 4 && places(c2, r2) == 0; }},
+      {"Island", [&](int c2, int r2) { return lf(c2, r2) == 3; }},
+      {"Fortress", [&](int c2, int r2) { return lf(c2, r2) == 6 && places(c2, r2) == 0; }},
+      {"City", [&](int c2, int r2) { return lf(c2, r2) == 1 && places(c2, r2) == 8; }},
+      {"Capital", [&](int c2, int r2) { return c2 == 13 && r2 == 14; }},
+      {"Port", [&](int c2, int r2) { return places(c2, r2) == (4 | 8); }},
+      {"Objective", [&](int c2, int r2) { return lf(c2, r2) == 1 && places(c2, r2) == (2 | 8); }},
+      {"River", [&](int c2, int r2) { return plain_land(c2, r2) && ((map[c2][r2].terrain >> 16) & 63) != 0; }},
+      {"Border", [&](int c2, int r2) { return plain_land(c2, r2) && !all_around(c2, r2, [&](int a, int b) { return lf(a, b) != 1 || owner(a, b) == owner(c2, r2); }); }},
+      {"Island Fort", [&](int c2, int r2) { return c2 == 19 && r2 == 32; }}};
+  const std::string pic = read_text(data + (relief ? "/relifmap.jsf" : "/fullmap.jsf"));
+  const auto at = [&](int px, int py) {
+    const std::size_t g = (static_cast<std::size_t>(py) * 345 + px / 8) * 4;
+    int v = 0;
+    for (int p = 0; p < 4; ++p) v |= ((static_cast<std::uint8_t>(pic[g + p]) >> (7 - px % 8)) & 1) << p;
+    return static_cast<std::uint8_t>(v);
+  };
+  const std::string mask_raw = read_text(data + "/hex.map");
+  const bytes mask_bytes(mask_raw.begin(), mask_raw.end());
+  int k = 0;
+  for (const sample& s : samples) {
+    // The sample nearest the middle of the map.
+    int best_c = -1, best_r = -1, best_d = 1 << 30;
+    for (int col = 2; col < game::map_cols - 2; ++col)
+      for (int row = 2; row < game::map_rows - 2; ++row)
+        if (s.fits(col, row)) {
+          const int d = (col - 22) * (col - 22) + (row - 18) * (row - 18);
+          if (d < best_d) best_d = d, best_c = col, best_r = row;
         }
-        break;
-      case 4: dither(c, static_cast<int>(cx) - 20, static_cast<int>(cy) - 20, static_cast<int>(cx) + 20,
-                     static_cast<int>(cy) + 20, land, relief ? tan : sand, 3); break;
-      case 5: dither(c, static_cast<int>(cx) - 20, static_cast<int>(cy) - 20, static_cast<int>(cx) + 20,
-                     static_cast<int>(cy) + 20, land, tan, 2); break;
-      case 6: fill_rect(c, static_cast<int>(cx) - 18, static_cast<int>(cy) + 8, static_cast<int>(cx) + 18,
-                        static_cast<int>(cy) + 9, sand); fill_rect(c, static_cast<int>(cx) - 18,
-                        static_cast<int>(cy) + 10, static_cast<int>(cx) + 18, static_cast<int>(cy) + 20, sea); break;
-      case 7: hexagon(c, cx, cy, 22, sea, grid); fill_circle(c, cx, cy, 9, land); draw_ring(c, cx, cy, 9, 1, relief ? black : blue); break;
-      case 8:
-        fill_rect(c, static_cast<int>(cx) - 10, static_cast<int>(cy), static_cast<int>(cx) + 10, static_cast<int>(cy) + 6, dark_grey);
-        for (int m = 0; m < 4; ++m) fill_rect(c, static_cast<int>(cx) - 10 + m * 6, static_cast<int>(cy) - 3,
-                                              static_cast<int>(cx) - 7 + m * 6, static_cast<int>(cy) - 1, dark_grey);
-        frame_rect(c, static_cast<int>(cx) - 10, static_cast<int>(cy), static_cast<int>(cx) + 10, static_cast<int>(cy) + 6, black);
-        break;
-      case 9: fill_rect(c, static_cast<int>(cx) - 2, static_cast<int>(cy) - 2, static_cast<int>(cx) + 2, static_cast<int>(cy) + 2, black); break;
-      case 10: fill_star(c, cx, cy, 6, black); fill_star(c, cx, cy, 4.5, red); break;
-      case 11:
-        fill_rect(c, static_cast<int>(cx) - 2, static_cast<int>(cy) - 2, static_cast<int>(cx) + 2, static_cast<int>(cy) + 2, black);
-        draw_line(c, static_cast<int>(cx) + 7, static_cast<int>(cy) - 4, static_cast<int>(cx) + 7, static_cast<int>(cy) + 3, relief ? black : blue);
-        draw_line(c, static_cast<int>(cx) + 4, static_cast<int>(cy) + 1, static_cast<int>(cx) + 7, static_cast<int>(cy) + 3, relief ? black : blue);
-        draw_line(c, static_cast<int>(cx) + 10, static_cast<int>(cy) + 1, static_cast<int>(cx) + 7, static_cast<int>(cy) + 3, relief ? black : blue);
-        draw_line(c, static_cast<int>(cx) + 5, static_cast<int>(cy) - 2, static_cast<int>(cx) + 9, static_cast<int>(cy) - 2, relief ? black : blue);
-        break;
-      case 12: fill_rect(c, static_cast<int>(cx) - 2, static_cast<int>(cy) - 2, static_cast<int>(cx) + 2, static_cast<int>(cy) + 2, black);
-               draw_ring(c, cx, cy, 6, 1.2, red); break;
-      case 13: draw_line(c, static_cast<int>(cx) + 19, static_cast<int>(cy) - 11, static_cast<int>(cx) + 19, static_cast<int>(cy) + 11, blue, 3); break;
-      case 14: for (int t = -11; t <= 11; t += 5) fill_rect(c, static_cast<int>(cx) + 18, static_cast<int>(cy) + t, static_cast<int>(cx) + 19, static_cast<int>(cy) + t + 2, relief ? black : dark_grey); break;
-      default: break;
-    }
-    draw_text_centred(c, f, static_cast<int>(cx), static_cast<int>(cy) + 25, samples[k].label, black);
+    if (best_c < 0) continue;  // the map has no such hex
+    const int px = x + (k % 8) * 70, py = y + (k / 8) * 82;
+    ++k;
+    const int X = 54 * best_c + (best_r % 2 ? 27 : 0), Y = 47 * best_r;
+    for (int r = 0; r < 63; ++r)
+      for (int i = 0; i < 56; ++i) {
+        const std::size_t byte = static_cast<std::size_t>(62 - r) * 7 + i / 8;
+        if ((mask_bytes[byte] >> (7 - i % 8)) & 1) continue;
+        c.set(px + i, py + r, at(X + i - 1, Y + r));
+      }
+    draw_text_centred(c, f, px + 28, py + 65, s.label, black);
   }
-  return 2 * dy + 8;
+  return 2 * 82 + 4;
 }
 
 // Counter legend samples: the built counter and marker pictures with captions.
@@ -165,6 +183,31 @@ int counter_samples(canvas& c, int x, int y, const std::string& data, const game
     ++k;
   }
   return 2 * 56 + 4;
+}
+
+// The minor countries with their BRP bases (from the scenario sources) and counter colours.
+int minor_table(canvas& c, int x, int y, const std::string& assets, const game_font& f) {
+  const std::vector<nation> nations = load_nations(assets);
+  std::map<int, int> brps;
+  for (const std::string& line : read_lines(assets + "/scenarios/minor_brps.txt")) {
+    std::istringstream in(line);
+    int n = 0, b = 0;
+    if (in >> n >> b) brps[n] = b;
+  }
+  const char* colour_names[9] = {"-", "light blue", "yellow", "olive", "brick", "black",
+                                 "light green", "tan", "violet"};
+  std::vector<std::vector<std::string>> left = {{"Country", "BRPs", "Counters"}}, right = left;
+  int k = 0;
+  for (int n = 7; n <= 39; ++n) {
+    const auto it = brps.find(n);
+    if (it == brps.end() || it->second == 0) continue;
+    const nation& na = nations[static_cast<std::size_t>(n)];
+    const int g = std::clamp(na.group, 0, 8);
+    (k++ % 2 ? right : left).push_back({na.name, std::to_string(it->second), colour_names[g]});
+  }
+  const int h = draw_table(c, x, y, left, f, 40);
+  draw_table(c, x + 300, y, right, f, 40);
+  return h;
 }
 
 }  // namespace
@@ -228,9 +271,10 @@ void build_charts(const std::string& assets, const std::string& out) {
         y += draw_table(c, x, y, rows, fonts.named(font), min_cell) + 6;
         in_table = false;
       } else if (word == "samples") {
-        if (rest == "terrain-flat") y += terrain_samples(c, x, y, false, fonts.small);
-        else if (rest == "terrain-relief") y += terrain_samples(c, x, y, true, fonts.small);
+        if (rest == "terrain-flat") y += terrain_samples(c, x, y, false, assets, out, fonts.small);
+        else if (rest == "terrain-relief") y += terrain_samples(c, x, y, true, assets, out, fonts.small);
         else if (rest == "counters") y += counter_samples(c, x, y, out, fonts.small);
+        else if (rest == "minors") y += minor_table(c, x, y, assets, fonts.simple) + 6;
         else fail("unknown samples in " + path);
       } else {
         fail("unknown chart line in " + path + ": " + line);
