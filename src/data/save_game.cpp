@@ -27,7 +27,7 @@ namespace game {
 namespace {
 
 constexpr int max_pending = construction_marker_count;  // 23 records
-constexpr int max_slot_count = 999;                     // counters one pool slot may hold
+constexpr int max_slot_count = 255;                     // counters one pool slot may hold
 constexpr std::int64_t save_space_needed = 90000;
 constexpr int save_slots = 100;
 
