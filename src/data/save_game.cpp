@@ -27,7 +27,7 @@ namespace game {
 namespace {
 
 constexpr int max_pending = construction_marker_count;  // 23 records
-constexpr int max_slot_count = 999;                     // counters one pool slot may hold
+constexpr int max_slot_count = 255;                     // counters one pool slot may hold
 constexpr std::int64_t save_space_needed = 90000;
 constexpr int save_slots = 100;
 
@@ -299,8 +299,11 @@ unit_node* counter_from_image(const unit_node& image, bool on_map) {
   return u;
 }
 
+// The first spare counter of a pool, or null when the pool is empty (the check of the file
+// counted the spares a whole game has; a counter held elsewhere cannot come back).
 unit_node* take_head(unit_node*& list) {
   unit_node* u = list;
+  if (u == nullptr) return nullptr;
   list = u->next;
   u->next = nullptr;
   return u;
@@ -375,7 +378,7 @@ void take_staged_game(const staged_game& s) {
             const bool to_vichy = c.image.nationality == 1 && nation_table[1].status == status_conquered;
             const int list = to_vichy ? 40 : c.image.nationality;
             u = take_head(nation_table[static_cast<std::size_t>(list)].airbases);
-            if (to_vichy) u->nationality = u->nation = 40;
+            if (u && to_vichy) u->nationality = u->nation = 40;
             break;
           }
           case kind_bridgehead:
@@ -383,12 +386,13 @@ void take_staged_game(const staged_game& s) {
             break;
           case kind_construction:
             u = take_head(construction_pool);
-            u->type_rec = construction_types[c.stage];
+            if (u) u->type_rec = construction_types[c.stage];
             break;
           default:
             u = counter_from_image(c.image, true);
             break;
         }
+        if (u == nullptr) continue;
         *last = u;
         last = &u->next;
       }

@@ -13,6 +13,8 @@
 #include "data/save_game.h"
 #include "data/state.h"
 #include "platform/files.h"
+#include "platform/picture.h"
+#include "platform/video.h"
 
 namespace game {
 namespace {
@@ -279,6 +281,12 @@ void place_script_unit(int n, int kind, int value1, int value2, const char* lett
   if (kind == kind_naval) {
     pools.naval_left = static_cast<std::uint8_t>(std::max(0, pools.naval_left - value2));
   }
+}
+
+void reload_palette() {
+  platform::video_set_page(1);
+  platform::pcx_show("palette.pcx", 0, 0, true);
+  platform::video_set_page(0);
 }
 
 }  // namespace game

@@ -31,4 +31,8 @@ void run_setup_script(const char* name);
 void place_script_unit(int nation, int kind, int value1, int value2, const char* letters,
                        const char* number);
 
+// Shows "palette.pcx" with its palette on the hidden page 1, then draws on page 0 again: the
+// game palette comes back without a visible change.
+void reload_palette();
+
 }  // namespace game

@@ -293,5 +293,53 @@ TEST_F(path_search, PlannerTriesPreferredHexesFirstAndNeverLoops) {
   free_plan_chain(plan);
 }
 
+TEST_F(path_search, PlannerKeepsMinorAlliesToTheirHexesAndPassFrontsAwayFromTheEnemy) {
+  const std::array<int, 1> none{};
+  // Rumania (16) as Germany's minor ally may move only through Rumanian, Soviet or Yugoslav
+  // hexes in the movement phase; the German band is closed to it.
+  nation_table[16].status = status_minor_ally;
+  nation_table[16].controller = germany;
+  for (int col = 20; col <= 24; ++col) land(col, 12, 16);
+  unit_plan* plan = plan_ai_move(germany, 16, 20, 12, 24, 12, 4, none, none, 0, 6);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->waypoints[2].row, 12);  // straight along its own row
+  free_plan_chain(plan);
+  land(22, 12, germany);
+  EXPECT_EQ(plan_ai_move(germany, 16, 20, 12, 24, 12, 6, none, none, 0, 6), nullptr);
+  // On a front where Germany has Pass, a hex next to an enemy may not be entered.
+  nation_table[germany].front_options = {option_pass, option_pass, option_pass};
+  war(germany, britain);
+  land(14, 14, britain);
+  put(14, 14, britain, infantry_type);
+  // Every hex of the band lies on the West front (a hex without fronts counts as Pass).
+  for (int col = 2; col <= 40; ++col) {
+    for (int row = 11; row <= 16; ++row) {
+      hex_map[col][row].terrain |= static_cast<std::uint32_t>(front_west) << 12;
+    }
+  }
+  for (int row = 11; row <= 16; ++row) {
+    if (row != 13) {
+      for (int col = 2; col <= 40; ++col) hex_map[col][row].terrain &= ~0x3Fu;
+    }
+  }
+  EXPECT_EQ(plan_ai_move(germany, germany, 11, 13, 15, 13, 6, none, none, 0, 6), nullptr);
+  nation_table[germany].front_options = {option_offensive, option_offensive, option_offensive};
+  plan = plan_ai_move(germany, germany, 11, 13, 15, 13, 6, none, none, 0, 6);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_EQ(plan->waypoints[2].col, 13);
+  free_plan_chain(plan);
+}
+
+TEST_F(path_search, SupplyPathsAreMarkedWhenAPathMapIsKept) {
+  hex_bitmap marks{};
+  path_hexes = &marks;
+  EXPECT_EQ(supply_path_exists(germany, germany, 22, 11), 1);  // Berlin, two hexes west
+  path_hexes = nullptr;
+  EXPECT_TRUE(hex_bit(marks, 22, 11));
+  EXPECT_TRUE(hex_bit(marks, 21, 11));
+  EXPECT_TRUE(hex_bit(marks, 20, 11));
+  EXPECT_FALSE(hex_bit(marks, 23, 11));
+}
+
 }  // namespace
 }  // namespace game

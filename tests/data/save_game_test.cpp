@@ -219,7 +219,7 @@ TEST_F(saved_games, DamagedFilesAreRefusedWithoutChangingTheGame) {
       {"pending unit of type 5", first_pending_unit_at + 1, 5, false, save_fault::bad_type},
       {"nation status 6", nation_at(3) + 142, 6, false, save_fault::bad_header},
       {"controller 43", nation_at(3) + 143, 43, false, save_fault::bad_nation},
-      {"slot count 1,000", germany_slot0, 1000, true, save_fault::bad_count},
+      {"slot count 256", germany_slot0, 256, true, save_fault::bad_count},
       {"slot count of a minor's addition", nation_at(16) + nation_image_size + 4, 1, true,
        save_fault::bad_count},
       {"hex owner 43", map_at() + 10, 43, false, save_fault::bad_map},
