@@ -182,6 +182,47 @@ TEST_F(loop, EscAsksBeforeTheGameEnds) {
       ::testing::ExitedWithCode(255), "");
 }
 
+std::vector<std::string> queued;  // what the queued choices and hex clicks reached
+int build_nation() { return 5; }
+int slot_is_air(int, int slot) { return slot == 9 ? 1 : 0; }
+void select_slot(int nation, int slot) {
+  queued.push_back("select " + std::to_string(nation) + "/" + std::to_string(slot));
+}
+void slot_position(int, int slot, int& x, int& y) {
+  x = 225 + 50 * slot;
+  y = 395;
+}
+void hex_clicked(int kind, int col, int row, int button) {
+  queued.push_back("hex " + std::to_string(kind) + " " + std::to_string(col) + "," +
+                   std::to_string(row) + " " + std::to_string(button));
+}
+void pool_window_clicked(int, int x, int y, int button) {
+  queued.push_back("click " + std::to_string(x) + "," + std::to_string(y) + " " +
+                   std::to_string(button));
+}
+void leave() { queued.push_back("leave overview"); }
+
+TEST_F(loop, QueuedChoicesAndHexClicksReachTheirRoutines) {
+  ui_hooks.get_build_nation = build_nation;
+  ui_hooks.pool_slot_is_air = slot_is_air;
+  ui_hooks.pool_slot_select = select_slot;
+  ui_hooks.pool_slot_screen_pos = slot_position;
+  ui_hooks.dispatch_hex_click = hex_clicked;
+  ui_hooks.leave_overview = leave;
+  create_window(4, 0, 364, 639, 479, 7, pool_window_clicked, [](int, int, int) {});
+  queued.clear();
+  ai_driven = 1;
+  post_pool_choice(9);  // an air slot: selected without a click
+  post_pool_choice(2);  // a ground slot: a left click on its button
+  post_hex_click(12, 7);
+  post_mouse_click(2, 1, 40, 400);
+  post_mouse_click(1, 0, 40, 400);  // no press: nothing
+  run_event_loop();
+  std::vector<std::string> expected = {"select 5/9", "click 325,395 1", "leave overview",
+                                       "hex 1 12,7 1", "click 40,400 2"};
+  EXPECT_EQ(queued, expected);
+}
+
 int scrolls_up = 0;
 int scrolls_down = 0;
 int scrolls_left = 0;

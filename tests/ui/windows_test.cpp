@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless.h"
+#include "platform/input.h"
 #include "ui/state.h"
 #include "ui/windows.h"
 #include "ui_fixture.h"
@@ -128,6 +130,26 @@ TEST_F(windows, TroughClicksPageAndArrowsMoveTheBarOfTheirOwnWindow) {
   EXPECT_EQ(first, 2);
   EXPECT_EQ(changes, 3);
   // A click on the bar never reaches the window's own routine.
+  EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(windows, DraggedThumbFollowsThePointerInStepsOfTenPixels) {
+  std::int32_t value = 1;
+  changes = 0;
+  ASSERT_EQ(create_window(5, 0, 0, 200, 50, 7, window_clicked, draw_nothing), 5);
+  ASSERT_EQ(add_scroll_bar(5, 10, 20, 132, 30, 7, 8, 15, &value, 9, 4, 3, count_change), 5);
+  // The thumb of value 1 starts at x 20. Held there, then moved 25 pixels right.
+  platform::headless_move_mouse(22, 25);
+  platform::headless_set_button(1, true);
+  ASSERT_TRUE(platform::headless_load_script("move 28 25\nwait 20\nmove 34 25\nwait 20\nmove 47 25\nwait 20\nrelease 1\n"));
+  dispatch_click(1, 22, 25);
+  EXPECT_EQ(value, 3);  // 6 pixels: nothing; 12: one step; 13 more: another
+  EXPECT_EQ(changes, 2);
+  int x = 0;
+  int y = 0;
+  platform::mouse_state(x, y);
+  EXPECT_EQ(x, 10 + scroll_thumb_offset(122, 3, 9));  // back on the thumb's left edge
+  EXPECT_EQ(y, 25);
   EXPECT_TRUE(clicks.empty());
 }
 
