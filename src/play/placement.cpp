@@ -34,8 +34,12 @@ bool hex_is(int col, int row, int c, int r) { return col == c && row == r; }
 
 bool in_construction() { return phase == phase_construction; }
 
-// Refusals of a placement are not shown while the computer plays the phasing side alone.
-bool refusals_shown() { return computer_sides != phasing_side; }
+// Refusals of a placement are not shown while the computer plays the acting side alone. At
+// the set-up no side is phasing yet: the side of the nation at the palette acts.
+bool refusals_shown() {
+  const int acting = phasing_side != 0 ? phasing_side : get_side(build_work.nation);
+  return computer_sides != acting;
+}
 
 int refuse(const char* text) {
   if (refusals_shown()) data_hooks.show_prompt(text);
