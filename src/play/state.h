@@ -1,5 +1,62 @@
 // Global state of the sequence of play: one line of comment per global.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "data/records.h"
+
 namespace game {
+
+// The nations a set-up or construction step walks through (the majors with their minor
+// allies fit, whatever the scenario lists).
+constexpr int build_list_size = 43;
+// Palette cells: every ground slot plus the air, fleet and airbase cells.
+constexpr int build_cell_size = pool_slot_count + 3;
+constexpr int no_cell = 99;              // build_work.air_cell / naval_cell: none
+constexpr int name_length = 13;          // longest nation name kept
+constexpr int adjective_length = 15;     // longest nation adjective kept
+
+// One entry of the set-up or construction list: the nation and its order (the alignment at
+// a set-up, the side in construction).
+struct build_entry {
+  std::int16_t nation = 0;
+  std::int16_t order = 0;
+};
+
+// The work record of the set-up, the set-up of activated nations and construction.
+struct build_work_record {
+  std::int32_t order = 0;              // the order of the current entry
+  std::int32_t nation = 0;             // the nation at the palette
+  std::int32_t index = 0;              // position of the current entry in the list
+  std::int32_t count = 0;              // entries in the list
+  nation_record* record = nullptr;     // nation_table entry of the nation
+  std::int32_t selected_cell = 0;      // the picked cell, 1-based; 0 none
+  std::int32_t chosen_factors = 0;     // factors the air or fleet cell places
+  std::int32_t cell_count = 0;         // cells drawn the last time
+  std::int32_t air_cell = no_cell;     // 0-based index of the air cell
+  std::int32_t naval_cell = no_cell;   // 0-based index of the fleet cell
+  std::int32_t saved_scroll = 0;       // scroll position under the air-factor choice
+  std::array<std::int32_t, build_cell_size> cell_slots{};  // the slot each cell shows
+  std::uint8_t factor_choice = 0;      // 1 while the air-factor choice replaces the palette
+  std::array<build_entry, build_list_size> list{};
+};
+
+// The current set-up or construction work record.
+extern build_work_record build_work;
+// 1 while build_work is the current work record.
+extern std::uint8_t build_work_active;
+// Scroll position of the palette: the 1-based number of its first visible cell.
+extern std::int32_t palette_selection;
+// Handle of "regal18.fgf" once loaded (0 not yet).
+extern std::int32_t title_font;
+// Names of nations 1..42 (entry 0 empty), from "names.txt".
+extern std::array<std::array<char, name_length + 1>, nation_count> nation_names;
+// Adjectives of nations 1..42, from "names2.txt".
+extern std::array<std::array<char, adjective_length + 1>, nation_count> nation_adjectives;
+// The two air units that a construction combines (the first one already in the hex).
+extern std::array<unit_node*, 2> combine_pair;
+// 1 while a new game's scenario activates minor allies without a word to the player.
+extern std::uint8_t silent_activation;
+
 }  // namespace game

@@ -1,0 +1,38 @@
+// The combat phase's steps: missions, air support, drops, transport, attacks, attrition: the least form of each routine.
+#include "combat/combat_steps.h"
+
+namespace game {
+
+void end_offensive_missions() { }
+
+void click_air_mission(int, int, int, int) { }
+
+void end_airdrop_step() { }
+
+void click_airdrop(int, int, int, int) { }
+
+void end_transport_moves() { }
+
+void end_das_step() { }
+
+void end_counter_das_step() { }
+
+void do_combat_resolution() { }
+
+void click_combat(int, int, int, int) { }
+
+void end_exploit_movement() { }
+
+void end_exploit_missions() { }
+
+void end_exploit_das() { }
+
+void end_exploit_counter_das() { }
+
+void end_exploit_combat() { }
+
+void do_attrition_step() { }
+
+void click_attrition(int, int, int, int) { }
+
+}  // namespace game

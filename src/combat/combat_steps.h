@@ -1,0 +1,40 @@
+// The combat phase's steps: missions, air support, drops, transport, attacks, attrition.
+// Not built yet: each routine does the least, so the phase table can reach it.
+#pragma once
+
+namespace game {
+
+// Done of the offensive air and naval missions.
+void end_offensive_missions();
+// Hex click of an air mission step.
+void click_air_mission(int, int, int, int);
+// Done of an airborne drop step.
+void end_airdrop_step();
+// Hex click of an airborne drop.
+void click_airdrop(int, int, int, int);
+// Done of the sea-transport moves.
+void end_transport_moves();
+// Done of the defender's air support.
+void end_das_step();
+// Done of the attacker's counter air support.
+void end_counter_das_step();
+// Done of attack designation and resolution.
+void do_combat_resolution();
+// Hex click of attack designation.
+void click_combat(int, int, int, int);
+// Done of exploitation movement.
+void end_exploit_movement();
+// Done of the exploitation air missions.
+void end_exploit_missions();
+// Done of the defender's air support in exploitation.
+void end_exploit_das();
+// Done of the counter air support in exploitation.
+void end_exploit_counter_das();
+// Done of exploitation combat.
+void end_exploit_combat();
+// Done of attrition combat.
+void do_attrition_step();
+// Hex click of attrition combat.
+void click_attrition(int, int, int, int);
+
+}  // namespace game

@@ -1,0 +1,58 @@
+// Calls from the sequence of play up into movement and combat and the computer opponent.
+// This layer cannot link those above it, so the phase table and the rules call through this
+// table; movement and combat fill their entries from install_combat_hooks, the computer
+// opponent from its own install functions. Until filled an entry does the least: a step
+// routine does nothing, a query answers as an empty map would.
+#pragma once
+
+namespace game {
+
+using step_routine = void (*)();
+using click_routine = void (*)(int kind, int col, int row, int button);
+
+struct play_hook_table {
+  // Movement and combat: the Done routines and click handlers of their steps.
+  step_routine end_fleet_movement;
+  click_routine click_fleet_move;
+  step_routine end_interception;
+  click_routine click_interception;
+  step_routine end_ground_air_movement;
+  click_routine click_unit_move;
+  step_routine end_offensive_missions;
+  click_routine click_air_mission;
+  step_routine end_airdrop_step;
+  click_routine click_airdrop;
+  step_routine end_transport_moves;
+  step_routine end_das_step;
+  step_routine end_counter_das_step;
+  step_routine do_combat_resolution;
+  click_routine click_combat;
+  step_routine end_exploit_movement;
+  step_routine end_exploit_missions;
+  step_routine end_exploit_das;
+  step_routine end_exploit_counter_das;
+  step_routine end_exploit_combat;
+  step_routine do_attrition_step;
+  click_routine click_attrition;
+  click_routine click_overstack;
+  // Movement and combat: what construction asks of them.
+  int (*hex_in_enemy_zoc)(int col, int row, int nation);
+  int (*is_axis_minor_ally)(int nation);
+  void (*free_combat_record)();
+  bool (*minor_subturn_shown)();  // the combat work record is a minor country's sub-turn
+  // Computer opponent.
+  void (*apply_computer_level)();
+  void (*set_spending_limits)();
+  void (*load_ops_files)();
+  void (*load_ai_names)();
+  void (*post_yes_no_key)(int yes);
+  void (*post_ok_key)();
+};
+
+// The table; its entries are never null.
+extern play_hook_table play_hooks;
+
+// Puts every entry back to its least behaviour (tests).
+void reset_play_hooks();
+
+}  // namespace game

@@ -1,0 +1,20 @@
+// Strategic redeployment.
+// Not built yet: each routine does the least, so the phase table can call it.
+#pragma once
+
+namespace game {
+
+// Redeployments left per major at the start of play and after every redeployment phase:
+// France 5, Britain 7, the United States 10, the U.S.S.R. 6, Germany 9, Italy 5.
+void reset_sr_allowances();
+
+// Done of strategic redeployment.
+void end_sr_phase();
+// Hex click of strategic redeployment.
+void click_sr_hex(int, int, int, int);
+// Choice of the fleet that blockades Suez.
+void click_suez_blockade_fleet(int, int, int, int);
+// 1 when an enemy supply path runs next to the hex.
+int has_adjacent_enemy_supply_path(int, int, int);
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// Supply.
+// Not built yet: each routine does the least, so the phase table can call it.
+#pragma once
+
+namespace game {
+
+// Done of the supply check.
+void end_supply_check();
+// Hex click of a fleet supply run.
+void click_fleet_supply(int, int, int, int);
+// Done of the end-of-turn land supply.
+void end_final_supply();
+// 1 when the hex is in supply for the nation (every hex until supply is built).
+int hex_in_supply_special(int, int, int, int);
+
+}  // namespace game

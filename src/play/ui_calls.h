@@ -1,0 +1,29 @@
+// The dialogs, sounds and window drawing the rules of play use, behind one table: it points
+// at the screen's routines as they are built, and tests replace single entries to answer a
+// question or record a message. Until an entry is filled it does the least: shows nothing,
+// answers No.
+#pragma once
+
+namespace game {
+
+struct play_ui_table {
+  void (*show_message)(const char* text);                      // a message box with Ok
+  void (*show_message_lines)(const char* const* lines, int count);
+  bool (*ask_yes_no)(const char* question);                    // false: No
+  void (*play_sound)(const char* name);                        // a sample such as "build.raw"
+  void (*beep)(int hertz, int milliseconds);                   // the bare refusal tone
+  void (*draw_window)(int id);                                 // a game-screen window by id
+  void (*run_event_loop)();                                    // a nested loop until quit_flag
+  void (*post_key)(int key);                                   // the computer's answer key
+  int (*load_font)(const char* name);                          // a handle, 0 when it failed
+  void (*add_palette_scroll_bar)(int value, int maximum);      // the palette's scroll bar
+  void (*remove_palette_scroll_bar)();
+};
+
+// The table; its entries are never null.
+extern play_ui_table play_ui;
+
+// Puts every entry back to its least behaviour (tests).
+void reset_play_ui();
+
+}  // namespace game

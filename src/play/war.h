@@ -1,0 +1,12 @@
+// Declarations of war.
+// Not built yet: each routine does the least, so the phase table can call it.
+#pragma once
+
+namespace game {
+
+// Done of the declarations of war.
+void end_dow_step();
+// Hex click of the declarations of war.
+void click_declare_war(int, int, int, int);
+
+}  // namespace game

@@ -1,0 +1,16 @@
+// Year start and strategic warfare.
+// Not built yet: each routine does the least, so the phase table can call it.
+#pragma once
+
+namespace game {
+
+// Begins the Strategic Warfare purchase.
+void start_sw_purchase();
+// Done of one nation's Strategic Warfare purchase.
+void next_sw_purchase();
+// Hex click while German air factors are removed after bombing.
+void click_remove_air_factors(int, int, int, int);
+// Ground and air factors the U.S.S.R. must build to avoid surrender (0 none).
+int check_soviet_surrender();
+
+}  // namespace game
