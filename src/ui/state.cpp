@@ -64,4 +64,18 @@ constinit std::int32_t panel_grid_rows = 0;
 constinit std::int32_t panel_grid_cols = 0;
 constinit std::uint8_t* panel_grid_selection = nullptr;
 
+constinit std::int32_t saved_video_mode = 3;
+constinit std::int32_t svga_method = 0;
+
+constinit std::int32_t sound_on = 0;
+constinit std::int32_t no_sound = 0;
+constinit std::int32_t digital_device_id = 0;
+constinit sound_hardware_record sound_hardware = {0, 0, 0};
+constinit std::int32_t sample_handle = 0;
+
+constinit std::int32_t intro_mode = 0;
+constinit std::int32_t first_animation = 1;
+constinit std::int32_t intro_skipped = 0;
+constinit std::int32_t fade_level = 0;
+
 }  // namespace game

@@ -78,4 +78,38 @@ extern std::int32_t panel_grid_rows;  // its rows
 extern std::int32_t panel_grid_cols;  // its columns
 extern std::uint8_t* panel_grid_selection;  // its selection bytes
 
+// Start-up.
+// The video mode found at start-up (a platform::video_mode code); restored on every way out.
+extern std::int32_t saved_video_mode;
+// The number of the one command-line argument that plays the intro (0 without it).
+extern std::int32_t svga_method;
+
+// Sound.
+// The port, interrupt and DMA values of the digital device from the sound set-up file.
+struct sound_hardware_record {
+  std::int32_t port;
+  std::int32_t irq;
+  std::int32_t dma;
+};
+// 1: samples are played; 0: muted (also when no sound is available).
+extern std::int32_t sound_on;
+// 1 when the sound set-up file or the sound output failed at start.
+extern std::int32_t no_sound;
+// DeviceID of [DIGITAL] in the sound set-up file.
+extern std::int32_t digital_device_id;
+// The digital device's settings from the sound set-up file.
+extern sound_hardware_record sound_hardware;
+// The platform's handle of the sample now playing (0 none).
+extern std::int32_t sample_handle;
+
+// Intro.
+// 25 once the 640 x 480, 256-colour mode was found available.
+extern std::int32_t intro_mode;
+// 1 until the first animation starts.
+extern std::int32_t first_animation;
+// 1 once Esc was pressed during an animation.
+extern std::int32_t intro_skipped;
+// Brightness of the eyes picture, percent 0..100.
+extern std::int32_t fade_level;
+
 }  // namespace game

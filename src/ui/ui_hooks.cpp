@@ -7,6 +7,7 @@
 #include "ui/event_loop.h"
 #include "ui/overview.h"
 #include "ui/prompt.h"
+#include "ui/sound.h"
 #include "ui/state.h"
 
 namespace game {
@@ -22,6 +23,8 @@ void install_ui_hooks() {
   data_hooks.show_prompt = show_prompt;
   data_hooks.bad_click = bad_click;
   data_hooks.animate_turn_indicator = animate_turn_indicator;
+  data_hooks.sound_shutdown = sound_shutdown;
+  ui_hooks.toggle_sound = toggle_sound;
 }
 
 }  // namespace game

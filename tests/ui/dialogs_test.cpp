@@ -117,6 +117,7 @@ TEST_F(dialogs, FallAnnouncementWaitsForAClickAndPlaysTheSideSound) {
     ui_test::write_file(root + "/data/" + sample, 100, 128);
   }
   ASSERT_TRUE(platform::sound_open(1));
+  sound_on = 1;  // as the sound set-up leaves it when the set-up file names a device
   struct fall_case {
     const char* name;
     int side, nation, sides;

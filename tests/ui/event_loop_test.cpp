@@ -308,6 +308,7 @@ TEST_F(loop, RefusalWaitsTwoSecondsForAPersonAndBrieflyForQueuedInput) {
   create_window(9, 15, 0, 639, 13, 11, ignore_click, record_prompt);
   ui_test::write_file(root + "/data/badclick.raw", 50, 128);
   ASSERT_TRUE(platform::sound_open(1));
+  sound_on = 1;  // as the sound set-up leaves it when the set-up file names a device
   show_prompt("Move your units");
   struct refusal_case {
     int queued;

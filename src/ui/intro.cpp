@@ -1,0 +1,175 @@
+// The intro: the logo and title animations, the eyes picture with its fade, and their sounds.
+#include "ui/intro.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/picture.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+#include "ui/sound.h"
+#include "ui/state.h"
+
+namespace game {
+
+namespace {
+
+constexpr int key_esc = 27;
+constexpr int eyes_width = 138;
+constexpr int eyes_rows = 100;
+constexpr std::size_t eyes_bytes = eyes_width * eyes_rows;
+constexpr std::size_t palette_bytes = 768;
+
+// Where the next animation's upper-left corner goes.
+int flic_x = 0;
+int flic_y = 0;
+// The eyes picture's own palette, 256 x (red, green, blue) of 0..63.
+std::vector<std::uint8_t> eyes_palette;
+
+// Waits until a key is waiting, without taking it.
+void wait_for_waiting_key() {
+  while (!platform::key_waiting()) platform::platform_idle();
+}
+
+}  // namespace
+
+void restore_saved_mode() {
+  platform::video_set_mode(static_cast<platform::video_mode>(saved_video_mode));
+}
+
+void play_flic_file(const char* name, int short_play) {
+  if (intro_skipped != 0) return;
+  // The data directory first, then the sounds directory, for every animation.
+  platform::flic_player* flic = platform::flic_open(name, platform::file_area::game);
+  if (flic == nullptr) flic = platform::flic_open(name, platform::file_area::sounds);
+  if (flic == nullptr) return;
+  const int frame_limit = short_play != 0 ? 50 : 200;
+  for (int played = 0; played < frame_limit; ++played) {
+    if (!platform::flic_next_frame(flic, flic_x, flic_y)) break;
+    int ascii = 0;
+    int scan = 0;
+    if (platform::key_poll(ascii, scan) && ascii == key_esc && scan == 0) {
+      intro_skipped = 1;
+      break;
+    }
+  }
+  platform::flic_close(flic);
+}
+
+void play_intro_flic(const char* name, int wait_for_key) {
+  // The command-line number selects nothing on this platform; it is kept as it is.
+  if (platform::video_mode_available(platform::video_mode::intro_256)) {
+    intro_mode = 25;
+    platform::video_set_mode(platform::video_mode::intro_256);
+  } else {
+    restore_saved_mode();
+  }
+  platform::video_clear(0);
+  flic_x = 155;
+  flic_y = wait_for_key == 1 ? 120 : 150;
+  if (first_animation != 0) {
+    first_animation = 0;
+    play_flic_file(name, 0);
+  } else {
+    play_flic_file(name, 1);
+  }
+  if (wait_for_key == 1) {
+    platform::video_set_colour(22);
+    platform::text_select_font(platform::builtin_font);
+    platform::text_set_alignment(0, 0);
+    platform::clock_wait_day_ticks(60);
+    platform::text_print(320, 430, "Hit any key to Start");
+    wait_for_waiting_key();
+  }
+  platform::clock_wait_day_ticks(25);
+  fade_out_palette();
+  restore_saved_mode();
+}
+
+void scale_palette() {
+  std::array<std::uint8_t, palette_bytes> scaled{};
+  for (std::size_t i = 0; i < palette_bytes && i < eyes_palette.size(); ++i) {
+    scaled[i] = static_cast<std::uint8_t>(eyes_palette[i] * fade_level / 100);
+  }
+  platform::palette_set(0, 256, scaled.data());
+}
+
+void fade_out_palette() {
+  std::array<std::uint8_t, palette_bytes> start{};
+  platform::palette_get(0, 256, start.data());
+  std::array<int, palette_bytes> value{};
+  for (std::size_t i = 0; i < palette_bytes; ++i) value[i] = 64 * start[i];
+  std::array<std::uint8_t, palette_bytes> shown{};
+  for (int step = 0; step < 64; ++step) {
+    for (std::size_t i = 0; i < palette_bytes; ++i) {
+      if (value[i] > 0) value[i] -= start[i] + 1;
+      const int c = value[i] / 64 - 1;
+      shown[i] = static_cast<std::uint8_t>(c < 0 ? 0 : c);
+    }
+    platform::palette_set(0, 256, shown.data());
+    // A short pause per step so that the fade is seen.
+    platform::clock_wait_ms(4);
+  }
+}
+
+void show_eyes() {
+  std::vector<std::uint8_t> picture;
+  if (!platform::file_load("eyepal.pal", eyes_palette) || eyes_palette.size() < palette_bytes) {
+    platform::console_alert("Could not open palette file\n");
+    platform::process_exit(0);
+  }
+  if (!platform::file_load("hiteyes.blk", picture) || picture.size() < eyes_bytes) {
+    platform::console_alert("Could not open eyes\n");
+    platform::process_exit(0);
+  }
+  const platform::video_mode remembered = platform::video_get_mode();
+  platform::video_set_mode(platform::video_mode::eyes_256);
+  const std::array<std::uint8_t, palette_bytes> black{};
+  platform::palette_set(0, 256, black.data());
+  platform::video_clear(0);
+  platform::video_put_image8(91, 250, picture.data(), eyes_width, eyes_rows);
+
+  int ascii = 0;
+  int scan = 0;
+  bool key_ended_fade_in = false;
+  for (fade_level = 0; fade_level <= 100; ++fade_level) {
+    scale_palette();
+    platform::clock_wait_ms(100);
+    if (platform::key_poll(ascii, scan)) {
+      key_ended_fade_in = true;
+      break;
+    }
+  }
+  if (key_ended_fade_in) {
+    fade_level = 0;
+    scale_palette();
+  } else {
+    for (fade_level = 100; fade_level >= 0; --fade_level) {
+      scale_palette();
+      platform::clock_wait_ms(5);
+      if (platform::key_poll(ascii, scan)) break;
+    }
+  }
+  eyes_palette.clear();
+  platform::clock_wait_ms(100);
+  platform::video_set_mode(remembered);
+}
+
+void play_intro() {
+  play_sound("kvintro.raw");
+  play_intro_flic("korvel.flc", 0);
+  platform::clock_wait_day_ticks(30);
+  play_sound("heil.raw");
+  show_eyes();
+  platform::clock_wait_day_ticks(25);
+  play_sound("fire.raw");
+  play_intro_flic("ivintro.flc", 1);
+  wait_for_waiting_key();
+}
+
+}  // namespace game
