@@ -275,6 +275,12 @@ bool event_loop_pass(bool& lamp_busy) {
       exit_question_open == 0 && dialog_kind != dialog_number_building) {
     if (dialog_kind != dialog_message ||
         platform::clock_ms() - dialog_opened_ms >= unattended_display_ms) {
+      if (debug_mode != 0 && dialog_kind != dialog_message) {
+        char line[64];
+        std::snprintf(line, sizeof line, "No human side: dialog %d takes its default\n",
+                      static_cast<int>(dialog_kind));
+        platform::console_print(line);
+      }
       quit_flag = 1;
       return true;
     }
