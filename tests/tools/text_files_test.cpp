@@ -71,7 +71,7 @@ struct file_limits {
 constexpr std::array<file_limits, 8> text_files = {{
     {"error.txt", 216, 88, 79},     // prompt line
     {"mess.txt", 218, 98, 79},      // prompt line
-    {"critfail.txt", 121, 78, 78},  // printed on the text screen
+    {"critfail.txt", 122, 78, 78},  // printed on the text screen
     {"aimess.txt", 152, 88, 60},    // one-line message box
     {"ainames.txt", 42, 23, 23},    // developer pages
     {"phasenam.txt", 48, 28, 22},   // phase name band
@@ -100,7 +100,7 @@ const std::vector<numbered_file>& numbered_files() {
         {137, 137}, {140, 140}, {154, 154}, {158, 158}, {179, 184}, {194, 194}, {198, 198}}},
       {"mess.txt", 218, "-",
        {{6, 6}, {14, 14}, {26, 26}, {29, 30}, {32, 32}, {54, 54}, {59, 59}, {65, 216}}},
-      {"critfail.txt", 121, "Unexpected internal error.",
+      {"critfail.txt", 122, "Unexpected internal error.",
        {{7, 9}, {48, 48}, {59, 60}, {62, 67}, {69, 72}, {74, 92}, {96, 96}, {98, 98},
         {101, 117}}},
       {"aimess.txt", 152, "-", {{43, 43}, {47, 47}, {126, 126}}},
@@ -324,7 +324,31 @@ std::vector<std::string> split_arguments(const std::string& text, std::size_t st
   return args;
 }
 
-std::vector<citation> find_citations(const std::string& source, const std::string& where) {
+// Message numbers the code names as constants ("constexpr int fatal_event_memory = 122;"),
+// so a citation through a name is checked like one through a literal.
+using named_numbers = std::map<std::string, int>;
+
+void collect_named_numbers(const std::string& source, named_numbers& names) {
+  const std::string text = strip_comments(source);
+  const std::string key = "constexpr int ";
+  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    std::size_t i = at + key.size();
+    const std::size_t name_start = i;
+    while (i < text.size() && is_name_char(text[i])) ++i;
+    const std::string name = text.substr(name_start, i - name_start);
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (name.empty() || i >= text.size() || text[i] != '=') continue;
+    ++i;
+    while (i < text.size() && text[i] == ' ') ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits || i >= text.size() || text[i] != ';') continue;
+    names[name] = std::stoi(text.substr(digits, i - digits));
+  }
+}
+
+std::vector<citation> find_citations(const std::string& source, const std::string& where,
+                                     const named_numbers& names) {
   std::vector<citation> found;
   std::string text = strip_comments(source);
   for (const auto& pattern : citation_patterns) {
@@ -339,7 +363,15 @@ std::vector<citation> find_citations(const std::string& source, const std::strin
       while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
       std::size_t digits = i;
       while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-      if (i == digits) continue;  // not a literal number
+      int number = 0;
+      if (i > digits) {
+        number = std::stoi(text.substr(digits, i - digits));
+      } else {
+        while (i < text.size() && is_name_char(text[i])) ++i;
+        const auto named = names.find(text.substr(digits, i - digits));
+        if (named == names.end()) continue;  // neither a literal nor a known constant
+        number = named->second;
+      }
       std::size_t after = i;
       while (after < text.size() && (text[after] == ' ' || text[after] == '\n')) ++after;
       if (after >= text.size() || (text[after] != ',' && text[after] != ')')) continue;
@@ -348,7 +380,7 @@ std::vector<citation> find_citations(const std::string& source, const std::strin
                                                             text.begin() + static_cast<long>(at),
                                                             '\n'));
       c.pattern = &pattern;
-      c.number = std::stoi(text.substr(digits, i - digits));
+      c.number = number;
       if (text[after] == ',') c.arguments = split_arguments(text, after + 1);
       found.push_back(std::move(c));
     }
@@ -357,7 +389,7 @@ std::vector<citation> find_citations(const std::string& source, const std::strin
 }
 
 std::vector<citation> scan_source_tree() {
-  std::vector<citation> all;
+  std::vector<std::pair<std::string, std::string>> sources;  // (where, text)
   fs::path root = IV_SOURCE_DIR;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
@@ -365,7 +397,13 @@ std::vector<citation> scan_source_tree() {
     if (ext != ".cpp" && ext != ".h") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto found = find_citations(source, fs::relative(entry.path(), root).string());
+    sources.emplace_back(fs::relative(entry.path(), root).string(), std::move(source));
+  }
+  named_numbers names;
+  for (const auto& [where, source] : sources) collect_named_numbers(source, names);
+  std::vector<citation> all;
+  for (const auto& [where, source] : sources) {
+    auto found = find_citations(source, where, names);
     all.insert(all.end(), found.begin(), found.end());
   }
   return all;
@@ -739,10 +777,15 @@ TEST(TextCitations, ScannerFindsLiteralCitationsAndTheirValues) {
       {"// show_error(99);\n/* show_mess_line(98); */ x;", {}, {}},
       {"my_show_error(5); show_error(n); show_error(5 + k);", {}, {}},
       {"void show_error(int n);", {}, {}},
+      {"constexpr int fatal_queue_memory = 77;\nif (!e) fatal_crit(fatal_queue_memory);",
+       {{"fatal_crit", 77}}, {0}},
+      {"show_error(unknown_name);", {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
-    auto found = find_citations(c.source, "case");
+    named_numbers names;
+    collect_named_numbers(c.source, names);
+    auto found = find_citations(c.source, "case", names);
     ASSERT_EQ(found.size(), c.expected.size());
     std::vector<std::pair<std::string, int>> got;
     for (const auto& f : found) got.emplace_back(f.pattern->call, f.number);
