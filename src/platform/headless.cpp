@@ -187,7 +187,7 @@ void headless_wait_until(std::int64_t deadline) {
 constexpr backend headless_table = {
     "headless",         headless_open, headless_close, nullptr, nullptr, headless_poll,
     headless_now,       headless_wait_until, nullptr,  nullptr, nullptr, nullptr,
-    nullptr,            nullptr,       nullptr,        nullptr,
+    nullptr,            nullptr,       nullptr,        nullptr,       nullptr, nullptr,
 };
 
 }  // namespace

@@ -40,7 +40,8 @@ bool input_presses_pending(int button);
 void video_reset_all();           // start-up: text mode, pages cleared, default palette
 bool frame_changed();
 void mark_frame_changed();
-void compose_frame(std::uint32_t* argb);  // 640 x 480, page 0 through the palette + pointer
+// 640 x 480, page 0 through the palette, then the pointer; `stride` in pixels (0: 640).
+void compose_frame(std::uint32_t* argb, int stride = 0);
 int display_width();              // of the current mode, 0 in text mode
 int display_height();
 bool pointer_shown(int& x, int& y);  // the software pointer is drawn at (x, y)

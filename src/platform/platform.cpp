@@ -57,7 +57,12 @@ void present(bool at_once) {
   if (!core::frame_changed() && !expose_pending) return;
   std::int64_t now = core::now_us();
   if (!at_once && !expose_pending && now - last_present_us < present_interval_us) return;
-  if (current->present) {
+  int stride = 0;
+  std::uint32_t* direct = current->frame_begin ? current->frame_begin(&stride) : nullptr;
+  if (direct) {
+    core::compose_frame(direct, stride);
+    current->frame_end();
+  } else if (current->present) {
     frame.resize(static_cast<std::size_t>(640) * 480);
     core::compose_frame(frame.data());
     current->present(frame.data(), 640, 480);

@@ -249,7 +249,7 @@ bool replay_audio_start(int* rate, int* channels, audio_fill_routine) {
 constexpr backend replay_table = {
     "replay",      replay_open, replay_close, nullptr,  nullptr, replay_poll,
     replay_now,    replay_wait, replay_day_ticks, replay_audio_start, nullptr, nullptr,
-    nullptr,       nullptr,     nullptr,      nullptr,
+    nullptr,       nullptr,     nullptr,      nullptr,      nullptr, nullptr,
 };
 
 }  // namespace

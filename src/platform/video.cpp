@@ -164,9 +164,13 @@ void put_block(int x, int y, const std::uint8_t* pixels, int width, int height, 
   done_drawing();
 }
 
-void compose_frame(std::uint32_t* argb) {
+void compose_frame(std::uint32_t* argb, int stride) {
+  if (stride <= 0) stride = page_width;
   if (!graphics()) {
-    std::fill(argb, argb + page_size, 0xFF000000u);
+    for (int y = 0; y < page_height; ++y) {
+      std::fill(argb + y * stride, argb + y * stride + page_width, 0xFF000000u);
+    }
+    changed = false;
     return;
   }
   std::array<std::uint32_t, 256> lut{};
@@ -175,14 +179,15 @@ void compose_frame(std::uint32_t* argb) {
              (std::uint32_t{widen(palette[i * 3 + 1])} << 8) | widen(palette[i * 3 + 2]);
   }
   const std::uint8_t* src = pages[0].data();
-  if (mode == video_mode::eyes_256) {
-    for (int y = 0; y < page_height; ++y) {
+  for (int y = 0; y < page_height; ++y) {
+    std::uint32_t* out = argb + static_cast<std::ptrdiff_t>(y) * stride;
+    if (mode == video_mode::eyes_256) {  // 320 x 400 stretched to 4:3
       const std::uint8_t* row = src + (y * 400 / 480) * page_width;
-      std::uint32_t* out = argb + y * page_width;
       for (int x = 0; x < page_width; ++x) out[x] = lut[row[x / 2]];
+    } else {
+      const std::uint8_t* row = src + y * page_width;
+      for (int x = 0; x < page_width; ++x) out[x] = lut[row[x]];
     }
-  } else {
-    for (int i = 0; i < page_size; ++i) argb[i] = lut[src[i]];
   }
   int px = 0, py = 0;
   if (pointer_shown(px, py)) {
@@ -198,7 +203,7 @@ void compose_frame(std::uint32_t* argb) {
       for (int c = 0; c < 11; ++c) {
         int x = px + c;
         if (x < 0 || x >= page_width || line[c] == ' ') continue;
-        argb[y * page_width + x] = line[c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+        argb[static_cast<std::ptrdiff_t>(y) * stride + x] = line[c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
       }
     }
   }

@@ -308,6 +308,24 @@ void sdl_present(const std::uint32_t* argb, int width, int height) {
   SDL_RenderPresent(renderer);
 }
 
+std::uint32_t* sdl_frame_begin(int* stride) {
+  if (!texture) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 || pitch % 4 != 0) return nullptr;
+  *stride = pitch / 4;
+  return static_cast<std::uint32_t*>(pixels);
+}
+
+void sdl_frame_end() {
+  SDL_UnlockTexture(texture);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_Rect dst = sdl::picture_rect(current_view());
+  SDL_RenderCopy(renderer, texture, nullptr, &dst);
+  SDL_RenderPresent(renderer);
+}
+
 int sdl_poll(host_event* out, int capacity) {
   int n = 0;
   SDL_Event e;
@@ -418,7 +436,7 @@ constexpr backend sdl_table = {
     "sdl",           sdl_open,        sdl_close,          sdl_set_display, sdl_present,
     sdl_poll,        sdl_now_us,      sdl_wait_until_us,  sdl_day_ticks,   sdl_audio_start,
     sdl_audio_lock,  sdl_audio_unlock, sdl_audio_stop,    sdl_warp,        sdl_alert,
-    sdl_preference_dir,
+    sdl_preference_dir, sdl_frame_begin, sdl_frame_end,
 };
 
 }  // namespace
