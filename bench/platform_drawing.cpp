@@ -17,7 +17,8 @@ using namespace platform;
 
 // The SDL backend on the host's display, or on SDL's dummy driver when there is none.
 bool start_desktop() {
-  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   platform_config c;
   c.data_dir = ".";

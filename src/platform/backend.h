@@ -30,17 +30,17 @@ struct backend {
   const char* name;  // "sdl", "headless", "replay"
   bool (*open)(const platform_config& config);
   void (*close)();
-  void (*set_display)(int width, int height);  // 0, 0: text mode (black)
+  void (*set_display)(int width, int height);                         // 0, 0: text mode (black)
   void (*present)(const std::uint32_t* argb, int width, int height);  // composed frame
-  int (*poll_events)(host_event* out, int capacity);                 // already translated
-  std::int64_t (*now_us)();                                          // monotonic microseconds
+  int (*poll_events)(host_event* out, int capacity);                  // already translated
+  std::int64_t (*now_us)();                                           // monotonic microseconds
   void (*wait_until_us)(std::int64_t deadline_us);  // may return early on host input
   std::uint32_t (*day_ticks)();                     // 18.2065 Hz since local midnight
   bool (*audio_start)(int* rate_hz, int* channels, audio_fill_routine fill);
   void (*audio_lock)();
   void (*audio_unlock)();
   void (*audio_stop)();
-  void (*warp_pointer)(int x, int y);     // screen pixels of the mode
+  void (*warp_pointer)(int x, int y);    // screen pixels of the mode
   void (*show_alert)(const char* text);  // message box, may do nothing
   // The per-user folder for the default user directory; null or "" when the host has none.
   const char* (*preference_dir)();

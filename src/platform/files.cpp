@@ -22,11 +22,11 @@ namespace platform {
 struct file_handle {
   std::FILE* stream;
   bool writing;
-  bool failed;               // a write went wrong: the close discards the file
-  int directory;             // the directory the file lives in
-  std::string path;          // open path (the ".part" file for writes)
-  std::string target;        // writes: the final path
-  file_handle* next;         // the list of open handles, closed at exit
+  bool failed;         // a write went wrong: the close discards the file
+  int directory;       // the directory the file lives in
+  std::string path;    // open path (the ".part" file for writes)
+  std::string target;  // writes: the final path
+  file_handle* next;   // the list of open handles, closed at exit
 };
 
 namespace {
@@ -98,7 +98,7 @@ bool plain_name(const char* name, bool pattern) {
 }
 
 bool regular_file(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -317,7 +317,7 @@ std::int64_t file_tell(file_handle* file) {
 std::int64_t file_size(file_handle* file) {
   if (!file) return -1;
   if (file->writing) std::fflush(file->stream);
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fileno(file->stream), &st) != 0) return -1;
   return st.st_size;
 }
@@ -396,8 +396,8 @@ int file_find(const char* pattern, std::vector<std::string>& names, file_area ar
         continue;
       }
       std::string key = folded(n);
-      bool hidden = std::any_of(found.begin(), found.end(),
-                                [&](const auto& e) { return e.first == key; });
+      bool hidden =
+          std::any_of(found.begin(), found.end(), [&](const auto& e) { return e.first == key; });
       if (!hidden) found.emplace_back(key, n);
     }
   }
@@ -410,7 +410,7 @@ std::int64_t file_free_space() {
   std::int64_t forced = core::headless_active() ? core::headless_free_space_override() : -2;
   if (forced != -2) return forced;
   const std::string& dir = directory_path(user_dir);
-  struct statvfs st{};
+  struct statvfs st {};
   if (dir.empty() || ::statvfs(dir.c_str(), &st) != 0) return -1;
   auto bytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
   return bytes > 2147483647ULL ? 2147483647LL : static_cast<std::int64_t>(bytes);

@@ -85,7 +85,8 @@ bool word_delta(reader& r, flic_player& f) {
         y -= static_cast<std::int16_t>(w);
       } else if ((w & 0xC000) == 0x8000) {
         if (y < 0 || y >= f.height) return false;
-        f.pixels[static_cast<std::size_t>(y * f.width + f.width - 1)] = static_cast<std::uint8_t>(w);
+        f.pixels[static_cast<std::size_t>(y * f.width + f.width - 1)] =
+            static_cast<std::uint8_t>(w);
       } else if ((w & 0xC000) == 0) {
         packets = w;
         break;

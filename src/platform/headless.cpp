@@ -185,9 +185,11 @@ void headless_wait_until(std::int64_t deadline) {
 }
 
 constexpr backend headless_table = {
-    "headless",         headless_open, headless_close, nullptr, nullptr, headless_poll,
-    headless_now,       headless_wait_until, nullptr,  nullptr, nullptr, nullptr,
-    nullptr,            nullptr,       nullptr,        nullptr,       nullptr, nullptr,
+    "headless", headless_open, headless_close, nullptr,
+    nullptr,    headless_poll, headless_now,   headless_wait_until,
+    nullptr,    nullptr,       nullptr,        nullptr,
+    nullptr,    nullptr,       nullptr,        nullptr,
+    nullptr,    nullptr,
 };
 
 }  // namespace
@@ -339,8 +341,7 @@ bool headless_load_script(const char* text) {
     std::size_t hash = line.find('#');
     if (hash != std::string::npos) line.erase(hash);
     if (!parse_line(line, number, lines)) {
-      std::fprintf(stderr, "headless: script line %d: cannot read \"%s\"\n", number,
-                   line.c_str());
+      std::fprintf(stderr, "headless: script line %d: cannot read \"%s\"\n", number, line.c_str());
       return false;
     }
   }

@@ -20,8 +20,8 @@ void headless_set_mouse_present(bool present);
 void headless_set_audio_present(bool present);
 struct audio_event {
   std::int64_t time_ms;
-  int kind;           // 1 sample start, 2 sample stop, 3 sample end, 4 tone
-  std::string label;  // sample label
+  int kind;              // 1 sample start, 2 sample stop, 3 sample end, 4 tone
+  std::string label;     // sample label
   int value_a, value_b;  // start: handle, bytes; stop/end: handle; tone: hz, ms
 };
 const std::vector<audio_event>& headless_audio_events();

@@ -18,39 +18,39 @@ std::int64_t now_us();  // microseconds since platform_init
 void timer_reset();     // forget every routine (start-up and teardown)
 void seed_reset();      // start-up: the seed of the run
 void run_timers(std::int64_t now);
-std::int64_t next_timer_due_us();  // -1 when no routine is registered
+std::int64_t next_timer_due_us();           // -1 when no routine is registered
 void wait_until(std::int64_t deadline_us);  // backend wait in the layer's time base
 
 // Service point (platform.cpp).
-void service_point();             // host events, timers, presentation when due
-void present_changed_now();       // presents a changed frame whatever the 16 ms rule says
-void idle_wait();                 // the waiting half of platform_idle
-void note_input_query();          // headless: input queries move the virtual clock on
+void service_point();        // host events, timers, presentation when due
+void present_changed_now();  // presents a changed frame whatever the 16 ms rule says
+void idle_wait();            // the waiting half of platform_idle
+void note_input_query();     // headless: input queries move the virtual clock on
 void count_poll();
 void count_timer_call();
 
 // Input (input.cpp).
 void input_take_event(const host_event& event);
-void input_reset_for_mode();      // pointer hidden, press counts and held buttons cleared
-void input_reset_all();           // start-up and teardown: the keyboard queue as well
+void input_reset_for_mode();  // pointer hidden, press counts and held buttons cleared
+void input_reset_all();       // start-up and teardown: the keyboard queue as well
 int input_key_count();
 bool input_presses_pending(int button);
 
 // Video (video.cpp).
-void video_reset_all();           // start-up: text mode, pages cleared, default palette
+void video_reset_all();  // start-up: text mode, pages cleared, default palette
 bool frame_changed();
 void mark_frame_changed();
 // 640 x 480, page 0 through the palette, then the pointer; `stride` in pixels (0: 640).
 void compose_frame(std::uint32_t* argb, int stride = 0);
-int display_width();              // of the current mode, 0 in text mode
+int display_width();  // of the current mode, 0 in text mode
 int display_height();
 bool pointer_shown(int& x, int& y);  // the software pointer is drawn at (x, y)
-void draw_point(int x, int y);  // current colour, clipped; finish with finish_drawing()
+void draw_point(int x, int y);       // current colour, clipped; finish with finish_drawing()
 void finish_drawing();
-std::uint8_t* page_pixels(int page);  // 640 x 480, null for a bad page
-bool drawing_enabled();               // false in text mode
-void touch_page(int page);            // page 0 written: the frame changed
-std::uint8_t stored_colour(int colour);  // reduced to 4 bits in the game mode
+std::uint8_t* page_pixels(int page);                   // 640 x 480, null for a bad page
+bool drawing_enabled();                                // false in text mode
+void touch_page(int page);                             // page 0 written: the frame changed
+std::uint8_t stored_colour(int colour);                // reduced to 4 bits in the game mode
 void clip_bounds(int& x1, int& y1, int& x2, int& y2);  // the clip region, inclusive
 // Writes a rectangle of pixels to the active page at (x, y) upper-left, clipped. Value
 // `transparent` (or -1 for none) leaves the page.
@@ -58,20 +58,20 @@ void put_block(int x, int y, const std::uint8_t* pixels, int width, int height, 
                int transparent);
 
 // Sound (sound.cpp).
-void sound_reset_all();           // start-up: opens the device unless muted
-void sound_teardown();            // every way out: stops and closes audio
+void sound_reset_all();                // start-up: opens the device unless muted
+void sound_teardown();                 // every way out: stops and closes audio
 void sound_service(std::int64_t now);  // notes the end of the playing sample
 // The mixer, reachable for tests: the output format, and one fill of the output buffer.
 void mixer_configure(int rate_hz, int channels);
 void mixer_fill(std::int16_t* out, int frames, int channels);
 
 // Headless (headless.cpp).
-void headless_reset();            // start-up of the headless backend
-void headless_script_step();      // applies the next script line when it may
-void headless_check_idle_limit(); // ends the run when the script stalled too long
-bool headless_idle_hook_run();    // calls the idle hook when the script is done; true if run
+void headless_reset();             // start-up of the headless backend
+void headless_script_step();       // applies the next script line when it may
+void headless_check_idle_limit();  // ends the run when the script stalled too long
+bool headless_idle_hook_run();     // calls the idle hook when the script is done; true if run
 std::int64_t headless_idle_deadline_us(std::int64_t fallback);  // earlier end of a script wait
-std::int64_t headless_free_space_override();  // -2 when the real value applies
+std::int64_t headless_free_space_override();                    // -2 when the real value applies
 bool headless_mouse_present();
 bool headless_audio_present();
 void headless_log_audio(int kind, const char* label, int a, int b);
@@ -87,15 +87,15 @@ void text_reset_all();  // start-up: the built-in font selected, alignment left 
 
 // Record and replay (record.cpp).
 const backend* record_wrap(const backend* inner, const char* path);  // null: cannot write
-void record_finish();                       // teardown: the log is complete
+void record_finish();  // teardown: the log is complete
 const backend* replay_backend();
-bool replay_of_headless();                  // the replayed run used the headless rules
+bool replay_of_headless();  // the replayed run used the headless rules
 // The run's seed at start-up: written to the record log when known, or taken from the replay's
 // log (which then decides whether one is known). Returns whether a seed is known.
 bool seed_reading(bool known, std::uint32_t& seed);
 
 // Files (files.cpp).
-void files_reset();               // forget cached listings
-void files_close_all();           // teardown: abandon writes, close reads
+void files_reset();      // forget cached listings
+void files_close_all();  // teardown: abandon writes, close reads
 
 }  // namespace platform::core

@@ -144,7 +144,8 @@ bool pcx_save(const char* name, int x1, int y1, int x2, int y2) {
   put16(10, h - 1);
   put16(12, w);
   put16(14, h);
-  for (int i = 0; i < 48; ++i) out[static_cast<std::size_t>(16 + i)] = widen(pal[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 48; ++i)
+    out[static_cast<std::size_t>(16 + i)] = widen(pal[static_cast<std::size_t>(i)]);
   out[65] = 1;
   put16(66, bpl);
   put16(68, 1);

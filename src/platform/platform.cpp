@@ -85,7 +85,8 @@ void take_close_request() {
 
 // Same file behind standard output and standard error: writing both would show the text twice.
 bool stderr_is_stdout() {
-  struct stat out{}, err{};
+  struct stat out {
+  }, err{};
   if (fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0) return false;
   return out.st_dev == err.st_dev && out.st_ino == err.st_ino;
 }

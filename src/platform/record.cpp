@@ -247,9 +247,10 @@ bool replay_audio_start(int* rate, int* channels, audio_fill_routine) {
 }
 
 constexpr backend replay_table = {
-    "replay",      replay_open, replay_close, nullptr,  nullptr, replay_poll,
-    replay_now,    replay_wait, replay_day_ticks, replay_audio_start, nullptr, nullptr,
-    nullptr,       nullptr,     nullptr,      nullptr,      nullptr, nullptr,
+    "replay",    replay_open, replay_close, nullptr,          nullptr,
+    replay_poll, replay_now,  replay_wait,  replay_day_ticks, replay_audio_start,
+    nullptr,     nullptr,     nullptr,      nullptr,          nullptr,
+    nullptr,     nullptr,     nullptr,
 };
 
 }  // namespace
@@ -268,8 +269,9 @@ const backend* record_wrap(const backend* base, const char* path) {
   recording.audio_start = base->audio_start ? recorded_audio_start : nullptr;
   last_clock = 0;
   run_count = 0;
-  std::fprintf(log_file, "record 1 %s\n",
-               std::strcmp(base->name, "replay") == 0 && replayed_headless ? "headless" : base->name);
+  std::fprintf(
+      log_file, "record 1 %s\n",
+      std::strcmp(base->name, "replay") == 0 && replayed_headless ? "headless" : base->name);
   return &recording;
 }
 

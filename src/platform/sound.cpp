@@ -30,8 +30,8 @@ int out_rate = 44100;
 int out_channels = 1;
 
 // Game-side state.
-bool device = false;       // an output device (headless: a simulated one)
-bool samples_on = false;   // sound_open succeeded
+bool device = false;      // an output device (headless: a simulated one)
+bool samples_on = false;  // sound_open succeeded
 int next_handle = 1;
 int playing_handle = 0;
 std::string playing_label;
@@ -134,7 +134,9 @@ void sound_service(std::int64_t now) {
 }  // namespace core
 
 namespace {
-bool device_present() { return device && (!core::headless_active() || core::headless_audio_present()); }
+bool device_present() {
+  return device && (!core::headless_active() || core::headless_audio_present());
+}
 }  // namespace
 
 bool sound_open(int device_id) {
@@ -157,7 +159,8 @@ bool sound_is_open() { return samples_on; }
 int sound_start_sample(const std::uint8_t* data, std::size_t bytes, const char* label) {
   if (!samples_on || !data) return 0;
   std::vector<std::int16_t> converted(bytes);
-  for (std::size_t i = 0; i < bytes; ++i) converted[i] = static_cast<std::int16_t>((data[i] - 128) * 256);
+  for (std::size_t i = 0; i < bytes; ++i)
+    converted[i] = static_cast<std::int16_t>((data[i] - 128) * 256);
   end_playing(2);
   lock();
   mix.sample = std::move(converted);

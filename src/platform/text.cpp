@@ -49,7 +49,8 @@ bool parse_font(const std::vector<std::uint8_t>& file, font& out, const char* na
   for (int c = 0; c < 96; ++c) {
     f.widths[static_cast<std::size_t>(c)] = file[static_cast<std::size_t>(2 + c)];
     f.heights[static_cast<std::size_t>(c)] = file[static_cast<std::size_t>(98 + c)];
-    int bytes = (f.widths[static_cast<std::size_t>(c)] + 7) / 8 * f.heights[static_cast<std::size_t>(c)];
+    int bytes =
+        (f.widths[static_cast<std::size_t>(c)] + 7) / 8 * f.heights[static_cast<std::size_t>(c)];
     if (bytes > cell) {
       std::fprintf(stderr, "font %s: glyph %d does not fit its cell\n", name, c + 32);
       return false;
@@ -176,7 +177,8 @@ void text_print(int x, int y, const char* text) {
     const std::uint8_t* cell = f.cells.data() + static_cast<std::ptrdiff_t>(g) * f.cell;
     for (int r = 0; r < h; ++r) {
       for (int col = 0; col < w; ++col) {
-        if (cell[r * row_bytes + col / 8] & (0x80 >> (col % 8))) core::draw_point(left + col, top + r);
+        if (cell[r * row_bytes + col / 8] & (0x80 >> (col % 8)))
+          core::draw_point(left + col, top + r);
       }
     }
     if (underline) {

@@ -40,7 +40,9 @@ constexpr std::array<const char*, 18> pointer_shape = {
 
 bool graphics() { return mode != video_mode::text; }
 
-bool inside_clip(int x, int y) { return x >= clip_x1 && x <= clip_x2 && y >= clip_y1 && y <= clip_y2; }
+bool inside_clip(int x, int y) {
+  return x >= clip_x1 && x <= clip_x2 && y >= clip_y1 && y <= clip_y2;
+}
 
 std::uint8_t* active_pixels() { return pages[static_cast<std::size_t>(active_page)].data(); }
 
@@ -203,7 +205,8 @@ void compose_frame(std::uint32_t* argb, int stride) {
       for (int c = 0; c < 11; ++c) {
         int x = px + c;
         if (x < 0 || x >= page_width || line[c] == ' ') continue;
-        argb[static_cast<std::ptrdiff_t>(y) * stride + x] = line[c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+        argb[static_cast<std::ptrdiff_t>(y) * stride + x] =
+            line[c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
       }
     }
   }
@@ -423,7 +426,8 @@ void video_get_image4(int x, int y, std::uint8_t* out, int width_bytes, int rows
     for (int j = 0; j < width_bytes; ++j) {
       int hi = video_get_pixel(x + 2 * j, y - i) & 15;
       int lo = video_get_pixel(x + 2 * j + 1, y - i) & 15;
-      out[static_cast<std::ptrdiff_t>(i) * width_bytes + j] = static_cast<std::uint8_t>(hi << 4 | lo);
+      out[static_cast<std::ptrdiff_t>(i) * width_bytes + j] =
+          static_cast<std::uint8_t>(hi << 4 | lo);
     }
   }
 }
@@ -482,8 +486,8 @@ void video_blit_planar(int page, int x, int bottom_y, const std::uint8_t* lines,
     for (int k = 0; k < groups; ++k, src += 4) {
       int left = x + 8 * k;
       if (left + 7 < 0 || left >= screen_w) continue;
-      std::uint64_t eight = spread[src[0]] | spread[src[1]] << 1 | spread[src[2]] << 2 |
-                            spread[src[3]] << 3;
+      std::uint64_t eight =
+          spread[src[0]] | spread[src[1]] << 1 | spread[src[2]] << 2 | spread[src[3]] << 3;
       std::uint8_t colours[8];
       if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(colours, &eight, 8);
@@ -558,8 +562,8 @@ bool video_capture_png(const char* path) {
   std::array<std::uint8_t, 768> rgb8{};
   if (graphics()) {
     for (std::size_t i = 0; i < rgb8.size(); ++i) rgb8[i] = widen(palette[i]);
-    return core::write_indexed_png(full.c_str(), pages[0].data(), screen_w, screen_h,
-                                   page_width, rgb8.data());
+    return core::write_indexed_png(full.c_str(), pages[0].data(), screen_w, screen_h, page_width,
+                                   rgb8.data());
   }
   static const std::vector<std::uint8_t> black(page_size, 0);
   return core::write_indexed_png(full.c_str(), black.data(), page_width, page_height, page_width,

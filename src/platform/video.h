@@ -51,6 +51,6 @@ void palette_reset();  // the default palette
 void video_dissolve(int colour, int speed);
 
 const std::uint8_t* video_page_data(int page);  // 640 x 480 bytes, row stride 640
-bool video_capture_png(const char* path);        // the visible page as an indexed PNG
+bool video_capture_png(const char* path);       // the visible page as an indexed PNG
 
 }  // namespace platform

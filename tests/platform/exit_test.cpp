@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
+#include "platform/headless_fixture.h"
 #include "platform/platform.h"
 #include "platform/timer.h"
-#include "platform/headless_fixture.h"
 
 namespace {
 
@@ -92,8 +92,7 @@ TEST_F(process, AlertsAreKeptInTheUserDirectory) {
   testing::internal::CaptureStdout();
   console_alert("ERROR:  No mouse driver loaded.\n");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR:  No mouse driver loaded.\n");
-  EXPECT_EQ(platform_test::read_bytes(user + "/messages.log"),
-            "ERROR:  No mouse driver loaded.\n");
+  EXPECT_EQ(platform_test::read_bytes(user + "/messages.log"), "ERROR:  No mouse driver loaded.\n");
 }
 
 }  // namespace
@@ -103,8 +102,8 @@ namespace {
 TEST_F(process, TheLayersOptionsLeaveTheCommandLineAndUnknownOnesStopTheProgram) {
   platform_shutdown();
   std::string data_arg = "--data=" + data, user_arg = "--user=" + user;
-  std::vector<std::string> args = {"wargame", "--headless", data_arg, "3", "--seed=5",
-                                   user_arg, "--mute", "--scale=fit"};
+  std::vector<std::string> args = {"wargame",  "--headless", data_arg, "3",
+                                   "--seed=5", user_arg,     "--mute", "--scale=fit"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -33,8 +33,8 @@ TEST_F(files, LookupFoldsCaseAndPrefersTheExactNameAndTheUserDirectory) {
     const char* name;
     const char* expected;
   } cases[] = {
-      {"Russia.raw", "sample"},  {"russia.raw", "sample"},   {"Aops3.txt", "hexes"},
-      {"Regal18.fgf", "upper"},  {"regal18.FGF", "lower"},   {"REGAL18.FGF", "upper"},
+      {"Russia.raw", "sample"},    {"russia.raw", "sample"},    {"Aops3.txt", "hexes"},
+      {"Regal18.fgf", "upper"},    {"regal18.FGF", "lower"},    {"REGAL18.FGF", "upper"},
       {"names.txt", "user names"}, {"absent.txt", "<missing>"},
   };
   for (const lookup_case& c : cases) {
@@ -105,8 +105,8 @@ TEST_F(files, AWriteReplacesTheOldFileOnlyWhenItSucceeds) {
 
 TEST_F(files, WritesToAReadOnlyUserDirectoryFailAndLeaveTheOldFile) {
   write_bytes(user + "/script0.244", "old");
-  std::filesystem::permissions(user, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      user, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   file_handle* f = file_open_write("script0.244");
   if (f) {  // running as root: the directory stays writable, nothing to check
     file_abandon(f);
@@ -122,7 +122,9 @@ TEST_F(files, TheLineReaderKeepsWholeLinesAndDropsTheCarriageReturnOfCrLf) {
     int size;
     std::vector<std::string> lines;  // successive results; the list ends where false comes
   } cases[] = {
-      {"long line", std::string(40, 'x') + "\n", 30,
+      {"long line",
+       std::string(40, 'x') + "\n",
+       30,
        {std::string(29, 'x'), std::string(11, 'x') + "\n"}},
       {"crlf", "a\r\nb", 30, {"a\n", "b"}},
       {"lone cr kept", "a\rb\n", 30, {"a\rb\n"}},
@@ -149,9 +151,9 @@ TEST_F(files, TheLineReaderKeepsWholeLinesAndDropsTheCarriageReturnOfCrLf) {
 }
 
 TEST_F(files, ListingsKeepTheGamesShortNamesSortedWithTheUserHidingTheData) {
-  for (const char* n : {"IVSAVE03.IVG", "ivsave10.ivg", "ivsave.ivg.bak", "xivsave1.ivg",
-                        "ivsave01.ivg.part", "ivsave_copy_of_game.ivg", "script0.244",
-                        "script1.244", "script0.2440"}) {
+  for (const char* n :
+       {"IVSAVE03.IVG", "ivsave10.ivg", "ivsave.ivg.bak", "xivsave1.ivg", "ivsave01.ivg.part",
+        "ivsave_copy_of_game.ivg", "script0.244", "script1.244", "script0.2440"}) {
     write_bytes(user + "/" + n, "u");
   }
   write_bytes(data + "/Script2.244", "d");

@@ -54,7 +54,8 @@ bytes animation(bool flc, int frames, int speed, const std::vector<bytes>& chunk
   h[80] = 128;
   for (const bytes& c : chunks) h.insert(h.end(), c.begin(), c.end());
   std::uint32_t size = static_cast<std::uint32_t>(h.size());
-  for (int i = 0; i < 4; ++i) h[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    h[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
   return h;
 }
 
@@ -78,16 +79,14 @@ class flic : public platform_test::headless {
     bytes palette = {2, 0, 0, 2, 40, 80, 120, 4, 8, 12, 3, 1, 252, 0, 4};
     palette.erase(palette.begin() + 1);  // packet count is a word: {2, 0}
     palette.insert(palette.begin() + 1, 0);
-    bytes run = {0, 8, 1,  0, 0xF8, 0, 1, 2, 3, 4, 5, 6, 7,
-                 0, 3, 2,  0xFB, 3, 4, 5, 6, 7,  0, 8, 9};
-    bytes delta = {2, 0, 0xFF, 0xFF, 0x33, 0x80, 1, 0, 2, 0xFE, 0xAA, 0xBB,
-                   1, 0, 0, 1, 0x11, 0x22};
+    bytes run = {0, 8, 1, 0, 0xF8, 0, 1, 2, 3, 4, 5, 6, 7, 0, 3, 2, 0xFB, 3, 4, 5, 6, 7, 0, 8, 9};
+    bytes delta = {2, 0, 0xFF, 0xFF, 0x33, 0x80, 1, 0, 2, 0xFE, 0xAA, 0xBB, 1, 0, 0, 1, 0x11, 0x22};
     bytes copy, ring(32, 0xEE);
     for (int i = 0; i < 32; ++i) copy.push_back(static_cast<std::uint8_t>(100 + i));
     return animation(true, 3, 40,
-                     {frame({chunk(1, {1, 2, 3})}, 0xF100), frame({chunk(4, palette), chunk(15, run)}),
-                      frame({chunk(7, delta)}), frame({chunk(99, {9, 9}), chunk(16, copy)}),
-                      frame({chunk(16, ring)})});
+                     {frame({chunk(1, {1, 2, 3})}, 0xF100),
+                      frame({chunk(4, palette), chunk(15, run)}), frame({chunk(7, delta)}),
+                      frame({chunk(99, {9, 9}), chunk(16, copy)}), frame({chunk(16, ring)})});
   }
 };
 
@@ -110,9 +109,9 @@ TEST_F(flic, FramesDecodeEveryChunkKindAndTheRingFrameIsNeverShown) {
   ASSERT_TRUE(flic_next_frame(f, 155, 150));
   EXPECT_EQ(clock_ms() - start, 40);
   EXPECT_TRUE(key_waiting());  // input flows during the frame wait
-  EXPECT_EQ(shown(155, 150), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0xAA, 0xBB, 0xAA,
-                                               0xBB, 6, 0x33, 0x11, 0x22, 2, 3, 4, 5, 6, 7, 9, 9,
-                                               9, 9, 9, 9, 9, 9}));
+  EXPECT_EQ(shown(155, 150),
+            (std::vector<int>{1,    1,    1, 1, 1, 1, 1, 1, 0, 1, 0xAA, 0xBB, 0xAA, 0xBB, 6, 0x33,
+                              0x11, 0x22, 2, 3, 4, 5, 6, 7, 9, 9, 9,    9,    9,    9,    9, 9}));
   ASSERT_TRUE(flic_next_frame(f, 155, 150));
   EXPECT_EQ(clock_ms() - start, 80);
   EXPECT_EQ(video_get_pixel(155, 150), 100);
@@ -125,8 +124,9 @@ TEST_F(flic, FramesDecodeEveryChunkKindAndTheRingFrameIsNeverShown) {
 TEST_F(flic, FliChunksAndSpeedsInSeventiethsOfASecond) {
   bytes pal64 = {1, 0, 4, 1, 10, 20, 30};
   bytes delta = {1, 0, 1, 0, 2, 1, 2, 5, 6, 1, 0xFE, 7};
-  write("anim.fli", animation(false, 2, 5, {frame({chunk(11, pal64), chunk(12, delta)}),
-                                             frame({chunk(13, {})})}));
+  write("anim.fli",
+        animation(false, 2, 5,
+                  {frame({chunk(11, pal64), chunk(12, delta)}), frame({chunk(13, {})})}));
   flic_player* f = flic_open("anim.fli", file_area::game);
   ASSERT_NE(f, nullptr);
   std::int64_t start = clock_ms();
@@ -159,10 +159,20 @@ TEST_F(flic, DamagedAnimationsAreRefusedWithoutWritingOutsideTheFrame) {
     const char* name;
     bytes file;
   } refused[] = {
-      {"wrong magic", [&] { bytes b = good; b[4] = 0x13; return b; }()},
+      {"wrong magic",
+       [&] {
+         bytes b = good;
+         b[4] = 0x13;
+         return b;
+       }()},
       {"depth 16", animation(true, 1, 40, {frame({chunk(13, {})})}, 16)},
       {"frames past the end", bytes(good.begin(), good.end() - 60)},
-      {"more frames than the file holds", [&] { bytes b = good; b[6] = 9; return b; }()},
+      {"more frames than the file holds",
+       [&] {
+         bytes b = good;
+         b[6] = 9;
+         return b;
+       }()},
       {"header only", bytes(good.begin(), good.begin() + 100)},
   };
   for (const open_case& c : refused) {
@@ -176,7 +186,12 @@ TEST_F(flic, DamagedAnimationsAreRefusedWithoutWritingOutsideTheFrame) {
     const char* name;
     bytes chunk_bytes;
   } damaged[] = {
-      {"sub-chunk size past the frame", [] { bytes c = chunk(16, bytes(32, 5)); c[0] = 200; return c; }()},
+      {"sub-chunk size past the frame",
+       [] {
+         bytes c = chunk(16, bytes(32, 5));
+         c[0] = 200;
+         return c;
+       }()},
       {"copy too short", chunk(16, bytes(31, 5))},
       {"byte run past the width", chunk(15, {0, 9, 1})},
       {"byte run cut short", chunk(15, {0, 0xF8, 1, 2})},

@@ -1,11 +1,12 @@
 // The headless backend: input scripts, the idle limit, PNG captures, the pointer overlay and
 // deterministic runs.
+#include "platform/headless.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
 
-#include "platform/headless.h"
 #include "platform/headless_fixture.h"
 #include "platform/input.h"
 #include "platform/internal.h"
@@ -16,17 +17,16 @@
 namespace {
 
 using namespace platform;
-using platform_test::read_bytes;
 using platform_test::child_result;
+using platform_test::read_bytes;
 using platform_test::run_child;
 
 class scripted : public platform_test::headless {};
 
 std::uint32_t be32(const std::string& s, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(s[at]) << 24 |
-                                    static_cast<unsigned char>(s[at + 1]) << 16 |
-                                    static_cast<unsigned char>(s[at + 2]) << 8 |
-                                    static_cast<unsigned char>(s[at + 3]));
+  return static_cast<std::uint32_t>(
+      static_cast<unsigned char>(s[at]) << 24 | static_cast<unsigned char>(s[at + 1]) << 16 |
+      static_cast<unsigned char>(s[at + 2]) << 8 | static_cast<unsigned char>(s[at + 3]));
 }
 
 std::uint32_t crc32(const std::string& s, std::size_t at, std::size_t n) {
@@ -69,7 +69,8 @@ bool read_png(const std::string& f, png_image& out) {
   for (;;) {
     if (p + 5 > idat.size()) return false;
     bool last = idat[p] & 1;
-    std::size_t len = static_cast<unsigned char>(idat[p + 1]) | static_cast<unsigned char>(idat[p + 2]) << 8;
+    std::size_t len =
+        static_cast<unsigned char>(idat[p + 1]) | static_cast<unsigned char>(idat[p + 2]) << 8;
     raw += idat.substr(p + 5, len);
     p += 5 + len;
     if (last) break;
@@ -189,9 +190,9 @@ TEST_F(scripted, CapturesHoldThePageIndicesAndThePaletteWithoutThePointer) {
   EXPECT_EQ(video_get_pixel(101, 105), 2);  // the pointer is never in the page
   std::vector<std::uint32_t> frame(640 * 480);
   core::compose_frame(frame.data());
-  EXPECT_EQ(frame[100 * 640 + 100], 0xFF000000u);   // the tip's outline
-  EXPECT_EQ(frame[105 * 640 + 101], 0xFFFFFFFFu);   // its white body
-  EXPECT_EQ(frame[300 * 640 + 100], 0xFF00AA00u);   // colour 2: components 42 widen to 170
+  EXPECT_EQ(frame[100 * 640 + 100], 0xFF000000u);  // the tip's outline
+  EXPECT_EQ(frame[105 * 640 + 101], 0xFFFFFFFFu);  // its white body
+  EXPECT_EQ(frame[300 * 640 + 100], 0xFF00AA00u);  // colour 2: components 42 widen to 170
   EXPECT_FALSE(core::frame_changed());
   mouse_set_visible(false);
   EXPECT_TRUE(core::frame_changed());

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
+#include "platform/headless_fixture.h"
 #include "platform/internal.h"
 #include "platform/timer.h"
 #include "platform/video.h"
-#include "platform/headless_fixture.h"
 
 namespace {
 

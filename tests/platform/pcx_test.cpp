@@ -30,7 +30,8 @@ std::string header(const pcx_spec& s, const std::uint8_t* palette16 = nullptr) {
   put16(8, s.xmin + s.width - 1);
   put16(10, s.ymin + s.height - 1);
   if (palette16) {
-    for (int i = 0; i < 48; ++i) h[static_cast<std::size_t>(16 + i)] = static_cast<char>(palette16[i]);
+    for (int i = 0; i < 48; ++i)
+      h[static_cast<std::size_t>(16 + i)] = static_cast<char>(palette16[i]);
   }
   h[65] = static_cast<char>(s.planes);
   put16(66, s.bytes_per_line);
@@ -68,7 +69,8 @@ class pcx : public platform_test::headless {
         for (int b = 0; b < 2; ++b) {
           std::uint8_t byte = 0;
           for (int bit = 0; bit < 8; ++bit) {
-            if (((b * 8 + bit + 3 * y) % 16) & (1 << p)) byte |= static_cast<std::uint8_t>(0x80 >> bit);
+            if (((b * 8 + bit + 3 * y) % 16) & (1 << p))
+              byte |= static_cast<std::uint8_t>(0x80 >> bit);
           }
           stream.push_back(byte);
         }
@@ -84,7 +86,8 @@ TEST_F(pcx, SixteenColourAndEightBitPicturesDecodeAtTheirUpperLeftCorner) {
   write("planar.pcx", planar_picture());
   ASSERT_EQ(pcx_show("planar.pcx", 0, 0, false), picture_result::ok);
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 16; ++x) EXPECT_EQ(video_get_pixel(x, y), (x + 3 * y) % 16) << x << "," << y;
+    for (int x = 0; x < 16; ++x)
+      EXPECT_EQ(video_get_pixel(x, y), (x + 3 * y) % 16) << x << "," << y;
   }
   std::uint8_t rgb[48];
   palette_get(0, 16, rgb);
@@ -101,7 +104,8 @@ TEST_F(pcx, SixteenColourAndEightBitPicturesDecodeAtTheirUpperLeftCorner) {
   pcx_spec s{10, 1, 8, 1, 0, 0, 5, 3, 6};
   std::vector<std::uint8_t> stream;
   for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 6; ++x) stream.push_back(static_cast<std::uint8_t>(x < 5 ? 200 + 5 * y + x : 0));
+    for (int x = 0; x < 6; ++x)
+      stream.push_back(static_cast<std::uint8_t>(x < 5 ? 200 + 5 * y + x : 0));
   }
   std::string file = header(s) + encode_stream(stream) + '\x0C';
   for (int i = 0; i < 768; ++i) file += static_cast<char>((i % 64) * 4);
@@ -136,7 +140,8 @@ TEST_F(pcx, TheScreenCopyComesBackIdentical) {
   video_set_mode(video_mode::intro_256);
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      int c = y < 100 ? (x * 7 + y) % 256 : (y < 200 ? 0xC5 : (x < 320 ? 3 : (x % 3 ? 0xFF : 0xC0)));
+      int c =
+          y < 100 ? (x * 7 + y) % 256 : (y < 200 ? 0xC5 : (x < 320 ? 3 : (x % 3 ? 0xFF : 0xC0)));
       video_set_colour(c);
       video_put_pixel(x, y);
     }
@@ -150,9 +155,11 @@ TEST_F(pcx, TheScreenCopyComesBackIdentical) {
   EXPECT_EQ(saved[0], 10);
   EXPECT_EQ(saved[3], 8);
   EXPECT_EQ(static_cast<unsigned char>(saved[8]) | static_cast<unsigned char>(saved[9]) << 8, 639);
-  EXPECT_EQ(static_cast<unsigned char>(saved[10]) | static_cast<unsigned char>(saved[11]) << 8, 479);
+  EXPECT_EQ(static_cast<unsigned char>(saved[10]) | static_cast<unsigned char>(saved[11]) << 8,
+            479);
   EXPECT_EQ(saved[65], 1);
-  EXPECT_EQ(static_cast<unsigned char>(saved[66]) | static_cast<unsigned char>(saved[67]) << 8, 640);
+  EXPECT_EQ(static_cast<unsigned char>(saved[66]) | static_cast<unsigned char>(saved[67]) << 8,
+            640);
   EXPECT_EQ(saved[saved.size() - 769], '\x0C');
 
   video_set_page(1);
@@ -169,13 +176,29 @@ TEST_F(pcx, DamagedPicturesAreRefusedAndDrawNothing) {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"manufacturer 9", [&] { std::string b = good; b[0] = 9; return b; }()},
-      {"2 bits a pixel", [&] { std::string b = good; b[3] = 2; return b; }()},
-      {"4 planes of 8 bits", [&] { std::string b = good; b[3] = 8; return b; }()},
+      {"manufacturer 9",
+       [&] {
+         std::string b = good;
+         b[0] = 9;
+         return b;
+       }()},
+      {"2 bits a pixel",
+       [&] {
+         std::string b = good;
+         b[3] = 2;
+         return b;
+       }()},
+      {"4 planes of 8 bits",
+       [&] {
+         std::string b = good;
+         b[3] = 8;
+         return b;
+       }()},
       {"width 641", header({10, 1, 8, 1, 0, 0, 641, 1, 642}) + std::string(700, '\x01')},
       {"bytes per line too small", header({10, 1, 8, 1, 0, 0, 8, 1, 7}) + std::string(8, '\x01')},
       {"stream cut short", good.substr(0, good.size() - 3)},
-      {"run cut after its count", header({10, 1, 8, 1, 0, 0, 8, 1, 8}) + std::string("\x01\x01\xC6")},
+      {"run cut after its count",
+       header({10, 1, 8, 1, 0, 0, 8, 1, 8}) + std::string("\x01\x01\xC6")},
       {"header only", good.substr(0, 100)},
   };
   std::uint8_t pal_before[48];

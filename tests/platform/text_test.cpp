@@ -101,8 +101,14 @@ TEST_F(text, WidthsCountOnlyPrintedGlyphsAndAColourEscapeOutlivesThePrint) {
   } cases[] = {
       {"plain", "AB", 12},
       {"underline escapes", "A\x7F_B\x7F_C", 18},
-      {"colour escape", "A\x7F\x05" "B", 12},
-      {"control and high bytes", "A\x01\x80" "B", 12},
+      {"colour escape",
+       "A\x7F\x05"
+       "B",
+       12},
+      {"control and high bytes",
+       "A\x01\x80"
+       "B",
+       12},
       {"only 256 bytes", std::string(300, 'x'), 256 * 6},
       {"escape at the end", "A\x7F", 6},
   };
@@ -112,7 +118,9 @@ TEST_F(text, WidthsCountOnlyPrintedGlyphsAndAColourEscapeOutlivesThePrint) {
   }
   video_set_colour(0);
   text_set_alignment(-1, 1);
-  text_print(100, 100, "A\x7F\x05" "B");
+  text_print(100, 100,
+             "A\x7F\x05"
+             "B");
   EXPECT_EQ(video_colour(), 5);
   EXPECT_EQ(video_get_pixel(100, 100), 0);  // "A" in colour 0
   EXPECT_EQ(video_get_pixel(106, 100), 5);  // "B" in colour 5
@@ -130,9 +138,9 @@ TEST_F(text, AlignmentPlacesTheInkOfA) {
   EXPECT_EQ(text_font_descent(font), 2);
   struct align_case {
     int h, v, left, top;
-  } cases[] = {{-1, -1, 100, 46}, {0, -1, 97, 46}, {1, -1, 94, 46}, {-1, 1, 100, 50},
-               {0, 1, 97, 50},    {1, 1, 94, 50},  {-1, 0, 100, 47}, {0, 0, 97, 47},
-               {1, 0, 94, 47}};
+  } cases[] = {{-1, -1, 100, 46}, {0, -1, 97, 46}, {1, -1, 94, 46},
+               {-1, 1, 100, 50},  {0, 1, 97, 50},  {1, 1, 94, 50},
+               {-1, 0, 100, 47},  {0, 0, 97, 47},  {1, 0, 94, 47}};
   for (const align_case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.h << "," << c.v);
     video_clear(0);

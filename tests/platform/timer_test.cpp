@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
-#include "platform/video.h"
 #include "platform/headless_fixture.h"
+#include "platform/video.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/headless.h"
-#include "platform/input.h"
 #include "platform/headless_fixture.h"
+#include "platform/input.h"
 #include "platform/timer.h"
 
 namespace {
@@ -61,7 +61,7 @@ TEST_F(video, EveryPrimitiveStaysInsideTheClipAndThePage) {
   pixel_set band = drawn(1);
   EXPECT_EQ(band.size(), 625u * 14u);
   EXPECT_EQ(video_page_data(1)[0 * 640 + 15], 6);  // colour 22 is 6 in the game mode
-  EXPECT_TRUE(drawn(2).empty());                  // nothing spilled into the next page
+  EXPECT_TRUE(drawn(2).empty());                   // nothing spilled into the next page
 
   struct draw_case {
     const char* name;
@@ -70,16 +70,19 @@ TEST_F(video, EveryPrimitiveStaysInsideTheClipAndThePage) {
       {"box past the bottom", [] { video_box(0, 300, 639, 600); }},
       {"circle at the corner", [] { video_circle(0, 0, 25); }},
       {"filled circle at the corner", [] { video_fill_circle(639, 479, 25); }},
-      {"pixels at -1 and the far corner", [] {
+      {"pixels at -1 and the far corner",
+       [] {
          video_put_pixel(-1, -1);
          video_put_pixel(639, 479);
        }},
       {"line off the page", [] { video_line(-50, -50, 700, 500); }},
-      {"mono beyond the right edge", [] {
+      {"mono beyond the right edge",
+       [] {
          static const std::uint8_t m[] = {0xFF, 0xFF};
          video_draw_mono(636, 10, m, 2, 1);
        }},
-      {"image8 at negative x", [] {
+      {"image8 at negative x",
+       [] {
          static const std::uint8_t m[6] = {1, 2, 3, 4, 5, 6};
          video_put_image8(-2, 1, m, 3, 2);
        }},
@@ -102,7 +105,7 @@ TEST_F(video, BitmapsAreAnchoredAtTheirLowerLeftCorner) {
   video_put_image4(10, 20, image4, 2, 3);
   struct at {
     int x, y, value;
-  } expected[] = {{10, 20, 1}, {11, 20, 2}, {12, 20, 3}, {13, 20, 4}, {10, 19, 5},
+  } expected[] = {{10, 20, 1}, {11, 20, 2}, {12, 20, 3},  {13, 20, 4}, {10, 19, 5},
                   {13, 19, 8}, {10, 18, 9}, {12, 18, 11}, {13, 18, 0}, {10, 21, 0}};
   for (const at& e : expected) {
     SCOPED_TRACE(testing::Message() << e.x << "," << e.y);
@@ -245,12 +248,28 @@ TEST_F(video, RasterisationGivesExactPixelSets) {
       {"circle radius 1", [] { video_circle(50, 50, 1); },
        around(50, 50, {{1, 0}, {-1, 0}, {0, 1}, {0, -1}})},
       {"circle radius 3", [] { video_circle(50, 50, 3); },
-       around(50, 50, {{3, 0}, {-3, 0}, {0, 3}, {0, -3}, {3, 1}, {3, -1}, {-3, 1}, {-3, -1},
-                       {1, 3}, {-1, 3}, {1, -3}, {-1, -3}, {2, 2}, {2, -2}, {-2, 2}, {-2, -2}})},
+       around(50, 50,
+              {{3, 0},
+               {-3, 0},
+               {0, 3},
+               {0, -3},
+               {3, 1},
+               {3, -1},
+               {-3, 1},
+               {-3, -1},
+               {1, 3},
+               {-1, 3},
+               {1, -3},
+               {-1, -3},
+               {2, 2},
+               {2, -2},
+               {-2, 2},
+               {-2, -2}})},
       {"negative radius", [] { video_circle(50, 50, -1); }, {}},
       {"filled radius 1", [] { video_fill_circle(50, 50, 1); },
        around(50, 50, {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}})},
-      {"dashed 0x5555", [] { video_dashed_line(0, 0, 9, 0, 0x5555); },
+      {"dashed 0x5555",
+       [] { video_dashed_line(0, 0, 9, 0, 0x5555); },
        {{1, 0}, {3, 0}, {5, 0}, {7, 0}, {9, 0}}},
       {"box 1 x 1", [] { video_box(5, 5, 5, 5); }, {{5, 5}}},
       {"box 2 x 2", [] { video_box(5, 5, 6, 6); }, {{5, 5}, {6, 5}, {5, 6}, {6, 6}}},

@@ -29,11 +29,11 @@ struct scan_entry {
 };
 
 constexpr scan_entry function_keys[] = {
-    {SDL_SCANCODE_F1, 59, 84, 94, 104},  {SDL_SCANCODE_F2, 60, 85, 95, 105},
-    {SDL_SCANCODE_F3, 61, 86, 96, 106},  {SDL_SCANCODE_F4, 62, 87, 97, 107},
-    {SDL_SCANCODE_F5, 63, 88, 98, 108},  {SDL_SCANCODE_F6, 64, 89, 99, 109},
-    {SDL_SCANCODE_F7, 65, 90, 100, 110}, {SDL_SCANCODE_F8, 66, 91, 101, 111},
-    {SDL_SCANCODE_F9, 67, 92, 102, 112}, {SDL_SCANCODE_F10, 68, 93, 103, 113},
+    {SDL_SCANCODE_F1, 59, 84, 94, 104},     {SDL_SCANCODE_F2, 60, 85, 95, 105},
+    {SDL_SCANCODE_F3, 61, 86, 96, 106},     {SDL_SCANCODE_F4, 62, 87, 97, 107},
+    {SDL_SCANCODE_F5, 63, 88, 98, 108},     {SDL_SCANCODE_F6, 64, 89, 99, 109},
+    {SDL_SCANCODE_F7, 65, 90, 100, 110},    {SDL_SCANCODE_F8, 66, 91, 101, 111},
+    {SDL_SCANCODE_F9, 67, 92, 102, 112},    {SDL_SCANCODE_F10, 68, 93, 103, 113},
     {SDL_SCANCODE_F11, 133, 133, 133, 133}, {SDL_SCANCODE_F12, 134, 134, 134, 134},
 };
 
@@ -43,11 +43,11 @@ struct nav_entry {
 };
 
 constexpr nav_entry navigation_keys[] = {
-    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, 71},     {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, 72},
-    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73},   {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, 75},
-    {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_KP_5, 76},  {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, 77},
-    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, 79},      {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, 80},
-    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82},
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, 71},        {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, 72},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, 73},      {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, 75},
+    {SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_KP_5, 76},     {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, 77},
+    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, 79},         {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, 80},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, 81},    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, 82},
     {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, 83},
 };
 
@@ -169,7 +169,8 @@ int translate_event(const SDL_Event& e, const view& v, host_event* out, bool& to
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int button = e.button.button == SDL_BUTTON_LEFT ? 1 : (e.button.button == SDL_BUTTON_RIGHT ? 2 : 0);
+      int button =
+          e.button.button == SDL_BUTTON_LEFT ? 1 : (e.button.button == SDL_BUTTON_RIGHT ? 2 : 0);
       if (!button) return 0;
       int x, y;
       bool on = false;
@@ -179,9 +180,9 @@ int translate_event(const SDL_Event& e, const view& v, host_event* out, bool& to
         out[0] = {host_event_kind::pointer_move, x, y, 0};
         return 1;
       }
-      out[0] = {e.type == SDL_MOUSEBUTTONDOWN ? host_event_kind::button_down
-                                              : host_event_kind::button_up,
-                x, y, button};
+      out[0] = {
+          e.type == SDL_MOUSEBUTTONDOWN ? host_event_kind::button_down : host_event_kind::button_up,
+          x, y, button};
       return 1;
     }
     default:
@@ -433,10 +434,11 @@ const char* sdl_preference_dir() {
 }
 
 constexpr backend sdl_table = {
-    "sdl",           sdl_open,        sdl_close,          sdl_set_display, sdl_present,
-    sdl_poll,        sdl_now_us,      sdl_wait_until_us,  sdl_day_ticks,   sdl_audio_start,
-    sdl_audio_lock,  sdl_audio_unlock, sdl_audio_stop,    sdl_warp,        sdl_alert,
-    sdl_preference_dir, sdl_frame_begin, sdl_frame_end,
+    "sdl",           sdl_open,        sdl_close,      sdl_set_display,
+    sdl_present,     sdl_poll,        sdl_now_us,     sdl_wait_until_us,
+    sdl_day_ticks,   sdl_audio_start, sdl_audio_lock, sdl_audio_unlock,
+    sdl_audio_stop,  sdl_warp,        sdl_alert,      sdl_preference_dir,
+    sdl_frame_begin, sdl_frame_end,
 };
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The SDL backend: key and event translation, window-to-screen mapping, and a smoke run with
 // SDL's dummy video and audio drivers.
+#include "platform/sdl/sdl_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/timer.h"
 #include "platform/video.h"
@@ -101,15 +102,35 @@ TEST(sdl_view, WindowPointsMapToScreenPixelsThroughTheScaling) {
   } cases[] = {
       {"1:1 corner", {640, 480, 640, 480, 640, 480, 0}, 639, 479, 639, 479, true},
       {"scale 2 centre", {1280, 960, 1280, 960, 640, 480, 0}, 640, 480, 320, 240, true},
-      {"1920 x 1080 at scale 2, left bar", {1920, 1080, 1920, 1080, 640, 480, 0}, 100, 500, 0, 220,
+      {"1920 x 1080 at scale 2, left bar",
+       {1920, 1080, 1920, 1080, 640, 480, 0},
+       100,
+       500,
+       0,
+       220,
        false},
-      {"1920 x 1080 at scale 2, picture corner", {1920, 1080, 1920, 1080, 640, 480, 0}, 320, 60, 0,
-       0, true},
-      {"1920 x 1080, below the picture", {1920, 1080, 1920, 1080, 640, 480, 0}, 1599, 1070, 639,
-       479, false},
+      {"1920 x 1080 at scale 2, picture corner",
+       {1920, 1080, 1920, 1080, 640, 480, 0},
+       320,
+       60,
+       0,
+       0,
+       true},
+      {"1920 x 1080, below the picture",
+       {1920, 1080, 1920, 1080, 640, 480, 0},
+       1599,
+       1070,
+       639,
+       479,
+       false},
       {"800 x 500 fit", {800, 500, 800, 500, 640, 480, -1}, 400, 250, 320, 240, true},
-      {"high density: points are half pixels", {1280, 960, 640, 480, 640, 480, 0}, 320, 240, 320,
-       240, true},
+      {"high density: points are half pixels",
+       {1280, 960, 640, 480, 640, 480, 0},
+       320,
+       240,
+       320,
+       240,
+       true},
       {"mode 21", {640, 480, 640, 480, 320, 400, 0}, 639, 479, 319, 399, true},
   };
   for (const map_case& c : cases) {
