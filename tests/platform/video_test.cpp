@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/headless_fixture.h"
 #include "platform/input.h"
+#include "platform/internal.h"
 #include "platform/timer.h"
 
 namespace {
@@ -376,16 +378,57 @@ TEST_F(video, ThePaletteMasksComponentsAndResetsToTheGameColours) {
             (std::vector<std::uint8_t>{63, 63, 63}));
 }
 
+std::int64_t dissolve_start = 0;
+std::vector<std::uint8_t> halfway;
+void snapshot_after_ten_batches() {
+  if (clock_ms() - dissolve_start == 150 && halfway.empty()) {
+    halfway.assign(video_page_data(0), video_page_data(0) + 640 * 480);
+  }
+}
+
 TEST_F(video, TheDissolveFillsPageZeroInAFixedOrder) {
-  video_set_page(1);
-  video_clear(4);
-  video_set_page(0);
-  video_clear(7);
-  std::int64_t before = clock_ms();
-  video_dissolve(0, 3);
-  EXPECT_EQ(clock_ms() - before, 32 * 15);
-  EXPECT_TRUE(drawn(0).empty());
-  EXPECT_EQ(drawn(1, 4).size(), 0u);
+  std::vector<std::vector<std::uint8_t>> runs;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    video_set_page(1);
+    video_clear(4);
+    video_set_page(0);
+    video_clear(7);
+    halfway.clear();
+    int id = timer_add(1000, snapshot_after_ten_batches);
+    dissolve_start = clock_ms();
+    video_dissolve(0, 3);
+    timer_remove(id);
+    EXPECT_EQ(clock_ms() - dissolve_start, 32 * 15);
+    EXPECT_TRUE(drawn(0).empty());
+    EXPECT_EQ(drawn(1, 4).size(), 0u);
+    ASSERT_EQ(halfway.size(), 640u * 480u);
+    auto cleared = std::count(halfway.begin(), halfway.end(), 0);
+    EXPECT_EQ(cleared, 10 * 150 * 64);  // 10 batches of 150 blocks of 8 x 8
+    runs.push_back(halfway);
+  }
+  EXPECT_TRUE(runs[0] == runs[1]);
+}
+
+TEST_F(video, TheComposedFrameWidensSixBitComponents) {
+  const std::uint8_t rgb[9] = {0, 32, 63, 63, 0, 32, 32, 63, 0};
+  palette_set(1, 3, rgb);
+  for (int c = 1; c <= 3; ++c) {
+    video_set_colour(c);
+    video_put_pixel(c, 0);
+  }
+  std::vector<std::uint32_t> frame(640 * 480);
+  core::compose_frame(frame.data());
+  EXPECT_EQ(frame[1], 0xFF0082FFu);  // 0 -> 0, 32 -> 130, 63 -> 255
+  EXPECT_EQ(frame[2], 0xFFFF0082u);
+  EXPECT_EQ(frame[3], 0xFF82FF00u);
+  EXPECT_EQ(frame[4], 0xFF000000u);
+  video_set_mode(video_mode::eyes_256);
+  video_set_colour(3);
+  video_put_pixel(319, 399);
+  core::compose_frame(frame.data());
+  EXPECT_EQ(frame[479 * 640 + 639], 0xFF00AAAAu);  // stretched: the default colour 3
+  EXPECT_EQ(frame[479 * 640 + 637], 0xFF000000u);
 }
 
 }  // namespace
