@@ -33,7 +33,11 @@ std::vector<script_line> script;
 std::size_t script_next = 0;
 std::int64_t script_wait_end = -1;
 bool script_done = true;
-std::int64_t quiet_since_us = 0;  // script finished, or the blocked line first blocked
+std::int64_t quiet_since_us = 0;  // the blocked line first blocked
+// Virtual time spent waiting for input (idle waits) since the last input arrived: a run that
+// keeps working (a game between computer players) never reaches the idle limit, one stuck in
+// a wait for a person does.
+std::int64_t idle_waited_us = 0;
 bool line_blocked = false;
 void (*idle_hook)() = nullptr;
 std::int64_t free_space_override = -2;
@@ -128,9 +132,7 @@ bool pending_keys() {
   return false;
 }
 
-void note_input() {
-  if (script_done) quiet_since_us = virtual_us;
-}
+void note_input() { idle_waited_us = 0; }
 
 // The backend table.
 bool headless_open(const platform_config& config) {
@@ -142,6 +144,7 @@ bool headless_open(const platform_config& config) {
   script_done = true;
   line_blocked = false;
   quiet_since_us = 0;
+  idle_waited_us = 0;
   if (!config.script_path.empty()) {
     std::vector<std::uint8_t> bytes;
     std::FILE* f = std::fopen(config.script_path.c_str(), "rb");
@@ -175,6 +178,7 @@ int headless_poll(host_event* out, int capacity) {
     out[n++] = pending.front();
     pending.pop_front();
   }
+  if (n > 0) idle_waited_us = 0;
   return n;
 }
 
@@ -270,11 +274,15 @@ void headless_script_step() {
   }
 }
 
+void headless_note_idle_wait(std::int64_t us) {
+  if (us > 0) idle_waited_us += us;
+}
+
 void headless_check_idle_limit() {
-  bool quiet = (script_done && !idle_hook) || line_blocked;
-  if (!quiet) return;
   std::int64_t limit = platform_settings().idle_limit_ms * 1000;
-  if (virtual_us - quiet_since_us < limit) return;
+  bool stalled = script_done && !idle_hook && idle_waited_us >= limit;
+  bool blocked = line_blocked && virtual_us - quiet_since_us >= limit;
+  if (!stalled && !blocked) return;
   video_capture_png("idle-limit.png");
   if (line_blocked && script_next < script.size()) {
     char text[80];
@@ -351,6 +359,7 @@ bool headless_load_script(const char* text) {
   script_done = script.empty();
   line_blocked = false;
   quiet_since_us = virtual_us;
+  idle_waited_us = 0;
   return true;
 }
 

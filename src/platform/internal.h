@@ -66,10 +66,11 @@ void mixer_configure(int rate_hz, int channels);
 void mixer_fill(std::int16_t* out, int frames, int channels);
 
 // Headless (headless.cpp).
-void headless_reset();             // start-up of the headless backend
-void headless_script_step();       // applies the next script line when it may
-void headless_check_idle_limit();  // ends the run when the script stalled too long
-bool headless_idle_hook_run();     // calls the idle hook when the script is done; true if run
+void headless_reset();                          // start-up of the headless backend
+void headless_script_step();                    // applies the next script line when it may
+void headless_check_idle_limit();               // ends the run when the script stalled too long
+void headless_note_idle_wait(std::int64_t us);  // virtual time spent waiting for input
+bool headless_idle_hook_run();  // calls the idle hook when the script is done; true if run
 std::int64_t headless_idle_deadline_us(std::int64_t fallback);  // earlier end of a script wait
 std::int64_t headless_free_space_override();                    // -2 when the real value applies
 bool headless_mouse_present();

@@ -264,6 +264,7 @@ void idle_wait() {
     if (due >= 0 && due < deadline) deadline = due;
   }
   if (deadline > now) wait_until(deadline);
+  if (headless_active()) headless_note_idle_wait(now_us() - now);
 }
 
 }  // namespace core

@@ -168,6 +168,17 @@ TEST_F(scripted, AStalledRunEndsWithStatus3AndACapture) {
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.output, "headless: script line 2 blocked\n");
 
+  // Time spent working (waits of its own) is no idle time: only waiting for input counts.
+  r = run_child([&] {
+    platform_init_with(c, headless_backend());
+    clock_wait_ms(5000);
+    platform_service();
+    console_print("still running\n");
+    for (;;) platform_idle();
+  });
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.output, "still running\nheadless: input script finished\n");
+
   r = run_child([&] {
     platform_init_with(c, headless_backend());
     headless_load_script("wait 10\nend 7\n");
