@@ -277,8 +277,8 @@ void draw_lines_and_places(canvas& c, const map_data& m, const hex_index& hx,
       const int X = hex_x(col, row), Y = hex_y(row);
       for (int j = 0; j < 6; ++j) {
         const int* e = side_ends[j];
-        const int x0 = X + e[0] - (e[0] ? 1 : 0), y0 = Y + e[1] - (e[1] ? 1 : 0);
-        const int x1 = X + e[2] - (e[2] ? 1 : 0), y1 = Y + e[3] - (e[3] ? 1 : 0);
+        // The code's front lines run between the side's end points each less 1.
+        const int x0 = X + e[0] - 1, y0 = Y + e[1] - 1, x1 = X + e[2] - 1, y1 = Y + e[3] - 1;
         // The grid, in the colour of what lies under it.
         const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
         for (int i = 0; i <= n; ++i) {
@@ -378,8 +378,9 @@ void draw_boxes(canvas& c, const hex_index& hx, const style& s, const game_font&
   };
   plain(0, 5);
   plain(2, 5);
-  draw_tiny(c, hex_x(0, 5) + 27 - tiny_width("LEND-LEASE") / 2, hex_y(5) + 53, "LEND-LEASE", black);
-  draw_tiny(c, hex_x(2, 5) + 27 - tiny_width("FROZEN") / 2, hex_y(5) + 53, "FROZEN", black);
+  // Their labels stand in the off-map hexes above them, white on the off-map grey.
+  draw_tiny(c, hex_x(1, 4) + 27 - tiny_width("LEND-LEASE") / 2, hex_y(4) + 40, "LEND-LEASE", white);
+  draw_tiny(c, hex_x(3, 4) + 27 - tiny_width("FROZEN") / 2, hex_y(4) + 40, "FROZEN", white);
 }
 
 // The symbols that patches paint over when they end in play.
