@@ -1,6 +1,7 @@
 // The interface pictures: buttons, check marks, badges, flags, turn indicators, calendar pictures.
 #include <cmath>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "pic.h"
@@ -112,6 +113,7 @@ canvas selector() {
 const char* const season_names[4] = {"Spring", "Summer", "Fall", "Winter"};
 
 void season_art(canvas& c, int season) {
+  std::mt19937 scatter(1939u + static_cast<unsigned>(season));  // the same leaves every build
   const int x1 = 1, y1 = 12, x2 = 68, y2 = 45;
   switch (season) {
     case 0:  // spring: green hills under a pale sky, flowers
@@ -120,7 +122,7 @@ void season_art(canvas& c, int season) {
       fill_ellipse(c, 46, 48, 34, 14, olive);
       fill_ellipse(c, 30, 47, 22, 10, light_green);
       for (int k = 0; k < 14; ++k) {
-        const int x = 3 + (k * 37) % 26, y = 34 + (k * 13) % 11;
+        const int x = 3 + static_cast<int>(scatter() % 60), y = 36 + static_cast<int>(scatter() % 9);
         c.set(x, y, k % 2 ? sand : white);
         c.set(x, y - 1, k % 2 ? orange : sand);
       }
@@ -143,8 +145,8 @@ void season_art(canvas& c, int season) {
       fill_rect(c, 8, 20, 10, y2, brick);
       draw_line(c, 9, 24, 3, 18, brick);
       draw_line(c, 9, 27, 16, 21, brick);
-      for (int k = 0; k < 26; ++k) {
-        const int x = 2 + (k * 41) % 27, y = 13 + (k * 17) % 32;
+      for (int k = 0; k < 40; ++k) {
+        const int x = 2 + static_cast<int>(scatter() % 64), y = 13 + static_cast<int>(scatter() % 32);
         const std::uint8_t col = k % 3 == 0 ? orange : k % 3 == 1 ? brick : tan;
         c.set(x, y, col);
         c.set(x + 1, y, col);
@@ -161,7 +163,7 @@ void season_art(canvas& c, int season) {
         fill_rect(c, static_cast<int>(cx) - 1, static_cast<int>(base), static_cast<int>(cx),
                   static_cast<int>(base) + 2, brick);
       }
-      for (int k = 0; k < 18; ++k) c.set(2 + (k * 29) % 66, 13 + (k * 7) % 22, white);
+      for (int k = 0; k < 18; ++k) c.set(2 + static_cast<int>(scatter() % 66), 13 + static_cast<int>(scatter() % 22), white);
       break;
   }
 }
