@@ -378,7 +378,6 @@ canvas europe_mask(const std::string& assets, int w, int h) {
 void build_ui(const std::string& assets, const std::string& out) {
   const std::vector<nation> nations = load_nations(assets);
   const game_font small = load_font(out + "/block05.fgf");
-  const game_font title = load_font(out + "/regal18.fgf");
 
   // Buttons: the scroll pad's eight directions and its centre, the number chooser, arrows.
   const std::pair<const char*, double> pad[] = {{"um.img", 0},   {"ur.img", 45},  {"mr.img", 90},
@@ -440,30 +439,6 @@ void build_ui(const std::string& assets, const std::string& out) {
   save_f4(out + "/neut6.tur", indicator(6));
   for (int n = 7; n <= 42; ++n) save_f4(out + "/neut" + std::to_string(n) + ".tur", indicator(n));
 
-  // Scenario pictures of the main menu: the theatre, with the scenario's name beside it.
-  const canvas land = europe_mask(assets, 172, 118);  // the map at about 1/16
-  const std::vector<std::vector<std::string>> scen_names = {
-      {"1939"}, {"1942"}, {"1944"}, {"Cam-", "paign"}};
-  std::vector<canvas> scen;
-  for (const auto& words : scen_names) {
-    canvas c(226, 120, dark_grey);
-    for (int y = 0; y < 118; ++y)
-      for (int x = 0; x < 172; ++x) {
-        const bool l = land.get(x, y) == 1;
-        std::uint8_t col = l ? light_green : land.get(x, y) == 2 ? dark_grey : blue;
-        if (l && (!land.get(x + 1, y) || !land.get(x - 1, y) || !land.get(x, y + 1) ||
-                  !land.get(x, y - 1)))
-          col = black;
-        c.set(53 + x, 1 + y, col);
-      }
-    const int top = 60 - static_cast<int>(words.size()) * 11;
-    for (std::size_t k = 0; k < words.size(); ++k)
-      draw_text_centred(c, title, 27, top + static_cast<int>(k) * 22, words[k], white);
-    frame_rect(c, 0, 0, 225, 119, black);
-    fill_rect(c, 52, 1, 52, 118, black);
-    scen.push_back(c);
-  }
-  save_f4(out + "/scenpic.img", scen);
 }
 
 }  // namespace pictures
