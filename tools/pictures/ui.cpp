@@ -73,11 +73,11 @@ canvas level_arrow(bool right) {
 }
 
 canvas scroll_arrow(bool right) {
+  // A triangle 4 wide and 5 high, its point towards the arrow's way.
   canvas c(6, 6);
-  for (int y = 0; y < 5; ++y) {
-    const int half = 2 - std::abs(y - 2);  // 0, 1, 2, 1, 0
-    for (int k = 0; k <= half; ++k) c.set(right ? 1 + k : 4 - k, y, dark_grey);
-  }
+  static constexpr int widths[5] = {1, 3, 4, 3, 1};
+  for (int y = 0; y < 5; ++y)
+    for (int k = 0; k < widths[y]; ++k) c.set(right ? 1 + k : 4 - k, y, dark_grey);
   return c;
 }
 
