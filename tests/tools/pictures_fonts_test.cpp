@@ -143,3 +143,37 @@ TEST(Fonts, NationNamesFitTheHexPanelColumn) {
 
 }  // namespace
 }  // namespace pictures_test
+
+namespace pictures_test {
+namespace {
+
+std::vector<std::string> text_lines(const std::string& name) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::uint8_t ch : read_file(name)) {
+    if (ch == '\n') lines.push_back(line), line.clear();
+    else if (ch != '\r') line.push_back(static_cast<char>(ch));
+  }
+  return lines;
+}
+
+// The victory page prints the conditions in the small block font between x 15 and 234; the
+// phase band holds a phase name in 137 pixels.
+TEST(Fonts, TextFilesOfTheDataSetFitTheirColumns) {
+  struct text_limit {
+    const char* file;
+    const char* font;
+    int most;
+  };
+  for (const text_limit& t : {text_limit{"vic_cond.txt", "block05.fgf", 219},
+                              text_limit{"phasenam.txt", "small11.fgf", 137}}) {
+    SCOPED_TRACE(t.file);
+    const std::vector<std::string> lines = text_lines(t.file);
+    if (lines.empty()) GTEST_SKIP() << "the data set has no " << t.file << " yet";
+    const font f = must_load(t.font);
+    for (const std::string& line : lines) EXPECT_LE(f.text_width(line), t.most) << line;
+  }
+}
+
+}  // namespace
+}  // namespace pictures_test

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/counter_file.h"
+#include "data/geometry.h"
 #include "data/map_file.h"
 #include "pictures_data.h"
 
@@ -189,6 +190,59 @@ TEST(CounterPictures, PrintedMovementLiesUnderTheCodesBox) {
       ++checked;
     }
   EXPECT_GT(checked, 20);
+}
+
+}  // namespace
+}  // namespace pictures_test
+
+namespace pictures_test {
+namespace {
+
+// The F2 key swaps the two styles under a view that stays put: the grid of inland hexes must
+// lie on the same pixels, on the segments where the code draws its front lines.
+TEST(MapPictures, BothStylesDrawTheGridOnTheSameSegments) {
+  const bytes b = read_file("binmap.bin");
+  game::hex_grid map{};
+  ASSERT_EQ(game::parse_binmap(b, map).fault, game::map_fault::none);
+  const planar flat{read_file("fullmap.jsf"), map_w}, relief{read_file("relifmap.jsf"), map_w};
+  ASSERT_EQ(flat.b.size(), 2659260u);
+  ASSERT_EQ(relief.b.size(), 2659260u);
+  constexpr int ends[6][4] = {{27, 0, 54, 16}, {54, 16, 54, 46}, {54, 46, 27, 63},
+                              {27, 63, 0, 46}, {0, 46, 0, 16},   {0, 16, 27, 0}};
+  int checked = 0;
+  for (int c = 1; c < game::map_cols - 1; ++c)
+    for (int r = 1; r < game::map_rows - 1; ++r) {
+      const auto& h = map[c][r];
+      // A clear hex with no river, crossing, place or ocean side, inside one country.
+      if ((h.terrain >> 28) != 1 || ((h.terrain >> 6) & 0x3F) || ((h.terrain >> 16) & 0x3F) ||
+          ((h.terrain >> 22) & 0x3F) || ((h.control >> 16) & 0xFFF))
+        continue;
+      bool inland = true;
+      for (int d = 1; d <= 6; ++d) {
+        int nc = c, nr = r;
+        game::step_hex(nc, nr, d);
+        const auto& n = map[nc][nr];
+        inland = inland && (n.terrain >> 28) == 1 && (n.control & 63) == (h.control & 63) &&
+                 !((n.terrain >> 16) & 0x3F);
+      }
+      if (!inland) continue;
+      SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r));
+      for (const auto& e : ends) {
+        // The middle dot of the code's front line: end points each less 1, half way.
+        const int x = hex_x(c, r) + e[0] - 1 + (e[2] - e[0]) / 2;
+        const int y = 47 * r + e[1] - 1 + (e[3] - e[1]) / 2;
+        // Grid at the middle (within a row of it on slanted sides), on the same pixels.
+        int grid = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+          const bool f = flat.at(x, y + dy) == 7, g = relief.at(x, y + dy) == 3;
+          EXPECT_EQ(f, g) << "side midpoint " << x << "," << y + dy;
+          grid += f;
+        }
+        EXPECT_GE(grid, 1) << "no grid near " << x << "," << y;
+      }
+      ++checked;
+    }
+  EXPECT_GT(checked, 20) << checked;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The map renderer: both styles of the tactical map, the overview, the small maps, the patches.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -277,8 +278,8 @@ void draw_lines_and_places(canvas& c, const map_data& m, const hex_index& hx,
       const int X = hex_x(col, row), Y = hex_y(row);
       for (int j = 0; j < 6; ++j) {
         const int* e = side_ends[j];
-        const int x0 = X + e[0] - (e[0] ? 1 : 0), y0 = Y + e[1] - (e[1] ? 1 : 0);
-        const int x1 = X + e[2] - (e[2] ? 1 : 0), y1 = Y + e[3] - (e[3] ? 1 : 0);
+        // The code's front lines run between the side's end points each less 1.
+        const int x0 = X + e[0] - 1, y0 = Y + e[1] - 1, x1 = X + e[2] - 1, y1 = Y + e[3] - 1;
         // The grid, in the colour of what lies under it.
         const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
         for (int i = 0; i <= n; ++i) {
@@ -378,8 +379,9 @@ void draw_boxes(canvas& c, const hex_index& hx, const style& s, const game_font&
   };
   plain(0, 5);
   plain(2, 5);
-  draw_tiny(c, hex_x(0, 5) + 27 - tiny_width("LEND-LEASE") / 2, hex_y(5) + 53, "LEND-LEASE", black);
-  draw_tiny(c, hex_x(2, 5) + 27 - tiny_width("FROZEN") / 2, hex_y(5) + 53, "FROZEN", black);
+  // Their labels stand in the off-map hexes above them, white on the off-map grey.
+  draw_tiny(c, hex_x(1, 4) + 27 - tiny_width("LEND-LEASE") / 2, hex_y(4) + 40, "LEND-LEASE", white);
+  draw_tiny(c, hex_x(3, 4) + 27 - tiny_width("FROZEN") / 2, hex_y(4) + 40, "FROZEN", white);
 }
 
 // The symbols that patches paint over when they end in play.
@@ -460,6 +462,82 @@ canvas make_patch(const canvas& with, const canvas& without, const hex_index& hx
       if (with.get(x, y) != without.get(x, y)) p.set(i, j, without.get(x, y));
     }
   return p;
+}
+
+// Who holds each hex when a scenario starts: the map's controllers, then for 1942 and 1944
+// the German hold on the flagged region and the scenario's control files.
+using controller_grid = std::array<std::array<int, game::map_rows>, game::map_cols>;
+
+controller_grid start_controllers(const map_data& m, int scenario, const std::string& data) {
+  controller_grid ctl{};
+  for (int c = 0; c < game::map_cols; ++c)
+    for (int r = 0; r < game::map_rows; ++r) {
+      ctl[c][r] = static_cast<int>((m.hexes[c][r].control >> 6) & 63);
+      if ((scenario == 1 || scenario == 2) && ((m.hexes[c][r].control >> 12) & 1) && c >= 10 && c <= 40)
+        ctl[c][r] = 5;
+    }
+  const std::vector<std::pair<const char*, int>> files =
+      scenario == 1 ? std::vector<std::pair<const char*, int>>{{"germ42.con", 5}, {"brit42.con", 2},
+                                                               {"italy42.con", 6}, {"ussr42.con", 4},
+                                                               {"vichy42.con", 40}}
+      : scenario == 2 ? std::vector<std::pair<const char*, int>>{{"germ44.con", 5}, {"brit44.con", 2},
+                                                                 {"ussr44.con", 4}}
+                      : std::vector<std::pair<const char*, int>>{};
+  for (const auto& [name, nation] : files) {
+    const std::string raw = read_text(data + "/" + name);
+    if (raw.size() != 280) fail(std::string(name) + " is not 280 bytes");
+    for (int r = 0; r < game::map_rows; ++r)
+      for (int c = 0; c < game::map_cols; ++c)
+        if ((static_cast<std::uint8_t>(raw[static_cast<std::size_t>(r * 7 + c / 8)]) >> (7 - c % 8)) & 1)
+          ctl[c][r] = nation;
+  }
+  return ctl;
+}
+
+// The side colour of a controller: Axis red, Allies blue, everyone else grey.
+std::uint8_t side_colour(int nation, int scenario) {
+  const bool later = scenario == 1 || scenario == 2;
+  if (nation == 5 || nation == 6) return red;
+  if (later && (nation == 8 || nation == 10 || nation == 12 || nation == 16)) return red;
+  if (nation == 1 || nation == 2 || nation == 3 || nation == 4 || nation == 41) return blue;
+  if (!later && nation == 15) return blue;
+  return light_grey;
+}
+
+// The main menu's scenario pictures: the map at 1/16, land in its holders' colours.
+void scenario_pictures(const map_data& m, const hex_index& hx, const std::vector<std::uint8_t>& mask,
+                       const std::string& data, const game_font& title, const std::string& out) {
+  const std::vector<std::vector<std::string>> scen_names = {{"1939"}, {"1942"}, {"1944"}, {"Cam-", "paign"}};
+  bytes all;
+  for (int s = 0; s < 4; ++s) {
+    const controller_grid ctl = start_controllers(m, s, data);
+    canvas land(172, 118);
+    for (int j = 0; j < 118; ++j)
+      for (int i = 0; i < 172; ++i) {
+        const int tx = 16 * i + 8, ty = 16 * j + 8, id = hx.at(tx, ty);
+        if (id < 0 || m.landform(id / 64, id % 64) == 0) land.set(i, j, dark_grey);
+        else if (!mask[static_cast<std::size_t>(ty) * map_w + tx]) land.set(i, j, light_blue);
+        else land.set(i, j, side_colour(ctl[id / 64][id % 64], s));
+      }
+    canvas c(226, 120, dark_grey);
+    for (int j = 0; j < 118; ++j)
+      for (int i = 0; i < 172; ++i) {
+        std::uint8_t v = land.get(i, j);
+        const auto sea = [&](int a, int b) { return land.get(a, b) == light_blue; };
+        if (v != light_blue && v != dark_grey && (sea(i + 1, j) || sea(i - 1, j) || sea(i, j + 1) || sea(i, j - 1)))
+          v = black;
+        c.set(53 + i, 1 + j, v);
+      }
+    const auto& words = scen_names[static_cast<std::size_t>(s)];
+    const int top = 60 - static_cast<int>(words.size()) * 11;
+    for (std::size_t k = 0; k < words.size(); ++k)
+      draw_text_centred(c, title, 27, top + static_cast<int>(k) * 22, words[k], white);
+    frame_rect(c, 0, 0, 225, 119, black);
+    fill_rect(c, 52, 1, 52, 118, black);
+    const bytes b = encode_f4(c);
+    all.insert(all.end(), b.begin(), b.end());
+  }
+  write_file(out + "/scenpic.img", all);
 }
 
 }  // namespace
@@ -591,6 +669,8 @@ void build_map(const std::string& assets, const std::string& out) {
       }
     write_file(land_mask_file, q);
   }
+
+  scenario_pictures(m, hx, mask, out, title, out);
 
   // The hex mask of the magnifier: set bits lie outside the hex.
   canvas hex_mask(56, 63);

@@ -47,11 +47,10 @@ canvas main_menu(const game_font& title) {
   bevel(c, 247, 168, 344, 188, false);
   bevel(c, 247, 198, 344, 218, false);
   // The title panel: the game's name over a faint pattern of hexes.
-  fill_rect(c, 259, 239, 437, 331, lavender);
-  hex_pattern(c, 259, 239, 437, 331, 7, light_grey);
+  hex_pattern(c, 259, 239, 437, 331, 7, lavender);
   bevel(c, 258, 238, 438, 332, false);
   const int w = text_width(title, game_title);
-  fill_rect(c, 348 - w / 2 - 8, 268, 348 + w / 2 + 8, 296, lavender);
+  fill_rect(c, 348 - w / 2 - 8, 268, 348 + w / 2 + 8, 296, light_grey);
   draw_text_centred(c, title, 348, 274, game_title, black);
   draw_line(c, 290, 302, 406, 302, dark_grey);
   return c;

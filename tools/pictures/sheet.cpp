@@ -214,7 +214,7 @@ void build_sheet(const std::string& assets, const std::string& data, const std::
     const bytes nums = file("nums.map");
     canvas digits(7 * 9, 7, sand);
     for (int d = 0; d < 7; ++d)
-      blit(digits, decode_f1(nums, static_cast<std::size_t>(d) * 7, 8, 7, black, 0), 9 * d + 2, 0, true);
+      blit(digits, decode_f1(nums, static_cast<std::size_t>(d) * 7, 8, 7, dark_grey, 0), 9 * d + 2, 0, true);
     tile(s, {"nums.map", digits, pal, 3});
   }
   f4_set("boxnums.img", 18, 37, 0, 2);
@@ -286,6 +286,42 @@ void build_sheet(const std::string& assets, const std::string& data, const std::
       draw_text_centred(a, regal, 150, base_top(regal, 95), "Lebanon-Syria", black);
       draw_text_centred(a, regal, 150, base_top(regal, 125), "Captured", black);
       tile(s, {"gmantemp.pcx with a capture", a, pal, 1});
+    }
+    // The main menu, with a rough idea of what the code draws over its background.
+    canvas menu = decode_pcx(file("intro.pcx"));
+    if (menu.w) {
+      const game_font msg = load_font(data + "/message.fgf");
+      blit(menu, decode_f4(file("scenpic.img"), 0, 226, 120), 120, 6);
+      draw_text(menu, msg, 12, 8, "Choose Scenario", black);
+      const char* scen[] = {"1939", "1942", "1944", "Campaign"};
+      const canvas tickmark = decode_f4(file("checkse2.img"), 0, 16, 16);
+      for (int k = 0; k < 4; ++k) {
+        fill_rect(menu, 12, 30 + 24 * k, 31, 49 + 24 * k, lavender);
+        bevel(menu, 12, 30 + 24 * k, 31, 49 + 24 * k, false);
+        if (k == 0) blit(menu, tickmark, 14, 32, true);
+        draw_text(menu, msg, 48, 34 + 24 * k, scen[k], black);
+      }
+      const char* buttons[] = {"New Game", "Load Game", "Exit Game"};
+      for (int k = 0; k < 3; ++k) {
+        fill_rect(menu, 358, 14 + 36 * k, 429, 40 + 36 * k, lavender);
+        bevel(menu, 358, 14 + 36 * k, 429, 40 + 36 * k, true);
+        draw_text_centred(menu, msg, 394, 21 + 36 * k, buttons[k], black);
+      }
+      draw_text(menu, msg, 12, 138, "Choose Opponents", black);
+      draw_text(menu, msg, 12, 172, "Axis", black);
+      draw_text(menu, msg, 12, 202, "Allies", black);
+      draw_text(menu, msg, 80, 150, "Human", black);
+      draw_text(menu, msg, 150, 150, "Computer", black);
+      for (int k = 0; k < 2; ++k) {
+        fill_rect(menu, 248, 169 + 30 * k, 343, 187 + 30 * k, lavender);
+        draw_text_centred(menu, msg, 295, 172 + 30 * k, k ? "Novice" : "Challenging", black);
+        blit(menu, decode_f4(file("leftar.img"), 0, 20, 19), 371, 168 + 30 * k, true);
+        blit(menu, decode_f4(file("rightar.img"), 0, 20, 19), 401, 168 + 30 * k, true);
+      }
+      draw_text(menu, msg, 12, 242, "Choose Setup Preference", black);
+      draw_text(menu, msg, 19, 272, "Axis", black);
+      draw_text(menu, msg, 19, 312, "Allies", black);
+      tile(s, {"intro.pcx with the menu's labels (positions approximate)", menu, pal, 1});
     }
     canvas v = decode_pcx(file("vic_alli.pcx"));
     if (v.w) {

@@ -1,6 +1,7 @@
 // The interface pictures: buttons, check marks, badges, flags, turn indicators, calendar pictures.
 #include <cmath>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "pic.h"
@@ -72,11 +73,11 @@ canvas level_arrow(bool right) {
 }
 
 canvas scroll_arrow(bool right) {
+  // A triangle 4 wide and 5 high, its point towards the arrow's way.
   canvas c(6, 6);
-  for (int y = 0; y < 5; ++y) {
-    const int half = 2 - std::abs(y - 2);  // 0, 1, 2, 1, 0
-    for (int k = 0; k <= half; ++k) c.set(right ? 1 + k : 4 - k, y, dark_grey);
-  }
+  static constexpr int widths[5] = {1, 3, 4, 3, 1};
+  for (int y = 0; y < 5; ++y)
+    for (int k = 0; k < widths[y]; ++k) c.set(right ? 1 + k : 4 - k, y, dark_grey);
   return c;
 }
 
@@ -112,6 +113,7 @@ canvas selector() {
 const char* const season_names[4] = {"Spring", "Summer", "Fall", "Winter"};
 
 void season_art(canvas& c, int season) {
+  std::mt19937 scatter(1939u + static_cast<unsigned>(season));  // the same leaves every build
   const int x1 = 1, y1 = 12, x2 = 68, y2 = 45;
   switch (season) {
     case 0:  // spring: green hills under a pale sky, flowers
@@ -120,7 +122,7 @@ void season_art(canvas& c, int season) {
       fill_ellipse(c, 46, 48, 34, 14, olive);
       fill_ellipse(c, 30, 47, 22, 10, light_green);
       for (int k = 0; k < 14; ++k) {
-        const int x = 3 + (k * 37) % 26, y = 34 + (k * 13) % 11;
+        const int x = 3 + static_cast<int>(scatter() % 60), y = 36 + static_cast<int>(scatter() % 9);
         c.set(x, y, k % 2 ? sand : white);
         c.set(x, y - 1, k % 2 ? orange : sand);
       }
@@ -143,8 +145,8 @@ void season_art(canvas& c, int season) {
       fill_rect(c, 8, 20, 10, y2, brick);
       draw_line(c, 9, 24, 3, 18, brick);
       draw_line(c, 9, 27, 16, 21, brick);
-      for (int k = 0; k < 26; ++k) {
-        const int x = 2 + (k * 41) % 27, y = 13 + (k * 17) % 32;
+      for (int k = 0; k < 40; ++k) {
+        const int x = 2 + static_cast<int>(scatter() % 64), y = 13 + static_cast<int>(scatter() % 32);
         const std::uint8_t col = k % 3 == 0 ? orange : k % 3 == 1 ? brick : tan;
         c.set(x, y, col);
         c.set(x + 1, y, col);
@@ -161,7 +163,7 @@ void season_art(canvas& c, int season) {
         fill_rect(c, static_cast<int>(cx) - 1, static_cast<int>(base), static_cast<int>(cx),
                   static_cast<int>(base) + 2, brick);
       }
-      for (int k = 0; k < 18; ++k) c.set(2 + (k * 29) % 66, 13 + (k * 7) % 22, white);
+      for (int k = 0; k < 18; ++k) c.set(2 + static_cast<int>(scatter() % 66), 13 + static_cast<int>(scatter() % 22), white);
       break;
   }
 }
@@ -376,7 +378,6 @@ canvas europe_mask(const std::string& assets, int w, int h) {
 void build_ui(const std::string& assets, const std::string& out) {
   const std::vector<nation> nations = load_nations(assets);
   const game_font small = load_font(out + "/block05.fgf");
-  const game_font title = load_font(out + "/regal18.fgf");
 
   // Buttons: the scroll pad's eight directions and its centre, the number chooser, arrows.
   const std::pair<const char*, double> pad[] = {{"um.img", 0},   {"ur.img", 45},  {"mr.img", 90},
@@ -438,30 +439,6 @@ void build_ui(const std::string& assets, const std::string& out) {
   save_f4(out + "/neut6.tur", indicator(6));
   for (int n = 7; n <= 42; ++n) save_f4(out + "/neut" + std::to_string(n) + ".tur", indicator(n));
 
-  // Scenario pictures of the main menu: the theatre, with the scenario's name beside it.
-  const canvas land = europe_mask(assets, 172, 118);  // the map at about 1/16
-  const std::vector<std::vector<std::string>> scen_names = {
-      {"1939"}, {"1942"}, {"1944"}, {"Cam-", "paign"}};
-  std::vector<canvas> scen;
-  for (const auto& words : scen_names) {
-    canvas c(226, 120, dark_grey);
-    for (int y = 0; y < 118; ++y)
-      for (int x = 0; x < 172; ++x) {
-        const bool l = land.get(x, y) == 1;
-        std::uint8_t col = l ? light_green : land.get(x, y) == 2 ? dark_grey : blue;
-        if (l && (!land.get(x + 1, y) || !land.get(x - 1, y) || !land.get(x, y + 1) ||
-                  !land.get(x, y - 1)))
-          col = black;
-        c.set(53 + x, 1 + y, col);
-      }
-    const int top = 60 - static_cast<int>(words.size()) * 11;
-    for (std::size_t k = 0; k < words.size(); ++k)
-      draw_text_centred(c, title, 27, top + static_cast<int>(k) * 22, words[k], white);
-    frame_rect(c, 0, 0, 225, 119, black);
-    fill_rect(c, 52, 1, 52, 118, black);
-    scen.push_back(c);
-  }
-  save_f4(out + "/scenpic.img", scen);
 }
 
 }  // namespace pictures
