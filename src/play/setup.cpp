@@ -32,6 +32,7 @@
 #include "play/vichy.h"
 #include "play/year_start.h"
 #include "ui/screen_services.h"
+#include "ui/state.h"
 
 namespace game {
 
@@ -589,6 +590,29 @@ void select_palette_cell(int, int cell) {
     int row = -1;
     get_box_slot(picked->kind, picked->type_rec->ground_class, col, row);
     if (col >= 0) click_build_hex(1, col, row, us_box_button);
+  }
+}
+
+void select_pool_slot(int slot) {
+  if (build_work.record == nullptr) return;
+  build_work.factor_choice = 0;
+  fill_cells();
+  for (int i = 0; i < build_work.cell_count; ++i) {
+    if (build_work.cell_slots[static_cast<std::size_t>(i)] == slot && i != build_work.air_cell) {
+      select_palette_cell(4, i);
+      return;
+    }
+  }
+  if (slot < 0 || slot >= pool_slot_count || build_work.air_cell == no_cell) return;
+  const unit_node* first = build_work.record->slots[static_cast<std::size_t>(slot)];
+  if (first_kind(first) != kind_air || counter_factors(first) > build_work.record->air_left) return;
+  select_palette_cell(4, build_work.air_cell);
+  fill_cells();
+  for (int i = 0; i < build_work.cell_count; ++i) {
+    if (build_work.cell_slots[static_cast<std::size_t>(i)] == slot) {
+      select_palette_cell(4, i);
+      return;
+    }
   }
 }
 
