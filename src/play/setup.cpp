@@ -192,8 +192,9 @@ bool refuse_done(const char* text) {
   return true;
 }
 
-void show_first_capital_then(int nation) {
-  if (build_work.nation != 0) show_turn_indicator(nation);
+// The turn indicator and the capital of the nation now at the palette.
+void show_nation_at_palette(int nation) {
+  if (nation != 0) show_turn_indicator(nation);
   show_nation_capital(nation);
 }
 
@@ -433,15 +434,10 @@ void finish_nation_setup() {
   }
   if (build_work.index + 1 < build_work.count) {
     take_entry(build_work.index + 1);
-    show_first_capital_then(build_work.nation);
+    show_nation_at_palette(build_work.nation);
     refresh_scroll_bar();
     if (in_construction()) advance_constructions(build_work.nation);
     play_ui.draw_window(4);
-    if (phase == phase_setup && scenario == 2 && build_work.nation == 3 &&
-        !side_sets_up_from_file(1)) {
-      place_us_box_units();
-      finish_nation_setup();
-    }
     return;
   }
   finish_list();
