@@ -8,12 +8,14 @@
 #include "ai/operations/step_dispatch.h"
 #include "ai/strategy/areas.h"
 #include "combat/combat_hooks.h"
+#include "play/install.h"
 #include "ui/ui_hooks.h"
 
 int main(int argc, char** argv) {
   if (!platform::platform_init(argc, argv, platform::sdl_backend())) platform::process_exit(255);
   // The data model calls the layers above it through its hook table.
   game::install_ui_hooks();
+  game::install_play_hooks();
   game::install_combat_hooks();
   game::install_strategy_hooks();
   game::install_operations_hooks();

@@ -35,10 +35,11 @@ bool hex_is(int col, int row, int c, int r) { return col == c && row == r; }
 bool in_construction() { return phase == phase_construction; }
 
 // Refusals of a placement are not shown while the computer plays the acting side alone. At
-// the set-up no side is phasing yet: the side of the nation at the palette acts.
+// the set-up no side is phasing yet: the side of the nation at the palette acts (a neutral
+// one, such as Vichy France, is the computer's only when it plays both sides).
 bool refusals_shown() {
   const int acting = phasing_side != 0 ? phasing_side : get_side(build_work.nation);
-  return computer_sides != acting;
+  return acting == 0 ? computer_sides != 3 : computer_sides != acting;
 }
 
 int refuse(const char* text) {

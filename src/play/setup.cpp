@@ -18,6 +18,7 @@
 #include "data/state.h"
 #include "data/teardown.h"
 #include "data/text_lines.h"
+#include "platform/text.h"
 #include "platform/video.h"
 #include "play/diplomacy.h"
 #include "play/hooks.h"
@@ -32,6 +33,7 @@
 #include "play/vichy.h"
 #include "play/year_start.h"
 #include "ui/screen_services.h"
+#include "ui/state.h"
 
 namespace game {
 
@@ -190,8 +192,9 @@ bool refuse_done(const char* text) {
   return true;
 }
 
-void show_first_capital_then(int nation) {
-  if (build_work.nation != 0) show_turn_indicator(nation);
+// The turn indicator and the capital of the nation now at the palette.
+void show_nation_at_palette(int nation) {
+  if (nation != 0) show_turn_indicator(nation);
   show_nation_capital(nation);
 }
 
@@ -431,15 +434,10 @@ void finish_nation_setup() {
   }
   if (build_work.index + 1 < build_work.count) {
     take_entry(build_work.index + 1);
-    show_first_capital_then(build_work.nation);
+    show_nation_at_palette(build_work.nation);
     refresh_scroll_bar();
     if (in_construction()) advance_constructions(build_work.nation);
     play_ui.draw_window(4);
-    if (phase == phase_setup && scenario == 2 && build_work.nation == 3 &&
-        !side_sets_up_from_file(1)) {
-      place_us_box_units();
-      finish_nation_setup();
-    }
     return;
   }
   finish_list();
@@ -509,18 +507,60 @@ void draw_build_panel() {
   fill_cells();
   platform::video_set_colour(7);
   platform::video_fill_rect(217, 368, 420, 451);
-  const nation_record* record = build_work.record;
-  if (record == nullptr || (build_work.nation == 3 && turn_number < 12)) return;
+  if (build_work.record == nullptr) return;
+  nation_record& record = *build_work.record;
+  const bool construction = in_construction();
+  char text[96];
+  int font = title_font;
+  if (construction) {
+    static int classic_font = 0;
+    if (classic_font == 0) classic_font = play_ui.load_font("clasic12.fgf");
+    font = classic_font;
+    std::snprintf(text, sizeof text, "%s - BRPS left: %d", nation_name(build_work.nation),
+                  spendable_brps(build_work.nation));
+  } else {
+    std::snprintf(text, sizeof text, "%s", nation_name(build_work.nation));
+  }
+  platform::video_set_colour(0);
+  platform::text_select_font(font);
+  platform::text_set_alignment(-1, -1);
+  platform::text_print(218, 376, text);
+  if (build_work.nation == 3 && turn_number < 12) return;
+  if (construction && build_work.nation == 4) {
+    const int needed = check_soviet_surrender();
+    if (needed > 0) {
+      std::snprintf(text, sizeof text, "The USSR must build %d ground/air factors to avoid surrender", needed);
+      show_prompt_line(text);
+    }
+  }
+  platform::text_select_font(info_font);
+  platform::text_set_alignment(0, -1);
   for (int i = 0; i < build_work.cell_count; ++i) {
     if (i + 1 < palette_selection || i + 1 > palette_selection + 3) continue;
     const int p = i + 1 - palette_selection;
     const int x = 225 + 50 * p;
     platform::video_set_colour(0);
     platform::video_fill_rect(x, 392, x + 29, 421);
-    const unit_node* u = slot_list(*const_cast<nation_record*>(record),
-                                   build_work.cell_slots[static_cast<std::size_t>(i)]);
-    if (u != nullptr && u->type_rec != nullptr && u->type_rec->picture != nullptr) {
-      platform::video_put_image4(x, 421, u->type_rec->picture, 15, 30);
+    unit_node* first = slot_list(record, build_work.cell_slots[static_cast<std::size_t>(i)]);
+    if (first != nullptr && first->type_rec != nullptr && first->type_rec->picture != nullptr) {
+      platform::video_put_image4(x, 421, first->type_rec->picture, 15, 30);
+    }
+    const bool allowance_cell =
+        build_work.factor_choice == 0 && (i == build_work.air_cell || i == build_work.naval_cell);
+    if (allowance_cell) {
+      const bool air = i == build_work.air_cell;
+      platform::text_print(240 + 50 * p, 431, air ? "Air Factors" : "Fleet Factors");
+      std::snprintf(text, sizeof text, "left: %d", air ? record.air_left : record.naval_left);
+      platform::text_print(240 + 50 * p, 441, text);
+    } else {
+      int count = 0;
+      for (const unit_node* u = first; u != nullptr; u = u->next) ++count;
+      std::snprintf(text, sizeof text, "%d", count);
+      platform::text_print(240 + 50 * p, 431, text);
+      if (construction) {
+        std::snprintf(text, sizeof text, "Cost: %d", build_cost(first));
+        platform::text_print(240 + 50 * p, 439, text);
+      }
     }
     if (build_work.selected_cell == i + 1 && selector_picture != nullptr) {
       platform::video_draw_image4(222 + 50 * p, 424, selector_picture, 18, 36);
@@ -562,6 +602,7 @@ void select_palette_cell(int, int cell) {
     build_work.chosen_factors = counter_factors(first);
     build_work.factor_choice = 0;
     palette_selection = build_work.saved_scroll;
+    show_prompt_line(in_construction() ? build_prompt : setup_prompt);
     fill_cells();
     build_work.selected_cell = build_work.air_cell + 1;
     fill_cells();
@@ -573,6 +614,8 @@ void select_palette_cell(int, int cell) {
       build_work.selected_cell = 0;
       build_work.factor_choice = 1;
       build_work.saved_scroll = palette_selection;
+      palette_selection = 1;
+      show_prompt_line("Select number of air factors");
       fill_cells();
       play_ui.draw_window(4);
       return;
@@ -589,6 +632,29 @@ void select_palette_cell(int, int cell) {
     int row = -1;
     get_box_slot(picked->kind, picked->type_rec->ground_class, col, row);
     if (col >= 0) click_build_hex(1, col, row, us_box_button);
+  }
+}
+
+void select_pool_slot(int slot) {
+  if (build_work.record == nullptr) return;
+  build_work.factor_choice = 0;
+  fill_cells();
+  for (int i = 0; i < build_work.cell_count; ++i) {
+    if (build_work.cell_slots[static_cast<std::size_t>(i)] == slot && i != build_work.air_cell) {
+      select_palette_cell(4, i);
+      return;
+    }
+  }
+  if (slot < 0 || slot >= pool_slot_count || build_work.air_cell == no_cell) return;
+  const unit_node* first = build_work.record->slots[static_cast<std::size_t>(slot)];
+  if (first_kind(first) != kind_air || counter_factors(first) > build_work.record->air_left) return;
+  select_palette_cell(4, build_work.air_cell);
+  fill_cells();
+  for (int i = 0; i < build_work.cell_count; ++i) {
+    if (build_work.cell_slots[static_cast<std::size_t>(i)] == slot) {
+      select_palette_cell(4, i);
+      return;
+    }
   }
 }
 

@@ -25,6 +25,9 @@ void add_to_build_list(int major, int order);
 void draw_build_panel();
 // A click in the palette.
 void click_build_panel(int window, int x, int y, int button);
+// Picks the cell that shows the force-pool slot (an air slot through the air-factor choice,
+// with that slot's factors); nothing when no cell shows it.
+void select_pool_slot(int slot);
 // Picks the 0-based cell.
 void select_palette_cell(int window, int cell);
 // The 0-based cell under a point of the palette; 99 none.

@@ -48,8 +48,6 @@ extern build_work_record build_work;
 extern std::uint8_t build_work_active;
 // Scroll position of the palette: the 1-based number of its first visible cell.
 extern std::int32_t palette_selection;
-// Handle of "regal18.fgf" once loaded (0 not yet).
-extern std::int32_t title_font;
 // Names of nations 1..42 (entry 0 empty), from "names.txt".
 extern std::array<std::array<char, name_length + 1>, nation_count> nation_names;
 // Adjectives of nations 1..42, from "names2.txt".

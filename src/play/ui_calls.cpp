@@ -1,39 +1,48 @@
-// The least behaviour of the play layer's screen calls.
+// The play layer's screen calls: the user interface's dialogs, sounds, windows and loop.
 #include "play/ui_calls.h"
+
+#include "platform/text.h"
+#include "play/setup.h"
+#include "play/state.h"
+#include "ui/dialogs.h"
+#include "ui/event_loop.h"
+#include "ui/sound.h"
+#include "ui/windows.h"
 
 namespace game {
 
 namespace {
 
-void no_text(const char*) {}
-void no_lines(const char* const*, int) {}
-bool answer_no(const char*) { return false; }
-void no_tone(int, int) {}
-void no_window(int) {}
-void no_loop() {}
-void no_key(int) {}
-int any_font(const char*) { return 1; }
-void no_bar(int, int) {}
-void do_nothing() {}
+bool ask(const char* question) {
+  const char* lines[] = {question};
+  return ask_yes_no(lines, 1) != 0;
+}
+void tone(int, int) { beep(); }  // the kit's refusal tone is 200 Hz for 100 ms
+void key(int k) { post_key(k, 0); }
+int font(const char* name) { return platform::text_load_font(name); }
+void add_bar(int, int maximum) {
+  add_scroll_bar(4, 90, 86, 295, 96, 0, 7, 15, &palette_selection, maximum, 4, 3, draw_build_panel);
+}
+void remove_bar() { remove_scroll_bar(4); }
 
-constexpr play_ui_table least_ui = {
-    .show_message = no_text,
-    .show_message_lines = no_lines,
-    .ask_yes_no = answer_no,
-    .play_sound = no_text,
-    .beep = no_tone,
-    .draw_window = no_window,
-    .run_event_loop = no_loop,
-    .post_key = no_key,
-    .load_font = any_font,
-    .add_palette_scroll_bar = no_bar,
-    .remove_palette_scroll_bar = do_nothing,
+constexpr play_ui_table screen_ui = {
+    .show_message = show_message,
+    .show_message_lines = show_message_lines,
+    .ask_yes_no = ask,
+    .play_sound = play_sound,
+    .beep = tone,
+    .draw_window = draw_window,
+    .run_event_loop = run_event_loop,
+    .post_key = key,
+    .load_font = font,
+    .add_palette_scroll_bar = add_bar,
+    .remove_palette_scroll_bar = remove_bar,
 };
 
 }  // namespace
 
-constinit play_ui_table play_ui = least_ui;
+constinit play_ui_table play_ui = screen_ui;
 
-void reset_play_ui() { play_ui = least_ui; }
+void reset_play_ui() { play_ui = screen_ui; }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 // The dialogs, sounds and window drawing the rules of play use, behind one table: it points
-// at the screen's routines as they are built, and tests replace single entries to answer a
-// question or record a message. Until an entry is filled it does the least: shows nothing,
-// answers No.
+// at the user interface's routines, and tests replace single entries to answer a question or
+// record a message.
 #pragma once
 
 namespace game {
@@ -23,7 +22,7 @@ struct play_ui_table {
 // The table; its entries are never null.
 extern play_ui_table play_ui;
 
-// Puts every entry back to its least behaviour (tests).
+// Points every entry back at the user interface (tests).
 void reset_play_ui();
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "data/hex_map.h"
 #include "data/messages.h"
 #include "data/rules.h"
+#include "platform/video.h"
 #include "play/phases.h"
 #include "play/placement.h"
 #include "play/setup.h"
@@ -658,6 +659,79 @@ TEST_F(Restrictions, TheSovietCapitalsPassWithSixFactorsEach) {
   step_hex(c, r, 2);
   put(4, infantry, c, r);
   EXPECT_EQ(soviet_capitals_weak(), 0);
+}
+
+TEST_F(Placement, PaletteClicksHitTheVisibleCells) {
+  struct hit {
+    int x, y, cells, first_visible, want;
+  };
+  const hit cases[] = {
+      {225, 392, 6, 1, 0},    {254, 421, 6, 1, 0},    {255, 400, 6, 1, no_cell},  // the gap
+      {275, 400, 6, 1, 1},    {375, 400, 6, 1, 3},    {425, 400, 6, 1, no_cell},  // past four
+      {275, 400, 6, 3, 3},    {325, 400, 2, 1, no_cell},                           // past the cells
+      {230, 391, 6, 1, no_cell}, {230, 422, 6, 1, no_cell}, {224, 400, 6, 1, no_cell},
+  };
+  for (const hit& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.x << "," << c.y << ") of " << c.cells);
+    palette_selection = c.first_visible;
+    EXPECT_EQ(palette_cell_at(c.x, c.y, c.cells), c.want);
+  }
+}
+
+TEST_F(Placement, PickingACellOutOfViewScrollsToIt) {
+  for (int slot : {infantry, armor, airborne}) pool(5, slot, 1);
+  pool(5, fleet9, 1);
+  pool(5, fleet4, 1);
+  nation_table[5].naval_left = 4;   // the fleet cell offers the counter that fits: the 4
+  nation_table[5].air_left = 5;
+  pool(5, air5, 1);
+  at_palette(5, phase_setup);
+  ASSERT_EQ(build_work.cell_count, 5);  // three ground, air, fleet
+  EXPECT_EQ(build_work.cell_slots[static_cast<std::size_t>(build_work.naval_cell)], fleet4);
+  select_palette_cell(4, build_work.naval_cell);
+  EXPECT_EQ(palette_selection, 2);
+  EXPECT_EQ(build_work.chosen_factors, 4);
+  select_palette_cell(4, 0);
+  EXPECT_EQ(palette_selection, 1);
+  // The second button drops the pick.
+  click_build_panel(4, 0, 0, 2);
+  EXPECT_EQ(build_work.selected_cell, 0);
+}
+
+TEST_F(Placement, ThePaletteIsDrawnInItsPanel) {
+  platform::video_set_mode(platform::video_mode::game_16);
+  pool(5, infantry, 2);
+  at_palette(5, phase_construction);
+  nation_names[5] = {'G', 'e', 'r', 'm', 'a', 'n', 'y'};
+  select_palette_cell(4, 0);
+  draw_build_panel();
+  const std::uint8_t* page = platform::video_page_data(platform::video_page());
+  EXPECT_EQ(page[370 * 640 + 410], 7);  // the panel's ground
+  EXPECT_EQ(page[395 * 640 + 227], 0);  // the first cell's box
+}
+
+TEST_F(Construction, TheUnitedStatesBuildsIntoItsBoxOnThePick) {
+  turn_number = 13;
+  phasing_side = 1;
+  nation_table[3].setup_order = 1;
+  nation_table[3].brp_total = nation_table[3].spending_limit = 100;
+  pool(3, armor, 1);
+  at_palette(3, phase_construction);
+  ASSERT_TRUE(pick(armor));
+  ASSERT_NE(hex_map[1][0].units, nullptr);  // the armour slot of the box
+  EXPECT_EQ(hex_map[1][0].units->type, armor);
+  EXPECT_EQ(nation_table[3].spent, 8);
+}
+
+TEST_F(Placement, UnitedStatesCountersStayInTheBoxBefore1942) {
+  turn_number = 2;
+  unit_node* u = add_pool_counter(3, infantry);
+  nation_table[3].slots[infantry] = nullptr;
+  hex_map[0][0].units = u;
+  at_palette(3, phase_setup);
+  click({0, 0});
+  EXPECT_EQ(hex_map[0][0].units, u);
+  EXPECT_EQ(screen.refusals.back(), "US units must start in the US Box");
 }
 
 }  // namespace

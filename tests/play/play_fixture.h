@@ -51,6 +51,7 @@ class play_test : public ::testing::Test {
     config.user_dir = (std::filesystem::temp_directory_path() / "wargame-play-user").string();
     config.headless = true;
     platform::platform_init_with(config, platform::headless_backend());
+    reset_hooks();
     clean_state();
     screen = {};
     data_hooks.show_prompt = [](const char* t) {
@@ -68,16 +69,23 @@ class play_test : public ::testing::Test {
     play_ui.draw_window = [](int id) { screen.windows.push_back(id); };
   }
   void TearDown() override {
+    reset_hooks();
     clean_state();
     platform::platform_shutdown();
   }
 
-  static void clean_state() {
+  static void reset_hooks() {
     reset_data_hooks();
     reset_play_ui();
     reset_play_hooks();
-    free_all_game_data();
+  }
+
+  // Empty game data and a fresh state of play; the hooks stay as the test set them.
+  static void clean_state() {
+    const data_hook_table hooks = data_hooks;
     reset_data_hooks();
+    free_all_game_data();
+    data_hooks = hooks;
     hex_map = {};
     phase = step = saved_phase = saved_step = 0;
     phasing_side = initiative_side = turn_number = 0;

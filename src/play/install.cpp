@@ -1,0 +1,50 @@
+// Fills the calls that the layers below make into the sequence of play.
+#include "play/install.h"
+
+#include "data/file_hooks.h"
+#include "data/state.h"
+#include "play/phases.h"
+#include "play/setup.h"
+#include "play/state.h"
+#include "play/turn_end.h"
+#include "ui/state.h"
+
+namespace game {
+
+namespace {
+
+// The scenario loader marks the stretch in which the set-up activates minor allies without
+// a word by asking for phase 12345 and then for the phase it found. The state of play is
+// left alone: the stretch only raises silent_activation, which the activation reads.
+void loader_set_phase(int new_phase, int new_step) {
+  if (new_phase == phase_map_setup) {
+    silent_activation = 1;
+    return;
+  }
+  if (silent_activation != 0) {
+    silent_activation = 0;
+    if (new_phase == phase || new_phase <= 0) return;
+  }
+  set_phase(new_phase, new_step);
+}
+
+}  // namespace
+
+void install_play_hooks() {
+  ui_hooks.dispatch_hex_click = dispatch_hex_click;
+  // Done of the game screen's button and of the d key; the game screen's own press routine
+  // takes this entry over once that screen is built.
+  ui_hooks.press_done = [](int, int) { end_step(phase, step); };
+  ui_hooks.get_build_nation = [] { return build_work_active != 0 ? build_work.nation : 0; };
+  // A queued force-pool choice names the slot: the palette picks the cell of that slot.
+  ui_hooks.pool_slot_is_air = [](int, int) { return 1; };
+  ui_hooks.pool_slot_select = [](int, int slot) { select_pool_slot(slot); };
+
+  file_hooks.set_phase = loader_set_phase;
+  file_hooks.place_us_box_units = place_us_box_units;
+  file_hooks.load_nation_names = load_nation_names;
+  file_hooks.nation_name = nation_name;
+  file_hooks.show_turn_indicator = show_turn_indicator;
+}
+
+}  // namespace game
