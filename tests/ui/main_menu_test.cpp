@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/video.h"
+#include "ui/dialogs.h"
 #include "ui/state.h"
 #include "ui_fixture.h"
 
@@ -232,6 +233,37 @@ TEST_F(menu, LoadGamePicksAFileThroughThePagedChooser) {
   run(load_game + "click 1 320 400\n" + new_game);
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].mode, 8);
+}
+
+// What the idle hook saw: the message box's text, and the page when the menu idled.
+std::string box_text;
+std::vector<std::uint8_t> idle_screen;
+
+TEST_F(menu, NoRoomForTheScreenCopyShowsItsMessageAndTheMenuStays) {
+  platform_test::write_bytes(user + "/ivsave00.ivg", saved_game("game", 1, 0));
+  // The hook closes the message box, then stops the menu after keeping its page.
+  platform::headless_set_idle_hook([] {
+    if (dialog_kind == dialog_message) {
+      box_text = dialog_lines != nullptr ? dialog_lines[0] : "";
+      quit_flag = 1;
+      return;
+    }
+    idle_screen = ui_test::screen();
+    quit_flag = 1;
+  });
+  run("");
+  const std::vector<std::uint8_t> untouched = idle_screen;
+  while (window_list != nullptr) close_window(window_list->id);
+  platform::headless_set_write_limit(0);
+  run(load_game);
+  platform::headless_set_write_limit(-1);
+  platform::headless_set_idle_hook(nullptr);
+  EXPECT_EQ(box_text, "Out of Temp Disk Space, Function unvailable");
+  EXPECT_TRUE(starts.empty());
+  ASSERT_NE(find_window(1), nullptr);
+  // The box put back the menu's screen as it was.
+  EXPECT_TRUE(idle_screen == untouched);
+  while (window_list != nullptr) close_window(window_list->id);
 }
 
 TEST_F(menu, WaysOutEndWithTheirStatus) {
