@@ -238,11 +238,24 @@ void start_menu_choice(int button_id, int) {
     return;
   }
   menu_game_start(2, chosen.c_str(), 0, 0, 0, 0, 0, 0);
+  // The game start comes back only when the saved game was refused (the player was told):
+  // the menu opens again in the game mode, over whatever the game start had made.
+  if (quit_flag != 0) return;
+  while (window_list != nullptr) close_window(window_list->id);
+  platform::video_set_mode(platform::video_mode::game_16);
+  platform::mouse_init();
+  platform::pcx_show("palette.pcx", 0, 0, true);
+  build_main_menu();
 }
 
 // --- The menu and its loop ---
 
 void show_main_menu() {
+  build_main_menu();
+  run_menu_loop();
+}
+
+void build_main_menu() {
   if (scenario < 1 || scenario > 4) scenario = 1;
   // No turn indicator exists before a game: it stays stopped.
   turn_indicator_frame = 7;
@@ -290,7 +303,6 @@ void show_main_menu() {
   add_text_button(menu_window, id_exit_game, 358, 91, 429, 120, menu_fill, "Exit Game", 0, 0,
                   start_menu_choice);
   platform::mouse_set_visible(true);
-  run_menu_loop();
 }
 
 void run_menu_loop() {

@@ -13,6 +13,8 @@ constexpr std::array<const char*, 9> level_names = {
 // Builds the menu and runs its loop. Returns only when the loop ends without a game
 // started (no game start set); "Exit Game" and the window's close button end the program.
 void show_main_menu();
+// The menu's window and buttons, drawn (the menu without its loop).
+void build_main_menu();
 // The loop of the menu and of its file chooser, until quit_flag is set. The first time it
 // makes sure a mouse is present.
 void run_menu_loop();

@@ -235,6 +235,24 @@ TEST_F(menu, LoadGamePicksAFileThroughThePagedChooser) {
   EXPECT_EQ(starts[0].mode, 8);
 }
 
+TEST_F(menu, RefusedSavedGameBringsTheMenuBack) {
+  platform_test::write_bytes(user + "/ivsave00.ivg", saved_game("damaged", 1, 0));
+  // The game start returns only for a saved game it refused.
+  menu_game_start = [](int mode, const char* name, int scen, int sides, int axis_level,
+                       int allied_level, int allies_file, int axis_file) {
+    starts.push_back({mode, name, scen, sides, axis_level, allied_level, allies_file, axis_file});
+    if (mode != 2) quit_flag = 1;
+  };
+  // One entry: the chooser's first row lies at y 210..231. A click made while the menu is
+  // being opened again is lost with the mode change, so the script waits for it.
+  run(load_game + "click 1 320 220\nwait 500\n" + scenario_1942 + new_game);
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[0].mode, 2);
+  EXPECT_EQ(starts[0].name, "ivsave00.ivg");
+  EXPECT_EQ(starts[1].mode, 8);
+  EXPECT_EQ(starts[1].scenario, 2);
+}
+
 // What the idle hook saw: the message box's text, and the page when the menu idled.
 std::string box_text;
 std::vector<std::uint8_t> idle_screen;
