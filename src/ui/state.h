@@ -78,13 +78,13 @@ extern std::int32_t panel_grid_rows;              // its rows
 extern std::int32_t panel_grid_cols;              // its columns
 extern std::uint8_t* panel_grid_selection;        // its selection bytes
 
-// Start-up.
+// --- Start-up ---
 // The video mode found at start-up (a platform::video_mode code); restored on every way out.
 extern std::int32_t saved_video_mode;
 // The number of the one command-line argument that plays the intro (0 without it).
 extern std::int32_t svga_method;
 
-// Main menu.
+// --- Main menu ---
 // The game start the menu hands over to ("New Game" mode 8, "Load Game" mode 2, with the
 // saved game's name); set by the program's entry before the menu opens.
 using game_start_routine = void (*)(int mode, const char* name, int scenario, int computer_sides,
@@ -103,7 +103,7 @@ extern std::int32_t axis_from_file;
 // The font of the menu's saved-game chooser (the menu's own font).
 extern int chooser_font;
 
-// Sound.
+// --- Sound ---
 // The port, interrupt and DMA values of the digital device from the sound set-up file.
 struct sound_hardware_record {
   std::int32_t port;
@@ -121,7 +121,7 @@ extern sound_hardware_record sound_hardware;
 // The platform's handle of the sample now playing (0 none).
 extern std::int32_t sample_handle;
 
-// Intro.
+// --- Intro ---
 // 25 once the 640 x 480, 256-colour mode was found available.
 extern std::int32_t intro_mode;
 // 1 until the first animation starts.
