@@ -119,12 +119,15 @@ void fade_out_palette() {
 
 void show_eyes() {
   std::vector<std::uint8_t> picture;
+  const char* failure = nullptr;
   if (!platform::file_load("eyepal.pal", eyes_palette) || eyes_palette.size() < palette_bytes) {
-    platform::console_alert("Could not open palette file\n");
-    platform::process_exit(0);
+    failure = "Could not open palette file\n";
+  } else if (!platform::file_load("hiteyes.blk", picture) || picture.size() < eyes_bytes) {
+    failure = "Could not open eyes\n";
   }
-  if (!platform::file_load("hiteyes.blk", picture) || picture.size() < eyes_bytes) {
-    platform::console_alert("Could not open eyes\n");
+  if (failure != nullptr) {
+    restore_saved_mode();
+    platform::console_alert(failure);
     platform::process_exit(0);
   }
   const platform::video_mode remembered = platform::video_get_mode();

@@ -67,6 +67,15 @@ constinit std::uint8_t* panel_grid_selection = nullptr;
 constinit std::int32_t saved_video_mode = 3;
 constinit std::int32_t svga_method = 0;
 
+constinit game_start_routine menu_game_start = nullptr;
+constinit std::int32_t axis_is_computer = 0;
+constinit std::int32_t allies_is_computer = 0;
+constinit std::int32_t axis_menu_level = 3;
+constinit std::int32_t allied_menu_level = 3;
+constinit std::int32_t allies_from_file = 0;
+constinit std::int32_t axis_from_file = 0;
+constinit int chooser_font = 0;
+
 constinit std::int32_t sound_on = 0;
 constinit std::int32_t no_sound = 0;
 constinit std::int32_t digital_device_id = 0;
