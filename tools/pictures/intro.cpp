@@ -118,8 +118,8 @@ std::uint8_t map_index(double v) {
   return static_cast<std::uint8_t>(k >= white_entry ? k + 1 : k);
 }
 
-std::vector<canvas> title_animation(const std::string& assets) {
-  const canvas land = europe_mask(assets, 330, 230);
+std::vector<canvas> title_animation() {
+  const canvas land = theatre_mask(330, 230);
   int base = 0;
   const canvas title = rasterise_text("DejaVuSerif-Bold.ttf", 40, "Ironvale", true, &base);
   const canvas sub = rasterise_text("DejaVuSans.ttf", 16, "Europe 1939-1945", true);
@@ -232,9 +232,9 @@ void eyes_picture(const std::string& out) {
 
 }  // namespace
 
-void build_intro(const std::string& assets, const std::string& out) {
+void build_intro(const std::string&, const std::string& out) {
   write_file(out + "/korvel.flc", encode_flc(logo_animation(), logo_palette(), 70));
-  write_file(out + "/ivintro.flc", encode_flc(title_animation(assets), title_palette(), 80));
+  write_file(out + "/ivintro.flc", encode_flc(title_animation(), title_palette(), 80));
   eyes_picture(out);
 }
 

@@ -265,10 +265,8 @@ void dashed(canvas& c, int x0, int y0, int x1, int y1, std::uint8_t col, int wid
 }
 
 // Everything above the terrain that never changes in play.
-void draw_lines_and_places(canvas& c, const map_data& m, const hex_index& hx,
-                           const std::vector<std::uint8_t>& mask, const style& s,
-                           const game_font& names_font) {
-  (void)hx;
+void draw_lines_and_places(canvas& c, const map_data& m, const std::vector<std::uint8_t>& mask,
+                           const style& s, const game_font& names_font) {
   const auto on_land = [&](int x, int y) {
     return x >= 0 && y >= 0 && x < map_w && y < map_h && mask[static_cast<std::size_t>(y) * map_w + x];
   };
@@ -399,7 +397,7 @@ const std::set<std::pair<int, int>>& vichy_zone() {
 constexpr std::pair<int, int> vichy_patched[] = {{12, 18}, {11, 18}, {10, 19}, {13, 18},
                                                  {12, 17}, {11, 17}, {14, 18}};
 
-void draw_changeable(canvas& c, const map_data& m, const style& s) {
+void draw_changeable(canvas& c, const map_data& m) {
   for (int col = 0; col < game::map_cols; ++col)
     for (int row = 0; row < game::map_rows; ++row) {
       const int X = hex_x(col, row), Y = hex_y(row);
@@ -411,7 +409,6 @@ void draw_changeable(canvas& c, const map_data& m, const style& s) {
       }
       if ((col == 19 && row == 32) || (col == 4 && row == 26)) draw_ring(c, X + 27, Y + 31, 17, 1.5, dark_grey);
     }
-  (void)s;
   for (const auto& [col, row] : vichy_patched) {
     const int X = hex_x(col, row), Y = hex_y(row);
     for (int j = 0; j < 6; ++j) {
@@ -564,10 +561,10 @@ void build_map(const std::string& assets, const std::string& out) {
     const style& s = is_relief ? relief : flat;
     const canvas terrain = terrain_layer(m, hx, mask, s);
     canvas without = terrain;
-    draw_lines_and_places(without, m, hx, mask, s, names_font);
+    draw_lines_and_places(without, m, mask, s, names_font);
     draw_boxes(without, hx, s, title);
     canvas with = without;
-    draw_changeable(with, m, s);
+    draw_changeable(with, m);
     write_file(out + (is_relief ? "/relifmap.jsf" : "/fullmap.jsf"), encode_p4(with));
 
     std::vector<canvas> sym;

@@ -139,7 +139,7 @@ std::uint8_t group_face(int group);
 // Land (1), sea (0) and off-map (2) of the theatre at the given size, from the map
 // renderer's mask file (named on the command line of the steps that need it).
 extern std::string land_mask_file;
-canvas europe_mask(const std::string& assets, int w, int h);
+canvas theatre_mask(int w, int h);
 // A flag design in a rectangle: majors 1..6 as fixed, the others from the flag table.
 void draw_flag(canvas& c, int x, int y, int w, int h, int who, const std::string& assets,
                const std::vector<nation>& nations);

@@ -94,7 +94,7 @@ void wreath(canvas& c, double cx, double cy, double r) {
     }
 }
 
-canvas victory(bool allies, const canvas& land, const game_font& big) {
+canvas victory(bool allies, const canvas& land) {
   // A sky darkening upwards; the theatre on a disc in the middle, ringed (and, for the
   // Allies, wreathed); the code's text panel across it.
   canvas c(400, 160);
@@ -126,7 +126,6 @@ canvas victory(bool allies, const canvas& land, const game_font& big) {
     fill_rect(c, 55, 77, 290, 122, white);
     frame_rect(c, 54, 76, 291, 123, dark_grey);
   }
-  (void)big;
   frame_rect(c, 0, 0, 399, 159, black);
   return c;
 }
@@ -172,9 +171,9 @@ void build_screens(const std::string& assets, const std::string& out) {
   for (int k = 1; k <= 9; ++k)
     save_pcx(out, "cal" + std::to_string(k) + ".pcx", year_leaf(1938 + k, message), pal);
 
-  const canvas land = europe_mask(assets, 229, 160);  // a quarter-size map of the theatre
-  save_pcx(out, "vic_alli.pcx", victory(true, land, big), pal);
-  save_pcx(out, "nazi.pcx", victory(false, land, big), pal);
+  const canvas land = theatre_mask(229, 160);  // a quarter-size map of the theatre
+  save_pcx(out, "vic_alli.pcx", victory(true, land), pal);
+  save_pcx(out, "nazi.pcx", victory(false, land), pal);
   save_pcx(out, "wall.pcx", stalemate(big), pal);
 }
 

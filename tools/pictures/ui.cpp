@@ -352,10 +352,9 @@ void draw_flag(canvas& c, int x, int y, int w, int h, int who, const std::string
 
 std::string land_mask_file;
 
-canvas europe_mask(const std::string& assets, int w, int h) {
+canvas theatre_mask(int w, int h) {
   // The map renderer's land mask at a quarter of the tactical picture: 0 sea, 1 land,
   // 2 off the map. Each pixel takes the majority of four samples.
-  (void)assets;
   const std::string raw = read_text(land_mask_file);
   if (raw.size() < 4) fail("land mask missing: " + land_mask_file);
   const auto* b = reinterpret_cast<const std::uint8_t*>(raw.data());
