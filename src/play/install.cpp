@@ -32,9 +32,9 @@ void loader_set_phase(int new_phase, int new_step) {
 
 void install_play_hooks() {
   ui_hooks.dispatch_hex_click = dispatch_hex_click;
-  // Done of the game screen's button and of the d key; the game screen's own press routine
-  // takes this entry over once that screen is built.
-  ui_hooks.press_done = [](int, int) { end_step(phase, step); };
+  // Done of the d key: the current step's closing routine. The game screen's own press
+  // routine, where it has filled the entry, is kept.
+  if (ui_hooks.press_done == nullptr) ui_hooks.press_done = [](int, int) { end_step(phase, step); };
   ui_hooks.get_build_nation = [] { return build_work_active != 0 ? build_work.nation : 0; };
   // A queued force-pool choice names the slot: the palette picks the cell of that slot.
   ui_hooks.pool_slot_is_air = [](int, int) { return 1; };

@@ -13,6 +13,7 @@
 #include "data/hex_map.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"
+#include "data/setup_script.h"
 #include "play/install.h"
 #include "play/phases.h"
 #include "play/placement.h"
@@ -210,7 +211,9 @@ class NewGame : public play_test {
     return n;
   }
 
-  static void set_up_scenario(int which) {
+  // Sets up every nation of the scenario: by the script and the filler, or, with `by_hand`
+  // false, with only the Done of each nation (its counters came from a setup script).
+  static void set_up_scenario(int which, bool by_hand = true) {
     scenario = which;
     start_setup_phase();
     int guard = 0;
@@ -219,13 +222,13 @@ class NewGame : public play_test {
       nations_done.push_back(nation);
       SCOPED_TRACE(testing::Message() << "nation " << nation);
       const std::vector<std::pair<int, int>> hexes = candidates(nation);
-      for (const placement& p : script()) {
+      for (const placement& p : by_hand ? script() : std::vector<placement>{}) {
         if ((p.scenarios & (1 << (which - 1))) == 0 || p.nation != nation) continue;
         for (int i = 0; i < p.count; ++i) {
           ASSERT_TRUE(place_one(nation, p.slot, hexes, p.where)) << "script slot " << p.slot;
         }
       }
-      for (int slot = next_slot(); slot >= 0; slot = next_slot()) {
+      for (int slot = next_slot(); by_hand && slot >= 0; slot = next_slot()) {
         ASSERT_TRUE(place_one(nation, slot, hexes, nullptr)) << "slot " << slot;
       }
       if (nation == 5 && which == 3) {
@@ -276,6 +279,26 @@ TEST_F(NewGame, EveryScenarioIsSetUpByHandAndPlayBegins) {
                         "Setup is now complete, and play will commence"),
               screen.messages.end());
   }
+}
+
+TEST_F(NewGame, BothSidesSetUpFromTheScriptsTheySaved) {
+  set_up_scenario(1);
+  ASSERT_EQ(phase, 4);
+  int on_map[nation_count] = {};
+  for (int n = 1; n < nation_count; ++n) on_map[n] = counters_on_map(n);
+  ASSERT_TRUE(write_setup_script("script0.139", 2, "Axis test set-up"));
+  ASSERT_TRUE(write_setup_script("script0.239", 1, "Allied test set-up"));
+
+  clean_state();
+  screen = {};
+  load_hex_map();
+  load_counters();
+  setup_script_sides = 3;
+  set_up_scenario(1, false);
+  setup_script_sides = 0;
+  EXPECT_EQ(phase, 4);
+  EXPECT_EQ(step, 1);
+  for (int n = 1; n < nation_count; ++n) EXPECT_EQ(counters_on_map(n), on_map[n]) << "nation " << n;
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ class play_test : public ::testing::Test {
     platform::platform_config config;
     const char* data = std::getenv("IV_DATA_DIR");
     config.data_dir = data != nullptr ? data : "";
-    config.user_dir = (std::filesystem::temp_directory_path() / "wargame-play-user").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "wargame-play-XXXXXX").string();
+    user_dir = mkdtemp(pattern.data());
+    config.user_dir = user_dir;
     config.headless = true;
     platform::platform_init_with(config, platform::headless_backend());
     reset_hooks();
@@ -72,7 +74,11 @@ class play_test : public ::testing::Test {
     reset_hooks();
     clean_state();
     platform::platform_shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(user_dir, ignored);
   }
+
+  std::string user_dir;  // this test's own user directory
 
   static void reset_hooks() {
     reset_data_hooks();

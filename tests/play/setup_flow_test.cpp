@@ -222,5 +222,46 @@ TEST_F(SetupFlow, The1944ItalianFleetGoesToAGermanMediterraneanPort) {
   EXPECT_EQ(phase, 10);  // the 1944 start goes to the Strategic Warfare purchase
 }
 
+TEST_F(SetupFlow, AnActivatedNationSetsUpBeforeTheFrontOptions) {
+  scenario = 1;
+  turn_number = 5;
+  phasing_side = 2;
+  phase = 4;
+  step = 1;
+  set_phase(0, 2);
+  build_work = {};
+  build_work_active = 1;
+  build_work.list[0] = {14, 2};  // Norway, activated by the Axis
+  build_work.count = 1;
+  nation_table[14].status = status_minor_ally;
+  nation_table[14].controller = 5;
+  add_pool_counter(14, 0);
+  add_pool_counter(14, 0);
+  begin_setup_nations();
+  int capital_col = -1;
+  int capital_row = -1;
+  for (int c = 0; c < map_cols && capital_col < 0; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      if (hex_owner(hex_map[c][r]) == 14 && (hex_map[c][r].terrain & terrain_capital) != 0) {
+        capital_col = c;
+        capital_row = r;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(capital_col, 0);
+  end_step(4, 2);
+  EXPECT_TRUE(last_message_is("You must place a ground unit in the capital of the country"));
+  move_count_to_hex(nation_table[14].slots[0], capital_col, capital_row, 1);
+  end_step(4, 2);
+  EXPECT_TRUE(last_message_is("You must setup all of this nations units"));
+  EXPECT_EQ(step, 2);
+  move_count_to_hex(nation_table[14].slots[0], capital_col, capital_row, 1);
+  end_step(4, 2);
+  EXPECT_EQ(phase, 4);
+  EXPECT_EQ(step, 3);  // on to the front options
+  EXPECT_EQ(build_work_active, 0);
+}
+
 }  // namespace
 }  // namespace game
