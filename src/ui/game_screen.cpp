@@ -250,6 +250,20 @@ void load_side_turn_indicator(int nation) {
   turn_indicator_frame = 0;
 }
 
+void load_nation_turn_indicator(int nation) {
+  static constexpr std::array<const char*, 7> majors = {
+      "", "allies3.tur", "allies1.tur", "allies2.tur", "allies4.tur", "axis.tur", "axis2.tur"};
+  char name[32];
+  if (nation >= 1 && nation <= 6) {
+    std::snprintf(name, sizeof name, "%s", majors[static_cast<std::size_t>(nation)]);
+  } else {
+    std::snprintf(name, sizeof name, "neut%d.tur", nation);
+  }
+  load_turn_indicator(name);
+  tur_nation = static_cast<std::uint8_t>(nation & 0xFF);
+  turn_indicator_frame = 0;
+}
+
 // --- Memory ---
 
 int work_buffer_size(int kind) {

@@ -44,6 +44,9 @@ void load_phase_names();
 void free_phase_names();
 void load_turn_indicator(const char* name);
 void load_side_turn_indicator(int nation);
+// The turn indicator of a nation by its own file (France "allies3.tur" ... Italy
+// "axis2.tur", any other nation "neut%d.tur").
+void load_nation_turn_indicator(int nation);
 
 // Memory.
 int work_buffer_size(int kind);  // -1 for an unknown kind

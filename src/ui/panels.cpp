@@ -248,15 +248,17 @@ void build_hex_info_text() {
 
 // --- Counter list ---
 
-int panel_shows_counters() {
-  if (phase == 4 && step >= 1 && step <= 3) return 1;
-  if (phase == 6 || phase == 7) {
-    return ui_hooks.interception_group_forming != nullptr &&
-                   ui_hooks.interception_group_forming()
-               ? 1
-               : 0;
+bool panel_shows_counters(int ph, int st) {
+  if (ph == 4 && st >= 1 && st <= 3) return true;
+  if (ph == 6 || ph == 7) {
+    return ui_hooks.interception_group_forming != nullptr && ui_hooks.interception_group_forming();
   }
-  return phase == 1 || phase == 8 ? 1 : 0;
+  return ph == 1 || ph == 8;
+}
+
+void forget_counter_panel() {
+  remove_scroll_bar(hex_panel_window);
+  palette_selection = 1;
 }
 
 void build_counter_list(int col, int row) {
@@ -268,7 +270,7 @@ void build_counter_list(int col, int row) {
   counter_list_count = 0;
   palette_selection = 1;
   if (col == no_selection) return;
-  if (panel_shows_counters() != 0) return;
+  if (panel_shows_counters(phase, step)) return;
   bool warned = false;
   auto add_hex = [&](int c, int r) {
     if (!is_map_position(c, r)) return;

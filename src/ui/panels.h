@@ -25,9 +25,13 @@ std::string get_hex_letters(int col, int row);
 std::string get_hex_number(int col, int row);
 std::string front_names(int bits);
 
-// The counter list of the selection.
+// The counter list of the selection; col 255 empties it.
 void build_counter_list(int col, int row);
 void draw_counter_list();
-int panel_shows_counters();
+// True in the steps whose panel shows lists of their own (the counter list stays empty).
+bool panel_shows_counters(int phase, int step);
+// The panel no longer shows a counter list: its scroll bar goes and the list starts over at
+// its first column.
+void forget_counter_panel();
 
 }  // namespace game

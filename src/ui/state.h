@@ -60,8 +60,6 @@ extern int panel_font;   // "ironvl.fgf", loaded with the hex panel
 extern int prompt_font;  // "clasic12.fgf", loaded at the first prompt drawing
 extern std::uint8_t* work_buffer;  // the current phase's work record (null none)
 extern std::int32_t work_buffer_kind;  // its kind 0..6 (0 none)
-extern std::int32_t saved_video_mode;  // the video mode found at start-up
-extern std::int32_t svga_method;  // the number of the single command-line argument (0 none)
 extern std::int32_t allied_level;  // computer level of the Allies, 0 none .. 8
 extern std::int32_t axis_level;  // computer level of the Axis
 extern std::int32_t game_loaded;  // 1 when the game was resumed from a saved game
