@@ -20,6 +20,7 @@
 #include "platform/video.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
+#include "ui/intro.h"
 #include "ui/map_view.h"
 #include "ui/overview.h"
 #include "ui/sound.h"
@@ -69,9 +70,10 @@ int program_main(int argc, char** argv) {
   saved_video_mode = static_cast<int>(platform::video_get_mode());
   alloc_work_buffers();
   platform::mouse_init();
+  sound_init();
   if (argc == 2) {
-    // The intro comes with the main menu; the number is kept for it.
     std::sscanf(argv[1], "%d", &svga_method);
+    play_intro();
   }
   platform::video_set_mode(platform::video_mode::game_16);
   platform::pcx_show("palette.pcx", 0, 0, true);
