@@ -161,6 +161,39 @@ TEST_F(game_screen, CounterListGroupsBySideKindNationalityAndType) {
   EXPECT_EQ(counter_list_count, 0);
 }
 
+TEST_F(game_screen, PanelOfAHexShowsItsCounterGroupsInTheirCells) {
+  open_hex_panel();
+  open_magnifier_window();
+  open_odds_window();
+  phase = 6;
+  step = 4;
+  put(20, 10, 0, kind_ground, 5, 0);
+  put(20, 10, 1, kind_ground, 5, 1);
+  put(20, 10, 2, kind_ground, 5, 2);
+  selected_col = 20;
+  selected_row = 10;
+  build_counter_list(20, 10);
+  draw_window(hex_panel_window);
+  const std::uint8_t* page = platform::video_page_data(0);
+  // Group i of a short list: lower-left corner (32 i + 217, 397), corners the panel's 7.
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(::testing::Message() << "group " << i);
+    const int x = 32 * i + 217, y = 397;
+    const int colour = 2 + counter_list_count - 1 - i;  // the list head is the last put
+    for (int py = y - 29; py <= y; ++py) {
+      for (int px = x; px <= x + 29; ++px) {
+        const bool corner = (px == x || px == x + 29) && (py == y || py == y - 29);
+        ASSERT_EQ(page[640 * py + px], corner ? 7 : colour) << px << "," << py;
+      }
+    }
+  }
+  // The fourth cell and the second row stay the panel's grey.
+  EXPECT_EQ(page[640 * 380 + 32 * 3 + 217 + 15], 7);
+  EXPECT_EQ(page[640 * 430 + 217 + 15], 7);
+  // The dividing line of the hex information.
+  EXPECT_EQ(page[640 * 400 + 215], 0);
+}
+
 int boxes_answered = 0;
 
 TEST_F(game_screen, LongCounterListsGetOneScrollBarAndOneWarning) {
