@@ -1,6 +1,4 @@
 // The game executable: starts the platform layer and hands over to the game.
-#include <string>
-
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -9,6 +7,7 @@
 #include "ai/strategy/areas.h"
 #include "combat/combat_hooks.h"
 #include "play/install.h"
+#include "ui/game_start.h"
 #include "ui/ui_hooks.h"
 
 int main(int argc, char** argv) {
@@ -20,10 +19,5 @@ int main(int argc, char** argv) {
   game::install_strategy_hooks();
   game::install_operations_hooks();
   game::register_ai_step_dispatch();
-  const platform::platform_config& c = platform::platform_settings();
-  std::string paths = "data: " + c.data_dir + "\nuser: " + c.user_dir + "\nsounds: " +
-                      c.sounds_dir + "\n";
-  platform::console_print(paths.c_str());
-  platform::console_print("wargame: the game screen is not built yet; nothing to load.\n");
-  platform::process_exit(0);
+  platform::process_exit(game::program_main(argc, argv));
 }

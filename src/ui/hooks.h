@@ -46,6 +46,26 @@ struct ui_hook_table {
   void (*scroll_down)(int rows) = nullptr;
   void (*scroll_left)(int units) = nullptr;
   void (*scroll_right)(int units) = nullptr;
+
+  // Game start: the phase machine and the computer opponent.
+  void (*start_setup_phase)() = nullptr;  // a new game's set-up (phase 1)
+  void (*end_player_turn)() = nullptr;    // a loaded game carries on from its saved turn end
+  void (*load_ops_files)() = nullptr;     // the computer opponent's hex lists
+
+  // The hex panel's contents drawn by the rules of their steps.
+  void (*draw_build_panel)() = nullptr;
+  void (*show_dow_panels)() = nullptr;
+  void (*draw_interception_forces)() = nullptr;
+  void (*draw_grant_list)() = nullptr;
+  void (*draw_sw_purchase_panel)() = nullptr;
+  void (*click_build_panel)(int window_id, int x, int y, int button) = nullptr;
+  void (*click_dow_panel)(int window_id, int x, int y, int button) = nullptr;
+  void (*click_brp_grant)(int x, int y) = nullptr;
+  // True while an interception group is being formed (the combat work record holds one).
+  bool (*interception_group_forming)() = nullptr;
+  // The totals of the attack being resolved and its column on the results table, as the
+  // resolution computes them; false when no attack designates a hex.
+  bool (*combat_odds)(int& attack, int& defence, int& column) = nullptr;
 };
 
 }  // namespace game

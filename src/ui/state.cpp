@@ -31,6 +31,28 @@ constinit window_record* window_list = nullptr;
 constinit window_record* saved_window_list = nullptr;
 constinit window_record* chooser_window_list = nullptr;
 constinit scroll_bar* current_scroll_bar = nullptr;
+
+constinit std::int32_t overview_drawn = 0;
+constinit std::int32_t previous_view_col = 0;
+constinit std::int32_t previous_view_row = 0;
+constinit std::uint8_t hex_control_drawing = 0;
+constinit platform::file_handle* tactical_map_file = nullptr;
+constinit platform::file_handle* strategic_map_file = nullptr;
+constinit std::uint8_t map_state_ready = 0;
+constinit std::array<std::uint8_t*, 4> map_work_buffers{};
+constinit std::uint8_t* small_map_picture = nullptr;
+constinit std::array<std::uint8_t*, 35> counter_group_pictures{};
+constinit std::array<std::uint8_t, 35> counter_group_kinds{};
+constinit std::int32_t counter_list_count = 0;
+constinit std::int32_t palette_selection = 1;
+constinit int panel_font = 0;
+constinit int prompt_font = 0;
+constinit std::uint8_t* work_buffer = nullptr;
+constinit std::int32_t work_buffer_kind = 0;
+constinit std::int32_t allied_level = 0;
+constinit std::int32_t axis_level = 0;
+constinit std::int32_t game_loaded = 0;
+
 constinit int info_font = 0;
 constinit int message_font = 0;
 constinit int fixed_message_font = 0;

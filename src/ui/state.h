@@ -8,6 +8,10 @@
 #include "ui/hooks.h"
 #include "ui/records.h"
 
+namespace platform {
+struct file_handle;
+}
+
 namespace game {
 
 // Routines of the layers above (phase machine, computer opponent) and of the screens built
@@ -37,6 +41,28 @@ extern std::array<const char*, phase_name_capacity> phase_names;  // lines of "p
 extern std::int32_t phase_name_count;   // entries of phase_names that were read
 extern const char* phase_title;         // the name the phase window shows (null none)
 extern std::int32_t phase_title_stale;  // 1 when the phase window was drawn under a dialog
+
+// --- Map view and game screen ---
+extern std::int32_t overview_drawn;  // 0 until the overview picture was drawn once
+extern std::int32_t previous_view_col;  // view centre remembered for the pad's centre button
+extern std::int32_t previous_view_row;  // (col 0 = nothing remembered)
+extern std::uint8_t hex_control_drawing;  // 1 = controller rings over the hexes
+extern platform::file_handle* tactical_map_file;  // the tactical picture of the current style
+extern platform::file_handle* strategic_map_file;  // the overview picture of the current style
+extern std::uint8_t map_state_ready;  // 1 once the map and the game's nations are in place
+extern std::array<std::uint8_t*, 4> map_work_buffers;  // the four map work buffers
+extern std::uint8_t* small_map_picture;  // the small map of the current style (6,555 bytes)
+extern std::array<std::uint8_t*, 35> counter_group_pictures;  // picture of each listed group
+extern std::array<std::uint8_t, 35> counter_group_kinds;  // unit kind of each listed group
+extern std::int32_t counter_list_count;  // groups in the counter list, at most 34
+extern std::int32_t palette_selection;  // first visible column of the counter list (1-based)
+extern int panel_font;   // "ironvl.fgf", loaded with the hex panel
+extern int prompt_font;  // "clasic12.fgf", loaded at the first prompt drawing
+extern std::uint8_t* work_buffer;  // the current phase's work record (null none)
+extern std::int32_t work_buffer_kind;  // its kind 0..6 (0 none)
+extern std::int32_t allied_level;  // computer level of the Allies, 0 none .. 8
+extern std::int32_t axis_level;  // computer level of the Axis
+extern std::int32_t game_loaded;  // 1 when the game was resumed from a saved game
 
 // --- Windows ---
 extern window_record* window_list;          // the open windows, in creation order

@@ -5,6 +5,7 @@
 #include "data/saved_globals.h"
 #include "ui/map_view.h"
 #include "ui/event_loop.h"
+#include "ui/game_screen.h"
 #include "ui/overview.h"
 #include "ui/prompt.h"
 #include "ui/sound.h"
@@ -25,6 +26,7 @@ void install_ui_hooks() {
   data_hooks.animate_turn_indicator = animate_turn_indicator;
   data_hooks.sound_shutdown = sound_shutdown;
   ui_hooks.toggle_sound = toggle_sound;
+  install_game_screen_hooks();
 }
 
 }  // namespace game

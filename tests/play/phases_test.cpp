@@ -196,6 +196,8 @@ TEST_F(PhaseMachine, HexClickReachesTheHandlerOrShowsTheHex) {
     phase = c.phase;
     step = c.step;
     selected_col = selected_row = 255;
+    // A hex is selected only when it is on the map (its landform is not 0).
+    set_hex_landform(hex_map[20][11], landform_clear);
     dispatch_hex_click(1, 20, 11, c.button);
     EXPECT_EQ(reached, c.routine);
     if (*c.routine != 0) {

@@ -1,0 +1,164 @@
+// The program's entry after the platform start-up, and the start of a game.
+#include "ui/game_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "data/counters.h"
+#include "data/geometry.h"
+#include "data/hex_map.h"
+#include "data/messages.h"
+#include "data/save_game.h"
+#include "data/saved_globals.h"
+#include "data/scenario.h"
+#include "data/state.h"
+#include "platform/input.h"
+#include "platform/picture.h"
+#include "platform/platform.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+#include "ui/event_loop.h"
+#include "ui/game_screen.h"
+#include "ui/intro.h"
+#include "ui/map_view.h"
+#include "ui/overview.h"
+#include "ui/sound.h"
+#include "ui/state.h"
+#include "ui/windows.h"
+
+namespace game {
+
+namespace {
+
+// A font that cannot be loaded ends the game before it starts, with its name on the console.
+[[noreturn]] void font_failure(const char* name) {
+  platform::video_set_mode(static_cast<platform::video_mode>(saved_video_mode));
+  const std::string text = std::string("Cannot load the font ") + name + ".\n";
+  platform::console_alert(text.c_str());
+  platform::process_exit(255);
+}
+
+// Until the main menu exists the game starts a new game at once: the scenario from
+// IV_SCENARIO (1 1939, 2 1942, 3 1944, 4 the campaign), else 1939, both sides human.
+int chosen_scenario() {
+  const char* value = std::getenv("IV_SCENARIO");
+  if (value == nullptr) return 1;
+  const int n = std::atoi(value);
+  return n >= 1 && n <= 4 ? n : 1;
+}
+
+}  // namespace
+
+int ai_kind_for_level(int level) {
+  if (level == 0) return 0;
+  if (level >= 1 && level <= 3) return 1;
+  if (level >= 4 && level <= 8) return 3;
+  return -1;
+}
+
+bool game_settings_consistent(int scenario_code, int computer, int allied_kind, int axis_kind) {
+  if (scenario_code < 1 || scenario_code > 4 || computer < 0 || computer > 3) return false;
+  if (allied_kind < 0 || allied_kind > 3 || axis_kind < 0 || axis_kind > 3) return false;
+  if (computer == 1 && (allied_kind == 0 || axis_kind > 0)) return false;
+  if (computer == 2 && (allied_kind > 0 || axis_kind == 0)) return false;
+  if (computer == 3 && (allied_kind == 0 || axis_kind == 0)) return false;
+  return true;
+}
+
+int program_main(int argc, char** argv) {
+  saved_video_mode = static_cast<int>(platform::video_get_mode());
+  alloc_work_buffers();
+  platform::mouse_init();
+  sound_init();
+  if (argc == 2) {
+    std::sscanf(argv[1], "%d", &svga_method);
+    play_intro();
+  }
+  platform::video_set_mode(platform::video_mode::game_16);
+  platform::pcx_show("palette.pcx", 0, 0, true);
+  start_game(start_new_game, nullptr, chosen_scenario(), 0, 0, 0, 0, 0);
+  return 0;
+}
+
+bool prepare_game(int mode, const char* save_name, int scenario_code, int computer, int axis,
+                  int allied, int allies_from_file, int axis_from_file) {
+  alloc_work_buffers();
+  seed_random(platform::clock_seed_value());
+  platform::video_set_mode(platform::video_mode::game_16);
+  platform::mouse_init();
+  clear_screen(7);
+  open_map_window();
+  load_hex_map();
+  setup_script_sides = (allies_from_file != 0 ? 1 : 0) + (axis_from_file != 0 ? 2 : 0);
+  if (mode == start_saved_game) {
+    // A refused file leaves the game as it was: back to the caller (the main menu).
+    if (!load_game(save_name != nullptr ? save_name : "")) return false;
+    game_loaded = 1;
+    // The saved game brought its own map style: the pictures follow it.
+    close_map_files();
+    open_map_files();
+  } else {
+    game::scenario = scenario_code;
+    computer_sides = computer;
+    allied_level = allied;
+    axis_level = axis;
+    allied_ai_kind = ai_kind_for_level(allied);
+    axis_ai_kind = ai_kind_for_level(axis);
+    if (!game_settings_consistent(game::scenario, computer_sides, allied_ai_kind, axis_ai_kind)) {
+      fatal_crit(fatal_bad_game_settings);
+    }
+    load_counters();
+    game_loaded = 0;
+  }
+  map_state_ready = 1;
+  draw_strategic_map();
+  if (load_small_font("small11.fgf") != 0) font_failure("small11.fgf");
+  if (load_message_fonts("message.fgf") != 0) font_failure("message.fgf");
+  platform::pcx_show("inter3.pcx", 0, 364, true);
+  open_scroll_pad();
+  open_small_map_window();
+  load_iw_buffer();
+  open_hex_panel();
+  open_magnifier_window();
+  open_odds_window();
+  open_prompt_window();
+  open_button_window();
+  open_phase_window();
+  if (mode != start_saved_game) {
+    if (ui_hooks.start_setup_phase != nullptr) {
+      ui_hooks.start_setup_phase();
+    } else {
+      // Without the phase machine the scenario is still loaded, so its map stands, and
+      // the game waits in the set-up phase.
+      load_scenario();
+      phase = 1;
+      step = 1;
+    }
+    open_calendar_window();
+    draw_window(hex_panel_window);
+  } else {
+    open_calendar_window();
+    set_work_buffer(0);
+    if (ui_hooks.end_player_turn != nullptr) ui_hooks.end_player_turn();
+  }
+  animate_turn_indicator();
+  platform::video_set_colour(15);
+  play_sound("assembly.raw");
+  if (ui_hooks.load_ops_files != nullptr) ui_hooks.load_ops_files();
+  // The western approach hex (0, 2) always counts as the West front's water.
+  hex_record& approach = hex_map[0][2];
+  approach.control = (approach.control & 0x0FFFFFFFu) | (1u << 28);
+  return true;
+}
+
+void start_game(int mode, const char* save_name, int scenario_code, int computer, int axis,
+                int allied, int allies_from_file, int axis_from_file) {
+  if (!prepare_game(mode, save_name, scenario_code, computer, axis, allied, allies_from_file,
+                    axis_from_file)) {
+    return;
+  }
+  run_event_loop();
+}
+
+}  // namespace game
