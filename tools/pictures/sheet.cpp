@@ -1,5 +1,6 @@
 // The contact sheet: every picture of the data set decoded from its file, laid out for the eye.
 #include <algorithm>
+#include <tuple>
 #include <fstream>
 
 #include "pic.h"
@@ -292,36 +293,29 @@ void build_sheet(const std::string& assets, const std::string& data, const std::
     if (menu.w) {
       const game_font msg = load_font(data + "/message.fgf");
       blit(menu, decode_f4(file("scenpic.img"), 0, 226, 120), 120, 6);
-      draw_text(menu, msg, 12, 8, "Choose Scenario", black);
-      const char* scen[] = {"1939", "1942", "1944", "Campaign"};
+      // The labels at the menu code's baselines; toggles and buttons only sketched.
+      const std::tuple<int, int, const char*> labels[] = {
+          {12, 16, "Choose Scenario"}, {49, 39, "1939"}, {49, 64, "1942"}, {49, 89, "1944"},
+          {48, 114, "Campaign"}, {11, 144, "Choose Opponents"}, {11, 249, "Choose Setup Preference"},
+          {19, 181, "Axis"}, {15, 211, "Allies"}, {58, 162, "Human"}, {124, 162, "Computer"},
+          {224, 144, "Computer Level"}, {154, 262, "Manual"}, {204, 262, "File"},
+          {19, 280, "Axis"}, {19, 320, "Allies"}};
+      for (const auto& [lx, ly, text] : labels) draw_text(menu, msg, lx, base_top(msg, ly), text, black);
       const canvas tickmark = decode_f4(file("checkse2.img"), 0, 16, 16);
-      for (int k = 0; k < 4; ++k) {
-        fill_rect(menu, 12, 30 + 24 * k, 31, 49 + 24 * k, lavender);
-        bevel(menu, 12, 30 + 24 * k, 31, 49 + 24 * k, false);
-        if (k == 0) blit(menu, tickmark, 14, 32, true);
-        draw_text(menu, msg, 48, 34 + 24 * k, scen[k], black);
-      }
+      blit(menu, tickmark, 14, 27, true);
       const char* buttons[] = {"New Game", "Load Game", "Exit Game"};
       for (int k = 0; k < 3; ++k) {
         fill_rect(menu, 358, 14 + 36 * k, 429, 40 + 36 * k, lavender);
         bevel(menu, 358, 14 + 36 * k, 429, 40 + 36 * k, true);
         draw_text_centred(menu, msg, 394, 21 + 36 * k, buttons[k], black);
       }
-      draw_text(menu, msg, 12, 138, "Choose Opponents", black);
-      draw_text(menu, msg, 12, 172, "Axis", black);
-      draw_text(menu, msg, 12, 202, "Allies", black);
-      draw_text(menu, msg, 80, 150, "Human", black);
-      draw_text(menu, msg, 150, 150, "Computer", black);
       for (int k = 0; k < 2; ++k) {
         fill_rect(menu, 248, 169 + 30 * k, 343, 187 + 30 * k, lavender);
-        draw_text_centred(menu, msg, 295, 172 + 30 * k, k ? "Novice" : "Challenging", black);
+        draw_text(menu, msg, 250, 169 + 30 * k + 9 - msg.height() / 2, k ? "Novice" : "Challenging", black);
         blit(menu, decode_f4(file("leftar.img"), 0, 20, 19), 371, 168 + 30 * k, true);
         blit(menu, decode_f4(file("rightar.img"), 0, 20, 19), 401, 168 + 30 * k, true);
       }
-      draw_text(menu, msg, 12, 242, "Choose Setup Preference", black);
-      draw_text(menu, msg, 19, 272, "Axis", black);
-      draw_text(menu, msg, 19, 312, "Allies", black);
-      tile(s, {"intro.pcx with the menu's labels (positions approximate)", menu, pal, 1});
+      tile(s, {"intro.pcx with the menu's labels (buttons and toggles sketched)", menu, pal, 1});
     }
     canvas v = decode_pcx(file("vic_alli.pcx"));
     if (v.w) {
