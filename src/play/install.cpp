@@ -32,6 +32,10 @@ void loader_set_phase(int new_phase, int new_step) {
 
 void install_play_hooks() {
   ui_hooks.dispatch_hex_click = dispatch_hex_click;
+  ui_hooks.start_setup_phase = start_setup_phase;
+  ui_hooks.end_player_turn = end_player_turn;
+  ui_hooks.draw_build_panel = draw_build_panel;
+  ui_hooks.click_build_panel = click_build_panel;
   // Done of the d key: the current step's closing routine. The game screen's own press
   // routine, where it has filled the entry, is kept.
   if (ui_hooks.press_done == nullptr) ui_hooks.press_done = [](int, int) { end_step(phase, step); };

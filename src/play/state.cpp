@@ -5,7 +5,6 @@ namespace game {
 
 constinit build_work_record build_work{};
 constinit std::uint8_t build_work_active = 0;
-// palette_selection is defined with the user interface's globals (the hex panel uses it too).
 constinit std::array<std::array<char, name_length + 1>, nation_count> nation_names{};
 constinit std::array<std::array<char, adjective_length + 1>, nation_count> nation_adjectives{};
 constinit std::array<unit_node*, 2> combine_pair{};

@@ -46,8 +46,6 @@ struct build_work_record {
 extern build_work_record build_work;
 // 1 while build_work is the current work record.
 extern std::uint8_t build_work_active;
-// Scroll position of the palette: the 1-based number of its first visible cell.
-extern std::int32_t palette_selection;
 // Names of nations 1..42 (entry 0 empty), from "names.txt".
 extern std::array<std::array<char, name_length + 1>, nation_count> nation_names;
 // Adjectives of nations 1..42, from "names2.txt".

@@ -7,6 +7,7 @@
 #include "ui/dialogs.h"
 #include "ui/event_loop.h"
 #include "ui/sound.h"
+#include "ui/state.h"
 #include "ui/windows.h"
 
 namespace game {

@@ -20,6 +20,7 @@
 #include "play/hooks.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
+#include "ui/state.h"
 
 namespace game::testing_support {
 
