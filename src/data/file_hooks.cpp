@@ -67,6 +67,7 @@ constexpr file_hook_table least_hooks = {
     .show_pointer = do_nothing,
     .show_turn_indicator = no_number,
     .set_phase = set_phase_plain,
+    .set_silent_activation = [](int) {},
     .reset_grant_records = clear_grants,
     .join_alliance = ally_plain,
     .activate_minor_ally = activate_plain,

@@ -27,6 +27,8 @@ struct file_hook_table {
   // Sequence of play.
   void (*show_turn_indicator)(int nation);
   void (*set_phase)(int phase, int step);            // least: phase and step as given (> 0)
+  // Marks the stretch of the 1942 set-up in which minor allies are activated without a word.
+  void (*set_silent_activation)(int on);             // least: nothing
   void (*reset_grant_records)(int all);              // least: grant bookkeeping cleared
   void (*join_alliance)(int a, int b);               // least: allied both ways
   void (*activate_minor_ally)(int minor, int major); // least: status 4 under the major

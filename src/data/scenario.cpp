@@ -252,13 +252,12 @@ void setup_scenario_map() {
       load_control_file(40, "vichy42.con");
       set_vichy_territory();
       nation(40).setup_order = 0;
-      // At phase 12345 the activations show no message.
-      const int former = phase;
-      file_hooks.set_phase(12345, 0);
+      // These activations show no message; the state of play is left as it is.
+      file_hooks.set_silent_activation(1);
       for (int minor : {16, 10, 8, 12}) file_hooks.activate_minor_ally(minor, 5);
       file_hooks.activate_minor_ally(41, 2);
       nation(5).spending_limit = static_cast<std::int16_t>(nation(5).brp_total / 2);
-      file_hooks.set_phase(former, 0);
+      file_hooks.set_silent_activation(0);
       france_fall_turns = 3;
       sw_submarines = 6;
       file_hooks.clear_french_fortresses();

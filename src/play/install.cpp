@@ -13,20 +13,9 @@ namespace game {
 
 namespace {
 
-// The scenario loader marks the stretch in which the set-up activates minor allies without
-// a word by asking for phase 12345 and then for the phase it found. The state of play is
-// left alone: the stretch only raises silent_activation, which the activation reads.
-void loader_set_phase(int new_phase, int new_step) {
-  if (new_phase == phase_map_setup) {
-    silent_activation = 1;
-    return;
-  }
-  if (silent_activation != 0) {
-    silent_activation = 0;
-    if (new_phase == phase || new_phase <= 0) return;
-  }
-  set_phase(new_phase, new_step);
-}
+// The scenario loader marks the stretch in which the 1942 set-up activates minor allies
+// without a word; the activation reads the flag, the state of play is left alone.
+void loader_silent_activation(int on) { silent_activation = on != 0 ? 1 : 0; }
 
 }  // namespace
 
@@ -44,7 +33,8 @@ void install_play_hooks() {
   ui_hooks.pool_slot_is_air = [](int, int) { return 1; };
   ui_hooks.pool_slot_select = [](int, int slot) { select_pool_slot(slot); };
 
-  file_hooks.set_phase = loader_set_phase;
+  file_hooks.set_phase = set_phase;
+  file_hooks.set_silent_activation = loader_silent_activation;
   file_hooks.place_us_box_units = place_us_box_units;
   file_hooks.load_nation_names = load_nation_names;
   file_hooks.nation_name = nation_name;

@@ -31,7 +31,6 @@ enum phase_code : int {
   phase_suez_fleet = 105,    // nested: the fleet that blockades Suez
   phase_murmansk_naval = 246,
   phase_murmansk_air = 247,
-  phase_map_setup = 12345,   // held while the scenario map is being set up
 };
 
 // Changes the state of play; an argument of 0 or less keeps that value. Marks a step for the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/counters.h"
+#include "data/file_hooks.h"
 #include "data/geometry.h"
 #include "data/hex_map.h"
 #include "data/rules.h"
@@ -18,6 +19,7 @@
 #include "play/phases.h"
 #include "play/placement.h"
 #include "play/setup.h"
+#include "play/state.h"
 #include "play_fixture.h"
 #include "ui/event_loop.h"
 #include "ui/state.h"
@@ -299,6 +301,40 @@ TEST_F(NewGame, BothSidesSetUpFromTheScriptsTheySaved) {
   EXPECT_EQ(phase, 4);
   EXPECT_EQ(step, 1);
   for (int n = 1; n < nation_count; ++n) EXPECT_EQ(counters_on_map(n), on_map[n]) << "nation " << n;
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The 1942 set-up activates its minor allies without a word: the activations see the
+// silent flag, the state of play is never set to a stand-in value, and the flag is down after.
+std::vector<std::pair<int, int>> activations_seen;  // (silent_activation, phase) per call
+void (*plain_activation)(int, int) = nullptr;
+
+TEST_F(NewGame, The1942MinorAlliesAreActivatedSilently) {
+  clean_state();
+  screen = {};
+  load_hex_map();
+  load_counters();
+  activations_seen.clear();
+  plain_activation = file_hooks.activate_minor_ally;
+  file_hooks.activate_minor_ally = [](int minor, int major) {
+    activations_seen.emplace_back(silent_activation, phase);
+    plain_activation(minor, major);
+  };
+  scenario = 2;
+  start_setup_phase();
+  file_hooks.activate_minor_ally = plain_activation;
+  ASSERT_EQ(activations_seen.size(), 5u);  // Hungary, Finland, Bulgaria, Rumania; Free French
+  for (auto [silent, phase_then] : activations_seen) {
+    EXPECT_EQ(silent, 1);
+    EXPECT_GE(phase_then, 0);
+    EXPECT_LT(phase_then, 100);
+  }
+  EXPECT_EQ(silent_activation, 0);
 }
 
 }  // namespace
