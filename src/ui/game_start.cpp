@@ -21,6 +21,7 @@
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
 #include "ui/intro.h"
+#include "ui/main_menu.h"
 #include "ui/map_view.h"
 #include "ui/overview.h"
 #include "ui/sound.h"
@@ -37,15 +38,6 @@ namespace {
   const std::string text = std::string("Cannot load the font ") + name + ".\n";
   platform::console_alert(text.c_str());
   platform::process_exit(255);
-}
-
-// Until the main menu exists the game starts a new game at once: the scenario from
-// IV_SCENARIO (1 1939, 2 1942, 3 1944, 4 the campaign), else 1939, both sides human.
-int chosen_scenario() {
-  const char* value = std::getenv("IV_SCENARIO");
-  if (value == nullptr) return 1;
-  const int n = std::atoi(value);
-  return n >= 1 && n <= 4 ? n : 1;
 }
 
 }  // namespace
@@ -77,7 +69,8 @@ int program_main(int argc, char** argv) {
   }
   platform::video_set_mode(platform::video_mode::game_16);
   platform::pcx_show("palette.pcx", 0, 0, true);
-  start_game(start_new_game, nullptr, chosen_scenario(), 0, 0, 0, 0, 0);
+  menu_game_start = start_game;
+  show_main_menu();
   return 0;
 }
 
