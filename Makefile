@@ -5,7 +5,7 @@ BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 4)
 
 # Debian packages the build needs.
-PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra libfreetype-dev xvfb xauth x11-utils x11-apps netpbm
+PACKAGES := cmake ninja-build g++ pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra libfreetype-dev xvfb xauth x11-utils x11-apps xdotool netpbm
 
 .PHONY: all deps configure build run test bench format clean
 

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A real window under a virtual X server: the game starts on its desktop backend, its window
-# appears, and a screenshot of the screen is kept in the build folder (looked at, not compared).
+# appears, "New Game" is clicked, and a screenshot of the screen is kept in the build folder
+# (looked at, not compared).
 # Arguments: the game executable, the data directory, the file the screenshot goes to.
 set -u
 game="$1"
 data="$2"
 shot="$3"
-for tool in xvfb-run xwininfo xwd xwdtopnm pnmtopng; do
+for tool in xvfb-run xwininfo xwd xwdtopnm pnmtopng xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work="$(mktemp -d)"
@@ -27,9 +28,15 @@ for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-# Let the game draw its first screen and present it.
+# The main menu first; "New Game" with its defaults (1939, both sides human) opens the game
+# screen.
 sleep 1
 status=0
+if [ "$found" = 1 ] && kill -0 "$pid" 2>/dev/null; then
+  window=$(xdotool search --name "Wargame 1939-1945" | head -n 1)
+  xdotool mousemove --window "$window" 474 153 click 1
+  sleep 1.5
+fi
 if [ "$found" = 1 ] && kill -0 "$pid" 2>/dev/null; then
   xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$shot" 2>/dev/null || status=1
 else
