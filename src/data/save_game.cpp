@@ -107,8 +107,9 @@ save_fault check_header(const saved_header& h) {
                   h.last_turn <= 32 && h.phasing_side >= 1 && h.phasing_side <= 2 &&
                   h.initiative_side >= 0 && h.initiative_side <= 2 && h.computer_sides >= 0 &&
                   h.computer_sides <= 3 && h.computer_sides_again >= 0 &&
-                  h.computer_sides_again <= 3 && h.scroll_x >= 0 && h.scroll_x < map_cols &&
-                  h.scroll_y >= 0 && h.scroll_y < map_rows &&
+                  h.computer_sides_again <= 3 &&
+                  // The view's origin: 8-pixel units 0..267 of the map picture, hex rows 0..33.
+                  h.scroll_x >= 0 && h.scroll_x <= 267 && h.scroll_y >= 0 && h.scroll_y <= 33 &&
                   ((h.selected_col >= 0 && h.selected_col < map_cols) || h.selected_col == 254 ||
                    h.selected_col == 255) &&
                   ((h.selected_row >= 0 && h.selected_row < map_rows) || h.selected_row == 254 ||

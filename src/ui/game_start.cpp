@@ -85,7 +85,9 @@ bool prepare_game(int mode, const char* save_name, int scenario_code, int comput
   load_hex_map();
   setup_script_sides = (allies_from_file != 0 ? 1 : 0) + (axis_from_file != 0 ? 2 : 0);
   if (mode == start_saved_game) {
-    // A refused file leaves the game as it was: back to the caller (the main menu).
+    // The saved counters are rebuilt on their definitions and spare pools. A refused file
+    // leaves the game as it was: back to the caller (the main menu).
+    load_counters();
     if (!load_game(save_name != nullptr ? save_name : "")) return false;
     game_loaded = 1;
     // The saved game brought its own map style: the pictures follow it.

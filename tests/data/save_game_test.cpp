@@ -212,7 +212,7 @@ TEST_F(saved_games, DamagedFilesAreRefusedWithoutChangingTheGame) {
       {"turn 33", 204, 33, true, save_fault::bad_header},
       {"phasing side 3", 184, 3, true, save_fault::bad_header},
       {"computer sides 4", 217, 4, true, save_fault::bad_header},
-      {"scroll past the map", 871, 51, true, save_fault::bad_header},
+      {"scroll past the map picture", 871, 268, true, save_fault::bad_header},
       {"24 units under construction", pending_count_at, 24, true, save_fault::bad_count},
       {"negative pending count", pending_count_at, -1, true, save_fault::bad_count},
       {"pending unit of kind 9", first_pending_unit_at, 9, false, save_fault::bad_type},

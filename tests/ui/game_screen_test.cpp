@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "data/counters.h"
+#include "data/save_game.h"
 #include "data/saved_globals.h"
+#include "data/teardown.h"
 #include "data/state.h"
 #include "platform/headless.h"
 #include "screen_fixture.h"
@@ -69,6 +72,58 @@ TEST_F(game_screen, NewGameBuildsTheWindowsInOrderWithTheirRectangles) {
   std::uint8_t* first = get_work_buffer(0);
   alloc_work_buffers();
   EXPECT_EQ(get_work_buffer(0), first);
+}
+
+int turn_ends = 0;
+int setups = 0;
+
+TEST_F(game_screen, SavedGameResumesAtItsTurnEndInItsOwnMapStyle) {
+  ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
+  map_style = 1;  // saved in the flat style, with the view far east
+  phasing_side = 1;
+  scroll_x = 200;
+  scroll_y = 20;
+  const std::vector<std::uint8_t> saved = write_saved_game("flat map");
+  {
+    std::ofstream out(user + "/ivsave01.ivg", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(saved.data()), static_cast<std::streamsize>(saved.size()));
+  }
+  free_all_game_data();
+  turn_ends = setups = 0;
+  ui_hooks.end_player_turn = [] { ++turn_ends; };
+  ui_hooks.start_setup_phase = [] { ++setups; };
+  ASSERT_TRUE(set_work_buffer(3));
+  ASSERT_TRUE(prepare_game(start_saved_game, "ivsave01.ivg", 0, 0, 0, 0, 0, 0));
+  EXPECT_EQ(game_loaded, 1);
+  EXPECT_EQ(turn_ends, 1);
+  EXPECT_EQ(setups, 0);
+  EXPECT_EQ(work_buffer_kind, 0);
+  EXPECT_EQ(work_buffer, nullptr);
+  EXPECT_EQ(map_style, 1);
+  EXPECT_EQ(scroll_x, 200);
+  EXPECT_EQ(scroll_y, 20);
+  // The small map and the tactical picture are the flat style's.
+  std::ifstream small(std::string(std::getenv("IV_DATA_DIR")) + "/smallmap.img", std::ios::binary);
+  std::vector<char> flat((std::istreambuf_iterator<char>(small)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(flat.size(), 6555u);
+  EXPECT_TRUE(std::equal(flat.begin(), flat.end(), reinterpret_cast<const char*>(small_map_picture)));
+  std::ifstream tactical(std::string(std::getenv("IV_DATA_DIR")) + "/fullmap.jsf", std::ios::binary);
+  std::vector<char> row(4 * 10);
+  tactical.seekg(20 * 64860 + 4 * 100);
+  tactical.read(row.data(), static_cast<std::streamsize>(row.size()));
+  std::vector<std::uint8_t> block(4 * 10 * 47);
+  ASSERT_EQ(read_map_block(block.data(), 100, 20, 10, 1), 0);
+  // The first row read is the block's top line, stored last.
+  EXPECT_TRUE(std::equal(row.begin(), row.end(), reinterpret_cast<const char*>(block.data()) + 46 * 40));
+  // A damaged file is refused and the game start goes back to its caller.
+  {
+    std::ofstream out(user + "/ivsave02.ivg", std::ios::binary);
+    out << "not a saved game";
+  }
+  free_all_game_data();
+  platform::headless_set_idle_hook([] { post_key('o', 0); });
+  EXPECT_FALSE(prepare_game(start_saved_game, "ivsave02.ivg", 0, 0, 0, 0, 0, 0));
+  platform::headless_set_idle_hook(nullptr);
 }
 
 TEST_F(game_screen, InconsistentNewGameSettingsAreRefused) {
