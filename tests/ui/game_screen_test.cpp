@@ -15,6 +15,7 @@
 #include "data/teardown.h"
 #include "data/state.h"
 #include "platform/headless.h"
+#include "platform/headless_fixture.h"
 #include "screen_fixture.h"
 #include "ui/game_screen.h"
 #include "ui/game_start.h"
@@ -147,6 +148,16 @@ TEST_F(game_screen, InconsistentNewGameSettingsAreRefused) {
   EXPECT_EQ(ai_kind_for_level(5), 3);
   EXPECT_EXIT(prepare_game(start_new_game, nullptr, 1, 1, 0, 0, 0, 0),
               ::testing::ExitedWithCode(255), "");
+}
+
+TEST_F(game_screen, AFontThatCannotBeLoadedEndsTheGameStartWithItsName) {
+  write_user_file("message.fgf", "too short for a font");
+  EXPECT_EXIT(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0),
+              ::testing::ExitedWithCode(255), "");
+  const platform_test::child_result run = platform_test::run_child(
+      [] { prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0); });
+  EXPECT_EQ(run.status, 255);
+  EXPECT_NE(run.output.find("message.fgf"), std::string::npos) << run.output;
 }
 
 TEST_F(game_screen, WorkRecordKeepsItsKindAndRefusesUnknownKinds) {
