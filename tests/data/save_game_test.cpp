@@ -216,6 +216,7 @@ TEST_F(saved_games, DamagedFilesAreRefusedWithoutChangingTheGame) {
       {"scroll past the map", 871, 51, true, save_fault::bad_header},
       {"24 units under construction", pending_count_at, 24, true, save_fault::bad_count},
       {"negative pending count", pending_count_at, -1, true, save_fault::bad_count},
+      {"pending build off the map", pending_count_at + 4, 51, true, save_fault::bad_map},
       {"pending unit of kind 9", first_pending_unit_at, 9, false, save_fault::bad_type},
       {"pending unit of type 5", first_pending_unit_at + 1, 5, false, save_fault::bad_type},
       {"nation status 6", nation_at(3) + 142, 6, false, save_fault::bad_header},
