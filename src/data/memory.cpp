@@ -5,6 +5,21 @@
 #include "data/messages.h"
 
 namespace game {
+namespace {
+
+// Memory that a standard container cannot get ends the game on the path of the game's own
+// records, fatal error 11; a second failure while that path runs ends at once.
+void container_memory_exhausted() {
+  static bool ending = false;
+  if (ending) end_process(255);
+  ending = true;
+  fatal_crit(11);
+}
+
+[[maybe_unused]] const bool container_memory_guarded =
+    (std::set_new_handler(container_memory_exhausted), true);
+
+}  // namespace
 
 std::vector<std::uint8_t> open_file_or_die(const char* name) {
   std::vector<std::uint8_t> bytes;

@@ -11,6 +11,7 @@
 #include "data/byte_io.h"
 #include "data/counters.h"
 #include "data/file_hooks.h"
+#include "data/geometry.h"
 #include "data/hex_map.h"
 #include "data/hooks.h"
 #include "data/line_files.h"
@@ -144,6 +145,7 @@ save_fault parse_saved_game(std::span<const std::uint8_t> bytes, staged_game& ou
     b.record = read_pending_image(in);
     b.unit = read_unit_image(in);
     if (in.short_read) return save_fault::short_file;
+    if (!is_map_position(b.record.col, b.record.row)) return save_fault::bad_map;
     if (b.unit.nationality == 0) return save_fault::bad_nation;
     if (const save_fault f = check_unit(b.unit, false); f != save_fault::none) return f;
     if (b.unit.kind > kind_air) return save_fault::bad_type;

@@ -167,8 +167,10 @@ void load_scenario() {
   if (!check_scenario_types(*file, sizes, error)) refuse(error, name);
   take_scenario_file(*file);
 
-  load_airbases();
+  // The airbases come after the fixed set-up, so that a scenario that starts with France
+  // conquered hands France's airbases to Vichy France.
   setup_scenario_map();
+  load_airbases();
   const int indicator = scenario == 2 ? 2 : scenario == 3 ? 3 : 15;
   file_hooks.show_turn_indicator(indicator);
   if (setup_script_sides & 1) {

@@ -14,6 +14,7 @@
 #include "data/state.h"
 #include "platform/files.h"
 #include "platform/picture.h"
+#include "platform/platform.h"
 #include "platform/video.h"
 
 namespace game {
@@ -229,11 +230,17 @@ void run_setup_script(const char* name) {
     int v[4];
     std::string letters;
     std::string number;
-    if (!parse_script_line(lines[i], v, letters, number)) continue;
+    const bool usable = parse_script_line(lines[i], v, letters, number) && v[0] >= 1 &&
+                        v[0] <= 42 && letters.size() <= 3 && number.size() <= 3;
+    if (!usable) {
+      // A line a script may not hold is left out, and said so for whoever edits scripts.
+      char note[160];
+      std::snprintf(note, sizeof note, "Setup script %s: line %zu skipped\n", name, i + 1);
+      platform::console_print(note);
+      continue;
+    }
     const int n = v[0];
-    if (n < 1 || n > 42) continue;
     if (scenario == 2 && n == 3) continue;  // the US units go to the US Box by themselves
-    if (letters.size() > 3 || number.size() > 3) continue;
     place_script_unit(n, v[1], v[2], v[3], letters.c_str(), number.c_str());
   }
   file_hooks.draw_window(1);

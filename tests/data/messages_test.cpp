@@ -1,6 +1,7 @@
 // The line reader, the fatal-text formatter, the message files and the fatal end.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,14 @@ TEST_F(FatalEndDeathTest, MissingCritfailStillEnds) {
   scratch_data_dir data;
   EXPECT_EXIT(fatal_crit(12), testing::ExitedWithCode(255),
               "Could not open 'critfail.txt' for fail message 12\nAborting");
+}
+
+TEST_F(FatalEndDeathTest, ContainersOutOfMemoryEndThroughFatal11) {
+  scratch_data_dir data;
+  data.write_text("critfail.txt", critfail_with(11, "Out of memory."));
+  const std::new_handler handler = std::get_new_handler();
+  ASSERT_NE(handler, nullptr);
+  EXPECT_EXIT(handler(), testing::ExitedWithCode(255), "^Out of memory\\.\nAborting");
 }
 
 std::vector<std::string> end_steps;

@@ -243,6 +243,18 @@ TEST_F(path_search, TargetlessSupplySearchFindsTheNearestSource) {
   free_path_copy(copy);
 }
 
+TEST_F(path_search, AfricanFrenchSourcesCountForEitherNationOfTheSearch) {
+  // A hex of French North Africa next to the source (15,29), which France holds. Britain is
+  // not allied with France here, so only the second nation of the search can use it.
+  constexpr int france = 1;
+  land(15, 29, france);
+  land(16, 29, 30);
+  EXPECT_EQ(supply_source_distance(france, france, 16, 29), 1);
+  EXPECT_EQ(supply_source_distance(britain, france, 16, 29), 1);
+  EXPECT_EQ(supply_source_distance(britain, britain, 16, 29), 100);
+  EXPECT_EQ(supply_source_distance(france, britain, 16, 29), 1);
+}
+
 TEST_F(path_search, PlannerFollowsTheRulesAndKeepsWithinSevenWaypoints) {
   const std::array<int, 1> none{};
   unit_plan* plan = plan_ai_move(germany, germany, 10, 12, 13, 12, 3, none, none, 0, 6);

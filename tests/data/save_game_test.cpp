@@ -19,6 +19,7 @@
 #include "data/state.h"
 #include "game_files_fixture.h"
 #include "platform/files.h"
+#include "platform/headless.h"
 
 namespace game {
 namespace {
@@ -215,6 +216,7 @@ TEST_F(saved_games, DamagedFilesAreRefusedWithoutChangingTheGame) {
       {"scroll past the map picture", 871, 268, true, save_fault::bad_header},
       {"24 units under construction", pending_count_at, 24, true, save_fault::bad_count},
       {"negative pending count", pending_count_at, -1, true, save_fault::bad_count},
+      {"pending build off the map", pending_count_at + 4, 51, true, save_fault::bad_map},
       {"pending unit of kind 9", first_pending_unit_at, 9, false, save_fault::bad_type},
       {"pending unit of type 5", first_pending_unit_at + 1, 5, false, save_fault::bad_type},
       {"nation status 6", nation_at(3) + 142, 6, false, save_fault::bad_header},
@@ -301,6 +303,9 @@ TEST_F(saved_games, NewSavesTakeTheFirstFreeSlotAndTheListNamesEachFile) {
   ASSERT_TRUE(save_game());
   EXPECT_TRUE(platform::file_exists("ivsave01.ivg", platform::file_area::user));
 
+  file = platform::file_open_write("ivsavexy.ivg");  // not a name the game gives a save
+  platform::file_write(file, bytes.data(), bytes.size());
+  ASSERT_TRUE(platform::file_close(file));
   const save_file_list list = find_save_files();
   ASSERT_EQ(list.names.size(), 4u);
   EXPECT_EQ(list.texts[0], "New Save Game File");
@@ -320,6 +325,38 @@ TEST_F(saved_games, ASaveThatCannotBeWrittenKeepsTheOldFileAndSaysSo) {
   std::vector<std::uint8_t> kept;
   ASSERT_TRUE(platform::file_load("ivsave05.ivg", kept, platform::file_area::user));
   EXPECT_EQ(kept, old_bytes);
+
+  // The disk fills up in the middle of the write over the old file.
+  std::strcpy(save_file_name.data(), "ivsave05.ivg");
+  platform::headless_set_write_limit(1000);
+  EXPECT_FALSE(save_game());
+  platform::headless_set_write_limit(-1);
+  EXPECT_EQ(shown.back(), "Game not saved");
+  ASSERT_TRUE(platform::file_load("ivsave05.ivg", kept, platform::file_area::user));
+  EXPECT_EQ(kept, old_bytes);
+}
+
+TEST_F(saved_games, TheDescriptionKeptFromTheLastSaveIsOfferedElseTheTargetsOwn) {
+  static std::string offered;
+  file_hooks.ask_yes_no = [](const char*) { return true; };  // overwrite the current file
+  file_hooks.edit_text = [](const char*, std::string& text, int) {
+    offered = text;
+    return true;
+  };
+  const std::vector<std::uint8_t> old_save = write_saved_game("the old text");
+  platform::file_handle* file = platform::file_open_write("ivsave03.ivg");
+  platform::file_write(file, old_save.data(), old_save.size());
+  ASSERT_TRUE(platform::file_close(file));
+  std::strcpy(save_file_name.data(), "ivsave03.ivg");
+  std::strcpy(save_description.data(), "kept from the last save");
+  ASSERT_TRUE(save_game());
+  EXPECT_EQ(offered, "kept from the last save");
+  file = platform::file_open_write("ivsave03.ivg");  // back to the old file
+  platform::file_write(file, old_save.data(), old_save.size());
+  ASSERT_TRUE(platform::file_close(file));
+  save_description = {};
+  ASSERT_TRUE(save_game());
+  EXPECT_EQ(offered, "the old text");
 }
 
 }  // namespace

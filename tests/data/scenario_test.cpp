@@ -18,6 +18,8 @@ namespace {
 
 using testing_support::game_files_test;
 
+bool names_read = false;
+
 // 1939-like: Germany at war with Poland; France (group 1) with a slot above 3, Germany with a
 // later set, Poland (group 7) with build entries that a minor's record ignores.
 std::unique_ptr<scenario_file> fixture() {
@@ -173,6 +175,8 @@ TEST_F(scenarios, The1942And1944SetUpsTakeControlFilesAndStatuses) {
   EXPECT_EQ(france_fall_turns, 3);
   EXPECT_EQ(vichy_state, 0);  // Vichy France is alive and neutral in 1942
   EXPECT_EQ(phase, 1);        // the activations ran at phase 12345, then it came back
+  EXPECT_EQ(count(nation_table[40].airbases), 3);  // France starts conquered: Vichy's bases
+  EXPECT_EQ(nation_table[1].airbases, nullptr);
 
   write_scenario(3, *fixture());
   free_all_game_data();
@@ -186,6 +190,8 @@ TEST_F(scenarios, The1942And1944SetUpsTakeControlFilesAndStatuses) {
   EXPECT_EQ(nation_table[41].controller, 2);
   EXPECT_EQ(nation_table[5].brp_total, 151 + 45);
   EXPECT_EQ(sw_sac, 5);
+  EXPECT_EQ(count(nation_table[40].airbases), 3);
+  EXPECT_EQ(nation_table[1].airbases, nullptr);
 }
 
 TEST_F(scenarios, DamagedFilesStopWithAFatalErrorNamingTheField) {
@@ -239,8 +245,9 @@ TEST_F(scenarios, DamagedFilesStopWithAFatalErrorNamingTheField) {
   data.write("39scen.bin", bytes);
   EXPECT_EXIT(load_scenario(), testing::ExitedWithCode(255),
               "Scenario field 'scen last_turn' \\(-\\) is missing from 39scen.bin");
-  // The nation is named by its name when the table has one.
-  file_hooks.nation_name = [](int n) { return n == 5 ? "Germany" : nullptr; };
+  // The nation is named by its name: the name table is read before the file.
+  file_hooks.load_nation_names = [] { names_read = true; };
+  file_hooks.nation_name = [](int n) { return n == 5 && names_read ? "Germany" : nullptr; };
   auto f = fixture();
   f->nations[1].setup_air = 31;
   write_scenario(1, *f);

@@ -148,7 +148,15 @@ TEST_F(setup_scripts, LinesAScriptMayNotUseAreSkipped) {
              "5 5 0 0 L 31\n"             // bridgeheads are not placed by scripts
              "5 1 3 1 L 31\n"             // a replacement the pools do not hold
              "5 1 1 2 L 31\n");           // the one good line
+  testing::internal::CaptureStdout();
   run_setup_script("script5.144");
+  const std::string log = testing::internal::GetCapturedStdout();
+  for (int line = 2; line <= 7; ++line) {  // the lines not of the script's form
+    SCOPED_TRACE(line);
+    EXPECT_NE(log.find("Setup script script5.144: line " + std::to_string(line) + " skipped\n"),
+              std::string::npos);
+  }
+  EXPECT_EQ(log.find("line 13 "), std::string::npos);
   EXPECT_EQ(stack_of(20, 11), "5:1/0 ");
   EXPECT_EQ(pool_count(5), germany_pool - 1);
   EXPECT_EQ(pool_count(3), us_pool);
@@ -190,6 +198,7 @@ TEST_F(setup_scripts, NewScriptsTakeTheFirstUnusedNumberAndOneScriptNeedsNoChoic
     return titles.size() == 3 && titles[2] == "Another" ? 2 : -1;
   };
   write_file("script7.2440", "not a script of this extension\n");
+  write_file("scriptab.244", "not a numbered script\n");
   setup_script_name(name, 3, 1);
   EXPECT_EQ(name, "script2.244");
 }
