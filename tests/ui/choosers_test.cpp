@@ -263,4 +263,26 @@ TEST_F(choosers, MessageBoxOverAListChooserRestoresBothScreens) {
   EXPECT_EQ(saved_window_list, nullptr);
 }
 
+// A grid raised over a list chooser (by Q's planning routine): the chooser's Done is still Done.
+void ask_mission_grid() {
+  static const char* cols[] = {"Air", "Sea"};
+  static const char* rows[] = {"", "Mission"};
+  std::uint8_t selection[1] = {1};
+  choose_grid_one(2, 1, selection, cols, rows, "Air mission");
+}
+
+TEST_F(choosers, AGridOverAListChooserLeavesTheChoosersDoneButton) {
+  ui_hooks.choose_allied_strategy = ask_mission_grid;
+  const char* list[] = {"Paris", "Rome", "Berlin"};
+  post_key('Q', 0);                               // the grid opens over the chooser
+  post_key('o', 0);                               // Okay of the grid
+  post_mouse_click(1, 1, 320, list_row_y(3, 3));  // a click on the chooser's Done
+  ai_driven = 1;                                  // whatever happens, the loop ends with the queue
+  std::int16_t first = 1;
+  std::int16_t last = 3;
+  EXPECT_EQ(choose_from_list("Capitals", list, 3, first, last), 0);
+  EXPECT_EQ(event_queue, nullptr);
+  EXPECT_EQ(dialog_kind, 0);
+}
+
 }  // namespace
