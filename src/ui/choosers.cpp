@@ -178,14 +178,16 @@ int choose_from_list(const char* title, const char* const* entries, int count,
 
     int answer = dialog_answer;
     if (more && answer == n) {
-      first = static_cast<std::int16_t>(first + page_rows_later + (prev ? 0 : 1));
-      int end = std::min(first + page_rows_later - 1, count);
+      // A page that began off the usual steps still pages within the list.
+      int start = std::min(first + page_rows_later + (prev ? 0 : 1), count);
+      int end = std::min(start + page_rows_later - 1, count);
       if (end == count - 1) end = count;
+      first = static_cast<std::int16_t>(start);
       last = static_cast<std::int16_t>(end);
       continue;
     }
     if (prev && answer == 1) {
-      int start = first - page_rows_later;
+      int start = std::max(first - page_rows_later, 2);
       int end = std::min(start + page_rows_later - 1, count);
       if (start == 2) start = 1;
       if (end == count - 1) end = count;

@@ -98,6 +98,7 @@ modal_frame open_modal(bool chooser) {
   frame.outer_line_count = dialog_line_count;
   frame.outer_alt_font = use_alt_font;
   frame.outer_answer = dialog_answer;
+  frame.outer_value = dialog_value;
   slot = window_list;
   window_list = nullptr;
   return frame;
@@ -113,6 +114,7 @@ void close_modal(const modal_frame& frame) {
   dialog_line_count = frame.outer_line_count;
   use_alt_font = frame.outer_alt_font;
   dialog_answer = frame.outer_answer;
+  dialog_value = frame.outer_value;  // a grid keeps its column count here
   quit_flag = 0;
   if (dialog_kind == dialog_none && phase_title_stale != 0) {
     phase_title_stale = 0;

@@ -18,6 +18,7 @@ struct modal_frame {
   std::int32_t outer_line_count = 0;
   std::int32_t outer_alt_font = 0;
   std::int32_t outer_answer = 0;
+  std::int32_t outer_value = 0;  // a list chooser's Done id, a number chooser's number
 };
 
 // Moves window_list into the family's slot and empties it.

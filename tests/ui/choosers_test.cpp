@@ -86,6 +86,32 @@ TEST_F(choosers, ListDoneKeyEmptyListAndAStalePage) {
   post_mouse_click(1, 1, 320, list_row_y(2, 1));
   EXPECT_EQ(choose_from_list("Units", entries.data(), 5, first, last), 5);
 
+  // Paging from a page that does not start where paging puts pages stays within the list.
+  make_entries(30);
+  struct odd_page {
+    const char* name;
+    std::int16_t first, last;
+    int rows, row;  // the paging row clicked on the odd page
+    int first_after, last_after, rows_after;
+  } odd_pages[] = {
+      {"back from 5..10", 5, 10, 8, 0, 1, 12, 13},
+      {"on from 20..21", 20, 21, 4, 3, 30, 30, 2},
+  };
+  ai_driven = 1;  // a click that misses ends the chooser instead of waiting
+  for (const odd_page& c : odd_pages) {
+    SCOPED_TRACE(c.name);
+    first = c.first;
+    last = c.last;
+    post_mouse_click(1, 1, 320, list_row_y(c.rows, c.row));
+    post_mouse_click(1, 1, 320, list_row_y(c.rows_after, c.rows_after));  // Done
+    EXPECT_EQ(choose_from_list("Units", entries.data(), 30, first, last), 0);
+    EXPECT_EQ(first, c.first_after);
+    EXPECT_EQ(last, c.last_after);
+    EXPECT_EQ(event_queue, nullptr);
+  }
+  ai_driven = 0;
+  make_entries(5);
+
   // A computer-driven chooser with nothing posted returns Done, not a stale answer.
   dialog_answer = 3;
   ai_driven = 1;
@@ -235,6 +261,28 @@ TEST_F(choosers, MessageBoxOverAListChooserRestoresBothScreens) {
   EXPECT_EQ(dialog_kind, 0);
   EXPECT_EQ(chooser_window_list, nullptr);
   EXPECT_EQ(saved_window_list, nullptr);
+}
+
+// A grid raised over a list chooser (by Q's planning routine): the chooser's Done is still Done.
+void ask_mission_grid() {
+  static const char* cols[] = {"Air", "Sea"};
+  static const char* rows[] = {"", "Mission"};
+  std::uint8_t selection[1] = {1};
+  choose_grid_one(2, 1, selection, cols, rows, "Air mission");
+}
+
+TEST_F(choosers, AGridOverAListChooserLeavesTheChoosersDoneButton) {
+  ui_hooks.choose_allied_strategy = ask_mission_grid;
+  const char* list[] = {"Paris", "Rome", "Berlin"};
+  post_key('Q', 0);                               // the grid opens over the chooser
+  post_key('o', 0);                               // Okay of the grid
+  post_mouse_click(1, 1, 320, list_row_y(3, 3));  // a click on the chooser's Done
+  ai_driven = 1;                                  // whatever happens, the loop ends with the queue
+  std::int16_t first = 1;
+  std::int16_t last = 3;
+  EXPECT_EQ(choose_from_list("Capitals", list, 3, first, last), 0);
+  EXPECT_EQ(event_queue, nullptr);
+  EXPECT_EQ(dialog_kind, 0);
 }
 
 }  // namespace

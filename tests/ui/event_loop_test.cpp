@@ -180,6 +180,19 @@ TEST_F(loop, EscAsksBeforeTheGameEnds) {
         for (;;) event_loop_pass(lamp_busy);
       },
       ::testing::ExitedWithCode(255), "");
+  // The window's close button asks the same question: No goes on, Yes ends the game.
+  ASSERT_TRUE(platform::headless_load_script("close\nwait 100\nkey n\n"));
+  for (int i = 0; i < 50; ++i) event_loop_pass(lamp_busy);
+  EXPECT_EQ(exit_question_open, 0);
+  EXPECT_EQ(dialog_kind, 0);
+  EXPECT_FALSE(platform::platform_take_close_request());  // the loop took it
+  EXPECT_EXIT(
+      {
+        // Past the second-request window of the layer, which would end the run by itself.
+        platform::headless_load_script("wait 4000\nclose\nwait 100\nkey y\n");
+        for (;;) event_loop_pass(lamp_busy);
+      },
+      ::testing::ExitedWithCode(255), "");
 }
 
 std::vector<std::string> queued;  // what the queued choices and hex clicks reached
@@ -278,6 +291,30 @@ std::vector<std::int64_t> prompt_times;  // and when
 void record_prompt(int, int, int) {
   prompts.push_back(prompt_text.data());
   prompt_times.push_back(platform::clock_ms());
+}
+
+TEST_F(loop, OnlyAPassWithNothingToDoPausesForInput) {
+  struct pass_case {
+    const char* name;
+    int queued_keys;  // 'b' events in the queue
+    int step_pending;
+    int idles;  // pauses of the one pass
+  } cases[] = {
+      {"nothing to do", 0, 0, 1},
+      {"a queued key", 1, 0, 0},
+      {"more queued after this one", 2, 0, 0},
+      {"a computer step", 0, 1, 0},
+  };
+  for (const pass_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < c.queued_keys; ++i) post_key('b', 0);
+    ai_step_pending = static_cast<std::uint8_t>(c.step_pending);
+    bool lamp_busy = false;
+    std::uint64_t before = platform::platform_statistics().idles;
+    event_loop_pass(lamp_busy);
+    EXPECT_EQ(platform::platform_statistics().idles - before, static_cast<std::uint64_t>(c.idles));
+    clear_event_queue();
+  }
 }
 
 TEST_F(loop, IdleNoticeAfterAMinuteOncePerStretchWithAComputerSide) {

@@ -1,13 +1,15 @@
 // The window kit: click routing in window order, button fall-through, toggles, scroll bars.
+#include "ui/windows.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "ui/state.h"
-#include "ui/windows.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -89,6 +91,30 @@ TEST_F(windows, PushButtonPausesAndToggleFlipsAtOnce) {
   dispatch_click(1, 110, 20);
   EXPECT_EQ(find_button(5, 2)->pressed, 0);
   EXPECT_EQ(clicks.size(), 3u);
+}
+
+TEST_F(windows, CheckMarksAreReadOnceAndAShortOrMissingFileStopsTheGame) {
+  load_check_mark();
+  const std::uint8_t* mark = check_mark;
+  ASSERT_NE(mark, nullptr);
+  ui_test::write_file(root + "/data/checksel.img", 128, 0x55);
+  load_check_mark();  // every grid asks again: the same image, not a new block
+  EXPECT_EQ(check_mark, mark);
+  EXPECT_EQ(check_mark[127], 0x33);
+
+  EXPECT_EXIT(
+      {
+        check_mark = nullptr;
+        ui_test::write_file(root + "/data/checksel.img", 100, 0x33);
+        load_check_mark();
+      },
+      ::testing::ExitedWithCode(255), "");
+  EXPECT_EXIT(
+      {
+        menu_check_mark = nullptr;  // there is no "checkse2.img" here
+        load_menu_check_mark();
+      },
+      ::testing::ExitedWithCode(255), "");
 }
 
 TEST_F(windows, ScrollThumbPlacement) {
