@@ -1,6 +1,7 @@
 // The operations of the actions menu: entry points the menu and the hot keys reach.
 #include "play/actions.h"
 
+#include "play/hooks.h"
 #include "ui/state.h"
 
 namespace game {
@@ -19,6 +20,9 @@ void install_action_hooks() {
   ui_hooks.start_combine_air = start_combine_air;
   ui_hooks.start_combine_naval = start_combine_naval;
   ui_hooks.recall_grants = recall_grants;
+  // The BRP-base editor sets the computer's spending limits again through the table the
+  // computer opponent fills.
+  ui_hooks.set_spending_limits = [] { play_hooks.set_spending_limits(); };
 }
 
 }  // namespace game

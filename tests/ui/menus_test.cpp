@@ -2,6 +2,7 @@
 // leaves the screen as it found it; the actions reach their operations; the economy editors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,54 @@ TEST_F(menus, TheTablesMenuTakesTheWindowsAwayWhileAChartIsUp) {
   ASSERT_NE(window_list, nullptr);
   EXPECT_EQ(window_list->id, 20);
   close_window(20);
+}
+
+TEST_F(menus, TheAlliedStrategicWarfarePageShowsTheUnitedStatesFromTurn12) {
+  // Flags of one colour each, so that the page shows which were drawn where.
+  static std::vector<std::uint8_t> flags[6];
+  for (int n = 0; n < 6; ++n) {
+    flags[n].assign(1120, static_cast<std::uint8_t>(0x11 * (n + 1)));
+    flag_pictures[static_cast<std::size_t>(n)] = flags[n].data();
+  }
+  struct flag_case {
+    const char* name;
+    int turn;
+    int britain_x;  // the left edge of Britain's flag
+    bool usa;
+  } cases[] = {{"turn 11: Britain alone", 11, 250, false},
+               {"turn 12: Britain and the U.S.A.", 12, 225, true}};
+  for (const flag_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    turn_number = c.turn;
+    page_shown().clear();
+    pages_waited() = 0;
+    show_allied_sw();
+    ASSERT_FALSE(page_shown().empty());
+    EXPECT_EQ(colour_at(page_shown(), c.britain_x + 10, 140), 2);
+    EXPECT_EQ(colour_at(page_shown(), 320, 140) == 3, c.usa);
+  }
+  flag_pictures = {};
+}
+
+TEST_F(menus, AMissingPageFontOrChartIsFatal) {
+  struct fatal_case {
+    const char* name;
+    const char* removed;
+    void (*open)();
+  } cases[] = {
+      {"the special conditions without simple09.fgf", "simple09.fgf", [] { show_special_conditions(); }},
+      {"the SR list without regal18.fgf", "regal18.fgf", [] { show_sr_list(); }},
+      {"a chart without its picture", "table1.tab", [] {
+         post_mouse_click(1, 1, 320, list_row_y(10, 0));
+         show_tables_menu(1, 1);
+       }},
+  };
+  for (const fatal_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(root + "/data/" + c.removed);
+    EXPECT_EXIT(c.open(), ::testing::ExitedWithCode(255), "");
+    menus_test::write_font(root + "/data/" + c.removed);
+  }
 }
 
 int called = 0;
