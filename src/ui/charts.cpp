@@ -37,12 +37,6 @@ void call(void (*routine)()) {
   if (routine != nullptr) routine();
 }
 
-int count_list(const unit_node* node) {
-  int n = 0;
-  for (; node != nullptr; node = node->next) ++n;
-  return n;
-}
-
 void print_text(int x, int y, const std::string& text) { print_at(x, y, text.c_str()); }
 
 // One name of a relation list, wrapping into a new column after 8 lines.
@@ -122,56 +116,18 @@ void draw_status_header() {
 void draw_nation_column(int n) {
   int b = 105 * (n - 1);
   draw_flag(n, b + 27, 184);
-  const nation_record& r = nation_table[static_cast<std::size_t>(n)];
   platform::text_select_font(info_font);
   platform::video_set_colour(0);
   platform::text_set_alignment(-1, -1);
-  int x = b + 25;
   int y = 195;
-  auto line = [&](const std::string& text) {
-    print_text(x, y, text);
-    y += 8;
-  };
-  line(std::string("Nation: ") + nation_display_name(n));
-  if (r.status == status_conquered) {
-    line("Status: Conquered");
-    line("BRP Total: " + std::to_string(r.brp_base / 2));
-    return;
-  }
-  line("BRP Base: " + std::to_string(r.brp_base));
-  line("BRP Total: " + std::to_string(r.brp_total));
-  line("Spending Limit: " + std::to_string(r.spending_limit));
-  line("Spent This Turn: " + std::to_string(r.spent));
-  line("Growth Rate: " + std::to_string(r.growth_rate) + "%");
-  line(nation_status_text(n));
-  y += 8;
-  line("Allowable Builds");
-  if (n == 3 && us_builds_shown() == 0) return;
-  for (int slot = 0; slot < pool_slot_count; ++slot) {
-    const unit_node* first = r.slots[static_cast<std::size_t>(slot)];
-    if (first == nullptr || first->kind != kind_ground || first->type_rec == nullptr) continue;
-    const counter_type& t = *first->type_rec;
-    std::string what;
-    std::string factors = std::to_string(t.factors);
-    std::string pair = factors + "-" + std::to_string(t.movement);
-    switch (t.ground_class) {
-      case class_infantry: what = pair + " Infantry"; break;
-      case class_armor: what = pair + " Armor"; break;
-      case class_airborne: what = pair + " Airborne"; break;
-      default: what = factors + " Replacement"; break;
+  for (const column_line& line : nation_column_lines(n)) {
+    if (line.count.empty()) {
+      print_text(b + 25, y, line.text);
+    } else {
+      print_text(b + 25, y, line.count);
+      print_text(b + 42, y, line.text);
     }
-    print_text(x, y, std::to_string(count_list(first)));
-    print_text(b + 42, y, what);
     y += 8;
-  }
-  if (r.air_left != 0) {
-    print_text(x, y, std::to_string(r.air_left));
-    print_at(b + 42, y, "Air Left");
-    y += 8;
-  }
-  if (r.naval_left != 0) {
-    print_text(x, y, std::to_string(r.naval_left));
-    print_at(b + 42, y, "Naval Left");
   }
 }
 

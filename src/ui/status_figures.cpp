@@ -143,6 +143,46 @@ int us_builds_shown() {
   return relation_nibble(united_states, britain) == 2 && turn_number >= 13 ? 1 : 0;
 }
 
+std::vector<column_line> nation_column_lines(int n) {
+  std::vector<column_line> lines;
+  const nation_record& r = nation(n);
+  auto line = [&lines](const std::string& text) { lines.push_back({"", text}); };
+  line(std::string("Nation: ") + nation_display_name(n));
+  if (r.status == status_conquered) {
+    line("Status: Conquered");
+    line("BRP Total: " + std::to_string(r.brp_base / 2));
+    return lines;
+  }
+  line("BRP Base: " + std::to_string(r.brp_base));
+  line("BRP Total: " + std::to_string(r.brp_total));
+  line("Spending Limit: " + std::to_string(r.spending_limit));
+  line("Spent This Turn: " + std::to_string(r.spent));
+  line("Growth Rate: " + std::to_string(r.growth_rate) + "%");
+  line(nation_status_text(n));
+  line("");
+  line("Allowable Builds");
+  if (n == united_states && us_builds_shown() == 0) return lines;
+  for (const unit_node* first : r.slots) {
+    if (first == nullptr || first->kind != kind_ground || first->type_rec == nullptr) continue;
+    const counter_type& t = *first->type_rec;
+    std::string factors = std::to_string(t.factors);
+    std::string pair = factors + "-" + std::to_string(t.movement);
+    std::string what;
+    switch (t.ground_class) {
+      case class_infantry: what = pair + " Infantry"; break;
+      case class_armor: what = pair + " Armor"; break;
+      case class_airborne: what = pair + " Airborne"; break;
+      default: what = factors + " Replacement"; break;
+    }
+    int count = 0;
+    for (const unit_node* u = first; u != nullptr; u = u->next) ++count;
+    lines.push_back({std::to_string(count), what});
+  }
+  if (r.air_left != 0) lines.push_back({std::to_string(r.air_left), "Air Left"});
+  if (r.naval_left != 0) lines.push_back({std::to_string(r.naval_left), "Naval Left"});
+  return lines;
+}
+
 std::vector<coloured_line> special_condition_lines() {
   std::vector<coloured_line> lines;
   if (ussr_may_declare != 0 && !mutually_at_war(ussr, germany)) {

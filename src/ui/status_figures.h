@@ -35,6 +35,14 @@ const char* nation_status_text(int nation);
 // 1 when the United States column lists its builds (at war beside Britain from turn 13).
 int us_builds_shown();
 
+// One line of a major's column of the nation status chart: the count of a build line (""
+// for the others) and its text; a line with neither is the gap before "Allowable Builds".
+struct column_line {
+  std::string count;
+  std::string text;
+};
+std::vector<column_line> nation_column_lines(int nation);
+
 // One line of a page in its colour.
 struct coloured_line {
   std::string text;

@@ -241,6 +241,16 @@ TEST_F(menus, TheDevelopersPageOpensOnlyInDeveloperMode) {
   EXPECT_EQ(toggles, 1);
   EXPECT_EQ(event_queue, nullptr);
 
+  // "Screen Dump" writes the screen into the user directory; a full disk is fatal.
+  post_mouse_click(1, 1, 320, list_row_y(8, 5));
+  post_mouse_click(1, 1, 320, list_row_y(8, 7));
+  post_key('d', 0);
+  handle_hot_key(0, scan_f8);
+  EXPECT_TRUE(std::filesystem::exists(root + "/user/scrdump.pcx"));
+  platform::headless_set_write_limit(0);
+  EXPECT_EXIT(dump_screen(), ::testing::ExitedWithCode(255), "");
+  platform::headless_set_write_limit(-1);
+
   // The h key works the same switch, outside developer mode only.
   debug_mode = 0;
   handle_hot_key('h', 0);

@@ -194,6 +194,60 @@ TEST_F(figures, ChartTotalsAndStatusLinesReadTheLowNibble) {
   EXPECT_EQ(allied, 40);
 }
 
+std::vector<std::string> texts_of(const std::vector<column_line>& lines) {
+  std::vector<std::string> out;
+  for (const column_line& l : lines) out.push_back(l.count.empty() ? l.text : l.count + " " + l.text);
+  return out;
+}
+
+TEST_F(figures, NationStatusColumns) {
+  counter_type infantry{nullptr, 2, 3, class_infantry};
+  counter_type armor{nullptr, 4, 5, class_armor};
+  counter_type replacement{nullptr, 1, 0, class_replacement};
+  counter_type fleet{nullptr, 9, 0, 0};
+  unit_node inf2{}, inf1{}, arm{}, rep{}, sea{};
+  inf1 = {kind_ground, 0, 3, 3, &infantry};
+  inf2 = inf1;
+  inf1.next = &inf2;
+  arm = {kind_ground, 1, 3, 3, &armor};
+  rep = {kind_ground, 2, 3, 3, &replacement};
+  sea = {kind_naval, 3, 3, 3, &fleet};
+  nation_record& us = nation_table[3];
+  us.slots[0] = &inf1;
+  us.slots[1] = &arm;
+  us.slots[2] = &rep;
+  us.slots[3] = &sea;
+  us.brp_base = 101;
+  us.brp_total = 120;
+  us.spending_limit = 60;
+  us.spent = 7;
+  us.growth_rate = 20;
+  us.air_left = 5;
+
+  // Before the United States is at war beside Britain its column lists no builds.
+  turn_number = 14;
+  std::vector<std::string> neutral = {"Nation: United States", "BRP Base: 101", "BRP Total: 120",
+                                      "Spending Limit: 60",    "Spent This Turn: 7",
+                                      "Growth Rate: 20%",      "Status: Neutral", "",
+                                      "Allowable Builds"};
+  EXPECT_EQ(texts_of(nation_column_lines(3)), neutral);
+
+  us.relations[2] = relation_allied;
+  std::vector<std::string> at_war = neutral;
+  at_war[6] = "Status: Allied";
+  for (const char* l : {"2 2-3 Infantry", "1 4-5 Armor", "1 1 Replacement", "5 Air Left"}) {
+    at_war.push_back(l);
+  }
+  EXPECT_EQ(texts_of(nation_column_lines(3)), at_war);
+
+  // A conquered major: its name, its status and half its BRP base.
+  us.status = status_conquered;
+  EXPECT_EQ(texts_of(nation_column_lines(3)),
+            (std::vector<std::string>{"Nation: United States", "Status: Conquered",
+                                      "BRP Total: 50"}));
+  us = nation_record{};
+}
+
 TEST_F(figures, LongRelationListsWrapAtTheirOwnTop) {
   for (int i = 7; i <= 16; ++i) nation_table[1].relations[i] = relation_at_war;
   nation_table[1].relations[42] = relation_at_war;  // 42 only when it stands alone
