@@ -182,8 +182,8 @@ void draw_diplomacy_column(int n) {
   top += 12;
   y = top;
   line = 0;
+  // The conquered nations stand in the heading's colour.
   platform::text_select_font(info_font);
-  platform::video_set_colour(12);
   if (list_conquered_nations(n, x, y, line, width, top) == 0) print_at(x, y, "Nobody");
   chart_x = x + 78;
 }
