@@ -70,10 +70,14 @@ int list_nations(Test passes, int& x, int& y, int& line, int& width, int wrap_y)
 
 const char* front_option_text(int option) {
   switch (option) {
-    case option_offensive: return "Offensive";
-    case option_pass: return "Pass";
-    case option_attrition: return "Attrition";
-    default: return "";
+    case option_offensive:
+      return "Offensive";
+    case option_pass:
+      return "Pass";
+    case option_attrition:
+      return "Attrition";
+    default:
+      return "";
   }
 }
 
@@ -85,8 +89,9 @@ void draw_status_header() {
   platform::text_select_font(info_font);
   platform::video_set_colour(0);
   platform::text_set_alignment(-1, -1);
-  print_text(27, 96, "Total Axis BRPS: " + std::to_string(axis) +
-                         "         Total Allied BRPS: " + std::to_string(allied));
+  print_text(27, 96,
+             "Total Axis BRPS: " + std::to_string(axis) +
+                 "         Total Allied BRPS: " + std::to_string(allied));
   print_at(400, 96, initiative_side == 2 ? "Initiative - Axis" : "Initiative - Allies");
   print_at(27, 104, "Country");
   platform::text_set_alignment(0, -1);
@@ -161,7 +166,8 @@ void draw_diplomacy_column(int n) {
   platform::text_select_font(info_font);
   platform::video_set_colour(1);
   int written = list_related_nations(n, x, y, line, width, 1, top);
-  int last = written == 0 ? 138 : (line == 0 ? top + relation_line_step * 7 : y - relation_line_step);
+  int last =
+      written == 0 ? 138 : (line == 0 ? top + relation_line_step * 7 : y - relation_line_step);
 
   top = last + 20;
   heading(x, top, "Allied With:", "_________");
@@ -220,11 +226,16 @@ const char* chart_file_name(int choice) {
 }
 
 void show_tables_menu(int, int) {
-  static constexpr const char* entries[] = {
-      "Air Combat Modifiers", "Attrition Table",    "BRP Cost Chart",
-      "Combat Results Table", "Counter Legend",     "Interception Table",
-      "Map Legend",           "Minor Country Forces Table", "Naval Combat Modifiers",
-      "Terrain Effects Chart"};
+  static constexpr const char* entries[] = {"Air Combat Modifiers",
+                                            "Attrition Table",
+                                            "BRP Cost Chart",
+                                            "Combat Results Table",
+                                            "Counter Legend",
+                                            "Interception Table",
+                                            "Map Legend",
+                                            "Minor Country Forces Table",
+                                            "Naval Combat Modifiers",
+                                            "Terrain Effects Chart"};
   const char* title = "Tables Menu";
   std::int16_t first = 1;
   std::int16_t last = 10;
@@ -292,10 +303,14 @@ void toggle_hex_control() {
 
 void show_developer_info() {
   static constexpr const char* seasons[] = {"Spring ", "Summer ", "Fall ", "Winter "};
-  static constexpr const char* entries[] = {
-      "Allied Priorities",      "Axis Priorities",         "Allied Immediate Goals",
-      "Axis Immediate Goals",   "Allied Spending Limits",  "Axis Spending Limits",
-      "Toggle Drawing of Hex Control", "Screen Dump"};
+  static constexpr const char* entries[] = {"Allied Priorities",
+                                            "Axis Priorities",
+                                            "Allied Immediate Goals",
+                                            "Axis Immediate Goals",
+                                            "Allied Spending Limits",
+                                            "Axis Spending Limits",
+                                            "Toggle Drawing of Hex Control",
+                                            "Screen Dump"};
   std::string title = std::string("Developers' Info [") + seasons[((turn_number % 4) + 4) % 4] +
                       std::to_string(1939 + turn_number / 4) + "]";
   std::int16_t first = 1;
@@ -303,19 +318,32 @@ void show_developer_info() {
   for (;;) {
     int choice = choose_from_list(title.c_str(), entries, 8, first, last);
     switch (choice) {
-      case 1: call(ui_hooks.report_allied_priorities); break;
-      case 2: call(ui_hooks.report_axis_priorities); break;
-      case 3: call(ui_hooks.report_allied_immediate_goals); break;
-      case 4: call(ui_hooks.report_axis_immediate_goals); break;
+      case 1:
+        call(ui_hooks.report_allied_priorities);
+        break;
+      case 2:
+        call(ui_hooks.report_axis_priorities);
+        break;
+      case 3:
+        call(ui_hooks.report_allied_immediate_goals);
+        break;
+      case 4:
+        call(ui_hooks.report_axis_immediate_goals);
+        break;
       case 5:
       case 6:
         if (ui_hooks.show_side_spending_limits != nullptr) {
           ui_hooks.show_side_spending_limits(choice == 5 ? 1 : 2);
         }
         break;
-      case 7: toggle_hex_control(); break;
-      case 8: dump_screen(); break;
-      default: return;
+      case 7:
+        toggle_hex_control();
+        break;
+      case 8:
+        dump_screen();
+        break;
+      default:
+        return;
     }
   }
 }

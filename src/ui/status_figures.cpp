@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "data/file_hooks.h"
-#include "data/text_lines.h"
 #include "data/records.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
+#include "data/text_lines.h"
 
 namespace game {
 
@@ -125,8 +125,7 @@ void side_brp_totals(int& axis, int& allied) {
   if (soviet_with_west) allied += nation(ussr).brp_total;
   if (turn_number >= 13 &&
       (relation_nibble(united_states, britain) == 2 ||
-       relation_nibble(france, united_states) == 2 ||
-       relation_nibble(ussr, united_states) == 2)) {
+       relation_nibble(france, united_states) == 2 || relation_nibble(ussr, united_states) == 2)) {
     allied += nation(united_states).brp_total;
   }
 }
@@ -169,10 +168,18 @@ std::vector<column_line> nation_column_lines(int n) {
     std::string pair = factors + "-" + std::to_string(t.movement);
     std::string what;
     switch (t.ground_class) {
-      case class_infantry: what = pair + " Infantry"; break;
-      case class_armor: what = pair + " Armor"; break;
-      case class_airborne: what = pair + " Airborne"; break;
-      default: what = factors + " Replacement"; break;
+      case class_infantry:
+        what = pair + " Infantry";
+        break;
+      case class_armor:
+        what = pair + " Armor";
+        break;
+      case class_airborne:
+        what = pair + " Airborne";
+        break;
+      default:
+        what = factors + " Replacement";
+        break;
     }
     int count = 0;
     for (const unit_node* u = first; u != nullptr; u = u->next) ++count;
@@ -224,11 +231,16 @@ std::vector<coloured_line> special_condition_lines() {
 char victory_text_key() {
   bool transfer = siberian_transfer != 0;
   switch (scenario) {
-    case 1: return transfer ? '3' : '2';
-    case 2: return transfer ? '5' : '4';
-    case 3: return '6';
-    case 4: return transfer ? '8' : '7';
-    default: return 0;
+    case 1:
+      return transfer ? '3' : '2';
+    case 2:
+      return transfer ? '5' : '4';
+    case 3:
+      return '6';
+    case 4:
+      return transfer ? '8' : '7';
+    default:
+      return 0;
   }
 }
 
@@ -246,18 +258,48 @@ std::vector<std::string> victory_text_lines(std::span<const std::uint8_t> text, 
 }
 
 const objective_entry page_objectives[3][objectives_per_front] = {
-    {{"Astrakhan", 42, 17}, {"Dnepropetrovsk", 33, 16}, {"Grozny", 42, 20},
-     {"Kharkov", 34, 14}, {"Krakow", 24, 15}, {"Leningrad", 29, 3}, {"Lvov", 26, 15},
-     {"Maikop", 37, 20}, {"Riga", 26, 7}, {"Moscow", 34, 7}, {"Smolensk", 31, 9},
-     {"Stalingrad", 39, 13}, {"Stockholm", 24, 4}, {"Warsaw", 25, 12}},
-    {{"Antwerp", 14, 11}, {"Berlin", 20, 11}, {"Birmingham", 11, 9}, {"Bonn", 16, 13},
-     {"Breslau", 23, 14}, {"Budapest", 23, 18}, {"Essen", 17, 12}, {"Leipzig", 19, 13},
-     {"Lyons", 14, 18}, {"London", 12, 10}, {"Manchester", 12, 8}, {"Marseilles", 13, 21},
-     {"Oslo", 20, 2}, {"Paris", 13, 14}},
-    {{"Alexandria", 31, 37}, {"Athens", 26, 29}, {"Belgrade", 23, 21}, {"Genoa", 16, 20},
-     {"Gibraltar", 4, 26}, {"Istanbul", 29, 25}, {"Madrid", 6, 21}, {"Malta", 19, 32},
-     {"Mosul", 41, 30}, {"Milan", 16, 19}, {"Ploesti", 27, 21}, {"Rome", 18, 24},
-     {"Suez", 33, 38}, {"Tripoli", 18, 34}},
+    {{"Astrakhan", 42, 17},
+     {"Dnepropetrovsk", 33, 16},
+     {"Grozny", 42, 20},
+     {"Kharkov", 34, 14},
+     {"Krakow", 24, 15},
+     {"Leningrad", 29, 3},
+     {"Lvov", 26, 15},
+     {"Maikop", 37, 20},
+     {"Riga", 26, 7},
+     {"Moscow", 34, 7},
+     {"Smolensk", 31, 9},
+     {"Stalingrad", 39, 13},
+     {"Stockholm", 24, 4},
+     {"Warsaw", 25, 12}},
+    {{"Antwerp", 14, 11},
+     {"Berlin", 20, 11},
+     {"Birmingham", 11, 9},
+     {"Bonn", 16, 13},
+     {"Breslau", 23, 14},
+     {"Budapest", 23, 18},
+     {"Essen", 17, 12},
+     {"Leipzig", 19, 13},
+     {"Lyons", 14, 18},
+     {"London", 12, 10},
+     {"Manchester", 12, 8},
+     {"Marseilles", 13, 21},
+     {"Oslo", 20, 2},
+     {"Paris", 13, 14}},
+    {{"Alexandria", 31, 37},
+     {"Athens", 26, 29},
+     {"Belgrade", 23, 21},
+     {"Genoa", 16, 20},
+     {"Gibraltar", 4, 26},
+     {"Istanbul", 29, 25},
+     {"Madrid", 6, 21},
+     {"Malta", 19, 32},
+     {"Mosul", 41, 30},
+     {"Milan", 16, 19},
+     {"Ploesti", 27, 21},
+     {"Rome", 18, 24},
+     {"Suez", 33, 38},
+     {"Tripoli", 18, 34}},
 };
 
 }  // namespace game

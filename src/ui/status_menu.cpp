@@ -83,8 +83,8 @@ void draw_sw_counters(int first_total, int second_total, int in_box, bool first_
 }
 
 // The entries of the six majors in the economy editors; choice n is nation n.
-constexpr const char* editor_majors[] = {"France",  "Britain", "United States",
-                                         "Russia",  "Germany", "Italy"};
+constexpr const char* editor_majors[] = {"France", "Britain", "United States",
+                                         "Russia", "Germany", "Italy"};
 
 std::int16_t scaled(int value, int percent) {
   return static_cast<std::int16_t>(std::clamp(value * percent / 100, -field_limit, field_limit));
@@ -95,9 +95,8 @@ std::int16_t scaled(int value, int percent) {
 // --- Status menu ---
 
 void show_status_menu(int, int) {
-  static constexpr const char* entries[] = {"BRP List",           "DoW List", "SW List",
-                                            "Special Conditions", "SR List",
-                                            "Victory & Objectives"};
+  static constexpr const char* entries[] = {
+      "BRP List", "DoW List", "SW List", "Special Conditions", "SR List", "Victory & Objectives"};
   std::int16_t first = 1;
   std::int16_t last = 6;
   for (;;) {
@@ -106,8 +105,12 @@ void show_status_menu(int, int) {
     platform::mouse_set_visible(false);
     if (choice != 1) play_sound("chart.raw");
     switch (choice) {
-      case 1: show_nation_status(); break;
-      case 2: show_diplomatic_status(); break;
+      case 1:
+        show_nation_status();
+        break;
+      case 2:
+        show_diplomatic_status();
+        break;
       case 3:
         if (phasing_side == 1) {
           show_allied_sw();
@@ -115,9 +118,15 @@ void show_status_menu(int, int) {
           show_german_sw();
         }
         break;
-      case 4: show_special_conditions(); break;
-      case 5: show_sr_list(); break;
-      default: show_victory_objectives(); break;
+      case 4:
+        show_special_conditions();
+        break;
+      case 5:
+        show_sr_list();
+        break;
+      default:
+        show_victory_objectives();
+        break;
     }
     platform::mouse_set_visible(true);
   }
@@ -253,9 +262,8 @@ void show_actions_menu(int, int) {
     show_message("You are already performing an action");
     return;
   }
-  std::vector<const char*> entries = {"Place Airbase",       "Split Air Unit",
-                                      "Combine Air Units",   "Combine Naval Units",
-                                      "Recall Lend-Lease Grant"};
+  std::vector<const char*> entries = {"Place Airbase", "Split Air Unit", "Combine Air Units",
+                                      "Combine Naval Units", "Recall Lend-Lease Grant"};
   bool developer = debug_mode != 0;
   if (developer) entries.push_back("Change AI Values");
   entries.push_back("Change Map Size");
@@ -267,17 +275,32 @@ void show_actions_menu(int, int) {
   // Without developer mode the map entries move up one place.
   if (!developer && choice >= 6) ++choice;
   switch (choice) {
-    case 1: call(ui_hooks.start_place_airbase); break;
-    case 2: call(ui_hooks.start_break_up_air); break;
-    case 3: call(ui_hooks.start_combine_air); break;
-    case 4: call(ui_hooks.start_combine_naval); break;
-    case 5: call(ui_hooks.recall_grants); break;
-    case 6: show_developer_info(); break;
-    case 7: call(ui_hooks.toggle_overview); break;
+    case 1:
+      call(ui_hooks.start_place_airbase);
+      break;
+    case 2:
+      call(ui_hooks.start_break_up_air);
+      break;
+    case 3:
+      call(ui_hooks.start_combine_air);
+      break;
+    case 4:
+      call(ui_hooks.start_combine_naval);
+      break;
+    case 5:
+      call(ui_hooks.recall_grants);
+      break;
+    case 6:
+      show_developer_info();
+      break;
+    case 7:
+      call(ui_hooks.toggle_overview);
+      break;
     case 8:
       if (ui_hooks.toggle_relief_map != nullptr) ui_hooks.toggle_relief_map(2, 1);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -292,8 +315,8 @@ void modify_growth_percentages() {
     nation_record& r = nation_table[static_cast<std::size_t>(n)];
     // Built by joining, never formatted: the percent signs are part of the text.
     std::string title = std::string("Growth Percentage for ") + nation_display_name(n);
-    std::string text = "Enter a Percentage from 0% to 100% (Default Growth " +
-                       std::to_string(r.growth_rate) + ")";
+    std::string text =
+        "Enter a Percentage from 0% to 100% (Default Growth " + std::to_string(r.growth_rate) + ")";
     // The chooser starts at the rate in force, so Done without a change keeps it.
     int start = std::min<int>(r.growth_rate, 100);
     int chosen = choose_number(title.c_str(), text.c_str(), 100, start);
@@ -309,8 +332,8 @@ void modify_brp_base() {
     if (n < 1 || n > major_count) return;
     nation_record& r = nation_table[static_cast<std::size_t>(n)];
     std::string title = std::string("BRP Base for ") + nation_display_name(n);
-    std::string text = "Enter a Percentage from 0% to 200% (default BRP Base " +
-                       std::to_string(r.brp_base) + ")";
+    std::string text =
+        "Enter a Percentage from 0% to 200% (default BRP Base " + std::to_string(r.brp_base) + ")";
     // The chooser starts at 100 %: Done without a change scales nothing.
     int percent = choose_number(title.c_str(), text.c_str(), 200, 100);
     if (percent == 100) continue;

@@ -35,7 +35,8 @@ inline void write_font(const std::string& path) {
     if (c != 0) bytes[194 + 8 * c] = 0xF8;
   }
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // The screen as it was when the open page first waited (empty: no page waited).
@@ -56,7 +57,7 @@ inline void close_page_hook() {
 }
 
 inline const char* test_name(int n) {
-  static const char* names[] = {"",        "France",  "Britain", "United States",
+  static const char* names[] = {"",         "France",  "Britain", "United States",
                                 "U.S.S.R.", "Germany", "Italy"};
   return n >= 1 && n <= 6 ? names[n] : "Minor";
 }

@@ -32,9 +32,9 @@ TEST_F(menus, EveryStatusPageShowsAndPutsTheScreenBack) {
     int entry;
     int inside_x, inside_y;  // a point of the page's grey box
   } cases[] = {
-      {"BRP List", 1, 20, 300},         {"DoW List", 2, 20, 420},
-      {"SW List", 3, 400, 200},         {"Special Conditions", 4, 480, 300},
-      {"SR List", 5, 370, 400},         {"Victory & Objectives", 6, 200, 330},
+      {"BRP List", 1, 20, 300}, {"DoW List", 2, 20, 420},
+      {"SW List", 3, 400, 200}, {"Special Conditions", 4, 480, 300},
+      {"SR List", 5, 370, 400}, {"Victory & Objectives", 6, 200, 330},
   };
   for (const page_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,8 +92,10 @@ TEST_F(menus, ChartsShowTheirPictureCentredAndPutTheScreenBack) {
     int style;
     int colour;  // the picture's colour, seen at the centre and at the corner (270, 215)
   } cases[] = {
-      {"Air Combat Modifiers", 1, 1, 1},     {"Combat Results Table", 4, 1, 5},
-      {"Map Legend, flat", 7, 1, 8},         {"Map Legend, relief", 7, 2, 12},
+      {"Air Combat Modifiers", 1, 1, 1},
+      {"Combat Results Table", 4, 1, 5},
+      {"Map Legend, flat", 7, 1, 8},
+      {"Map Legend, relief", 7, 2, 12},
       {"Minor Country Forces (full screen)", 8, 1, 9},
       {"Terrain Effects Chart", 10, 1, 11},
   };
@@ -170,9 +172,11 @@ TEST_F(menus, AMissingPageFontOrChartIsFatal) {
     const char* removed;
     void (*open)();
   } cases[] = {
-      {"the special conditions without simple09.fgf", "simple09.fgf", [] { show_special_conditions(); }},
+      {"the special conditions without simple09.fgf", "simple09.fgf",
+       [] { show_special_conditions(); }},
       {"the SR list without regal18.fgf", "regal18.fgf", [] { show_sr_list(); }},
-      {"a chart without its picture", "table1.tab", [] {
+      {"a chart without its picture", "table1.tab",
+       [] {
          post_mouse_click(1, 1, 320, list_row_y(10, 0));
          show_tables_menu(1, 1);
        }},
@@ -195,17 +199,23 @@ TEST_F(menus, ActionsReachTheirOperations) {
   ui_hooks.start_combine_naval = [] { record(4); };
   ui_hooks.recall_grants = [] { record(5); };
   ui_hooks.toggle_overview = [] { record(7); };
-  ui_hooks.toggle_relief_map = [](int style, int redraw) { record(style == 2 && redraw == 1 ? 8 : -1); };
+  ui_hooks.toggle_relief_map = [](int style, int redraw) {
+    record(style == 2 && redraw == 1 ? 8 : -1);
+  };
   struct action_case {
     const char* name;
     int developer;
     int row;
     int expected;
   } cases[] = {
-      {"Place Airbase", 0, 0, 1},          {"Split Air Unit", 0, 1, 2},
-      {"Combine Air Units", 0, 2, 3},      {"Combine Naval Units", 0, 3, 4},
-      {"Recall Lend-Lease Grant", 0, 4, 5}, {"Change Map Size", 0, 5, 7},
-      {"Change Map Color", 0, 6, 8},       {"Done", 0, 7, 0},
+      {"Place Airbase", 0, 0, 1},
+      {"Split Air Unit", 0, 1, 2},
+      {"Combine Air Units", 0, 2, 3},
+      {"Combine Naval Units", 0, 3, 4},
+      {"Recall Lend-Lease Grant", 0, 4, 5},
+      {"Change Map Size", 0, 5, 7},
+      {"Change Map Color", 0, 6, 8},
+      {"Done", 0, 7, 0},
       {"Change Map Size after the developers' entry", 1, 6, 7},
       {"Change Map Color after the developers' entry", 1, 7, 8},
   };
@@ -275,18 +285,16 @@ TEST_F(menus, GrowthEditorStartsAtTheRateInForce) {
     std::vector<std::pair<int, int>> presses;  // (mouse button, y)
     int expected;
   } cases[] = {
-      {"Done at once keeps it", 15, {}, 15},
-      {"one down", 15, {{1, minus_y}}, 14},
-      {"ten up", 15, {{2, plus_y}}, 25},
-      {"down to 0", 5, {{2, minus_y}}, 0},
+      {"Done at once keeps it", 15, {}, 15},      {"one down", 15, {{1, minus_y}}, 14},
+      {"ten up", 15, {{2, plus_y}}, 25},          {"down to 0", 5, {{2, minus_y}}, 0},
       {"never past 100", 95, {{2, plus_y}}, 100},
   };
   for (const growth_case& c : cases) {
     SCOPED_TRACE(c.name);
     nation_table[2].growth_rate = static_cast<std::uint8_t>(c.rate);
     std::string title = "Growth Percentage for Britain";
-    std::string text = "Enter a Percentage from 0% to 100% (Default Growth " +
-                       std::to_string(c.rate) + ")";
+    std::string text =
+        "Enter a Percentage from 0% to 100% (Default Growth " + std::to_string(c.rate) + ")";
     int x = number_button_x(title, text);
     post_mouse_click(1, 1, 320, list_row_y(6, 1));
     for (auto [button, y] : c.presses) post_mouse_click(button, 1, x, y);
@@ -310,10 +318,17 @@ TEST_F(menus, BrpEditorScalesBaseTotalAndLimit) {
     int limits_set;
   } cases[] = {
       {"Done at once changes nothing", 45, 51, 33, {}, 45, 51, 33, 0},
-      {"50 % halves, odd values truncated", 45, 51, 33,
-       {{2, minus_y}, {2, minus_y}, {2, minus_y}, {2, minus_y}, {2, minus_y}}, 22, 25, 16, 1},
-      {"0 % sets them to 0", 45, 51, 33, std::vector<std::pair<int, int>>(10, {2, minus_y}),
-       0, 0, 0, 1},
+      {"50 % halves, odd values truncated",
+       45,
+       51,
+       33,
+       {{2, minus_y}, {2, minus_y}, {2, minus_y}, {2, minus_y}, {2, minus_y}},
+       22,
+       25,
+       16,
+       1},
+      {"0 % sets them to 0", 45, 51, 33, std::vector<std::pair<int, int>>(10, {2, minus_y}), 0, 0,
+       0, 1},
       {"200 % stops at the field's limit", 20000, 30000, 100,
        std::vector<std::pair<int, int>>(10, {2, plus_y}), 32767, 32767, 200, 1},
   };
@@ -325,8 +340,8 @@ TEST_F(menus, BrpEditorScalesBaseTotalAndLimit) {
     r.brp_total = static_cast<std::int16_t>(c.total);
     r.spending_limit = static_cast<std::int16_t>(c.limit);
     std::string title = "BRP Base for Germany";
-    std::string text = "Enter a Percentage from 0% to 200% (default BRP Base " +
-                       std::to_string(c.base) + ")";
+    std::string text =
+        "Enter a Percentage from 0% to 200% (default BRP Base " + std::to_string(c.base) + ")";
     int x = number_button_x(title, text);
     post_mouse_click(1, 1, 320, list_row_y(6, 4));
     for (auto [button, y] : c.presses) post_mouse_click(button, 1, x, y);

@@ -1,5 +1,7 @@
 // The figures of the status pages and charts, the victory-conditions reader, and the pages
 // that must leave the game as they found it.
+#include "ui/status_figures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "data/records.h"
 #include "menus_fixture.h"
 #include "ui/charts.h"
-#include "ui/status_figures.h"
 #include "ui/status_menu.h"
 
 namespace {
@@ -25,7 +26,9 @@ class figures : public menus_test::menus {
     menus_test::menus::TearDown();
   }
 
-  void set_controller(int col, int row, int nation) { set_hex_controller(hex_map[col][row], nation); }
+  void set_controller(int col, int row, int nation) {
+    set_hex_controller(hex_map[col][row], nation);
+  }
   void make_objective(int col, int row, int controller) {
     hex_map[col][row].terrain |= terrain_objective;
     set_controller(col, row, controller);
@@ -72,8 +75,11 @@ TEST_F(figures, VictoryTextReader) {
       {"no key at all", text, 0, {}, 0},
       {"an empty file", {}, '2', {}, 0},
       {"a CR before the LF is not text", bytes_of("4\r\nline\r\n"), '4', {"line", "line"}, 1},
-      {"a long line is cut to 98", bytes_of("6\n" + long_line + "\n"), '6',
-       {std::string(98, 'x'), std::string(98, 'x')}, 1},
+      {"a long line is cut to 98",
+       bytes_of("6\n" + long_line + "\n"),
+       '6',
+       {std::string(98, 'x'), std::string(98, 'x')},
+       1},
   };
   for (const reader_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,12 +106,12 @@ TEST_F(figures, VictoryTextReader) {
 }
 
 TEST_F(figures, ObjectivesCountAndColourByTheirController) {
-  align(1, 1);   // France
-  align(5, 2);   // Germany
-  align(20, 5);  // an Allied minor
-  make_objective(13, 14, 1);   // Paris, French
-  make_objective(20, 11, 5);   // Berlin, German
-  make_objective(14, 11, 5);   // Antwerp, German with an Allied bridgehead
+  align(1, 1);                // France
+  align(5, 2);                // Germany
+  align(20, 5);               // an Allied minor
+  make_objective(13, 14, 1);  // Paris, French
+  make_objective(20, 11, 5);  // Berlin, German
+  make_objective(14, 11, 5);  // Antwerp, German with an Allied bridgehead
   add_unit(14, 11, kind_bridgehead, 0);
   make_objective(14, 18, 40);  // Lyons, Vichy
   make_objective(6, 21, 20);   // Madrid, an Allied minor: neither side
@@ -196,7 +202,8 @@ TEST_F(figures, ChartTotalsAndStatusLinesReadTheLowNibble) {
 
 std::vector<std::string> texts_of(const std::vector<column_line>& lines) {
   std::vector<std::string> out;
-  for (const column_line& l : lines) out.push_back(l.count.empty() ? l.text : l.count + " " + l.text);
+  for (const column_line& l : lines)
+    out.push_back(l.count.empty() ? l.text : l.count + " " + l.text);
   return out;
 }
 
@@ -226,10 +233,10 @@ TEST_F(figures, NationStatusColumns) {
 
   // Before the United States is at war beside Britain its column lists no builds.
   turn_number = 14;
-  std::vector<std::string> neutral = {"Nation: United States", "BRP Base: 101", "BRP Total: 120",
-                                      "Spending Limit: 60",    "Spent This Turn: 7",
-                                      "Growth Rate: 20%",      "Status: Neutral", "",
-                                      "Allowable Builds"};
+  std::vector<std::string> neutral = {
+      "Nation: United States", "BRP Base: 101",    "BRP Total: 120",  "Spending Limit: 60",
+      "Spent This Turn: 7",    "Growth Rate: 20%", "Status: Neutral", "",
+      "Allowable Builds"};
   EXPECT_EQ(texts_of(nation_column_lines(3)), neutral);
 
   us.relations[2] = relation_allied;
@@ -242,9 +249,9 @@ TEST_F(figures, NationStatusColumns) {
 
   // A conquered major: its name, its status and half its BRP base.
   us.status = status_conquered;
-  EXPECT_EQ(texts_of(nation_column_lines(3)),
-            (std::vector<std::string>{"Nation: United States", "Status: Conquered",
-                                      "BRP Total: 50"}));
+  EXPECT_EQ(
+      texts_of(nation_column_lines(3)),
+      (std::vector<std::string>{"Nation: United States", "Status: Conquered", "BRP Total: 50"}));
   us = nation_record{};
 }
 
