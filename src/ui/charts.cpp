@@ -98,18 +98,9 @@ void draw_status_header() {
   print_at(283, 104, "Eastern");
   print_at(393, 104, "Western");
   print_at(503, 104, "Mediterranean");
-  static constexpr int axis_majors[] = {5, 6};
-  static constexpr int allied_majors[] = {1, 2, 3, 4};
-  std::vector<int> majors;
-  if (phasing_side == 2) {
-    majors.assign(std::begin(axis_majors), std::end(axis_majors));
-  } else {
-    majors.assign(std::begin(allied_majors), std::end(allied_majors));
-  }
   int y = 104;
-  for (int n : majors) {
+  for (int n : front_option_majors()) {
     const nation_record& r = nation_table[static_cast<std::size_t>(n)];
-    if (r.status == status_conquered) continue;
     y += 8;
     platform::text_set_alignment(-1, -1);
     print_at(27, y, nation_display_name(n));

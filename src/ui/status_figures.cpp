@@ -142,6 +142,21 @@ int us_builds_shown() {
   return relation_nibble(united_states, britain) == 2 && turn_number >= 13 ? 1 : 0;
 }
 
+std::vector<int> front_option_majors() {
+  static constexpr int axis_majors[] = {germany, italy};
+  static constexpr int allied_majors[] = {france, britain, united_states, ussr};
+  std::vector<int> majors;
+  auto take = [&majors](int n) {
+    if (!conquered(n)) majors.push_back(n);
+  };
+  if (phasing_side == 2) {
+    for (int n : axis_majors) take(n);
+  } else {
+    for (int n : allied_majors) take(n);
+  }
+  return majors;
+}
+
 std::vector<column_line> nation_column_lines(int n) {
   std::vector<column_line> lines;
   const nation_record& r = nation(n);

@@ -35,6 +35,10 @@ const char* nation_status_text(int nation);
 // 1 when the United States column lists its builds (at war beside Britain from turn 13).
 int us_builds_shown();
 
+// The majors of the phasing side whose front options the chart's header lists: Germany and
+// Italy, or France, Britain, the United States and the Soviet Union; none conquered.
+std::vector<int> front_option_majors();
+
 // One line of a major's column of the nation status chart: the count of a build line (""
 // for the others) and its text; a line with neither is the gap before "Allowable Builds".
 struct column_line {

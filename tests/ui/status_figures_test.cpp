@@ -247,8 +247,16 @@ TEST_F(figures, NationStatusColumns) {
   }
   EXPECT_EQ(texts_of(nation_column_lines(3)), at_war);
 
-  // A conquered major: its name, its status and half its BRP base.
+  // The header lists the front options of the phasing side's majors that still stand.
+  phasing_side = 1;
+  EXPECT_EQ(front_option_majors(), (std::vector<int>{1, 2, 3, 4}));
+  phasing_side = 2;
+  EXPECT_EQ(front_option_majors(), (std::vector<int>{5, 6}));
+  phasing_side = 1;
+
+  // A conquered major: its name, its status and half its BRP base; no header line.
   us.status = status_conquered;
+  EXPECT_EQ(front_option_majors(), (std::vector<int>{1, 2, 4}));
   EXPECT_EQ(
       texts_of(nation_column_lines(3)),
       (std::vector<std::string>{"Nation: United States", "Status: Conquered", "BRP Total: 50"}));
