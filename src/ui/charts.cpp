@@ -127,6 +127,11 @@ void draw_nation_column(int n) {
   }
 }
 
+// The y of the lowest line of a relation list of `written` names (1 at least) from `top`.
+int lowest_line(int top, int written) {
+  return top + relation_line_step * (std::clamp(written, 1, relation_column_lines) - 1);
+}
+
 // One heading with its underline, centred on x.
 void heading(int x, int y, const char* text, const char* underline) {
   platform::text_select_font(message_font);
@@ -157,8 +162,8 @@ void draw_diplomacy_column(int n) {
   platform::text_select_font(info_font);
   platform::video_set_colour(1);
   int written = list_related_nations(n, x, y, line, width, 1, top);
-  int last =
-      written == 0 ? 138 : (line == 0 ? top + relation_line_step * 7 : y - relation_line_step);
+  // The next block starts below the longest sub-column of the list.
+  int last = written == 0 ? 138 : lowest_line(top, written);
 
   top = last + 20;
   heading(x, top, "Allied With:", "_________");
@@ -168,11 +173,8 @@ void draw_diplomacy_column(int n) {
   platform::text_select_font(info_font);
   platform::video_set_colour(12);
   written = list_related_nations(n, x, y, line, width, 2, top);
-  if (written == 0) {
-    print_at(x, y, "Nobody");
-    y += relation_line_step;
-  }
-  last = line == 0 && written != 0 ? top + relation_line_step * 7 : y - relation_line_step;
+  if (written == 0) print_at(x, y, "Nobody");
+  last = lowest_line(top, written);
 
   top = last + 20;
   heading(x, top, "Conquered:", "________");
