@@ -9,6 +9,7 @@
 #include "data/saved_globals.h"
 #include "data/state.h"
 #include "data/text_lines.h"
+#include "ui/map_view.h"
 
 namespace game {
 
@@ -196,9 +197,7 @@ std::vector<column_line> nation_column_lines(int n) {
         what = factors + " Replacement";
         break;
     }
-    int count = 0;
-    for (const unit_node* u = first; u != nullptr; u = u->next) ++count;
-    lines.push_back({std::to_string(count), what});
+    lines.push_back({std::to_string(count_list(first)), what});
   }
   if (r.air_left != 0) lines.push_back({std::to_string(r.air_left), "Air Left"});
   if (r.naval_left != 0) lines.push_back({std::to_string(r.naval_left), "Naval Left"});
