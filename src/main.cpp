@@ -6,8 +6,10 @@
 #include "ai/operations/step_dispatch.h"
 #include "ai/strategy/areas.h"
 #include "combat/combat_hooks.h"
+#include "play/actions.h"
 #include "play/install.h"
 #include "ui/game_start.h"
+#include "ui/status_menu.h"
 #include "ui/ui_hooks.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +21,7 @@ int main(int argc, char** argv) {
   game::install_strategy_hooks();
   game::install_operations_hooks();
   game::register_ai_step_dispatch();
+  game::install_menu_hooks();
+  game::install_action_hooks();
   platform::process_exit(game::program_main(argc, argv));
 }

@@ -219,7 +219,7 @@ void draw_list_title(int window_id, int x1, int y1) {
 
 // --- Number chooser ---
 
-int choose_number(const char* title, const char* text, int maximum) {
+int choose_number(const char* title, const char* text, int maximum, int start) {
   modal_frame frame = open_modal(true);
   dialog_kind = dialog_number_building;
   int w = font_width(message_font, title) + 20;
@@ -230,7 +230,7 @@ int choose_number(const char* title, const char* text, int maximum) {
   dialog_data = text;
   // A negative maximum (nothing to give) allows only 0.
   dialog_line_count = std::max(maximum, 0);
-  dialog_value = 0;
+  dialog_value = std::clamp(start, 0, dialog_line_count);
   dialog_kind = dialog_number;
   create_window(1, 320 - w / 2, 197, w - w / 2 + 319, 282, 7, ignore_click, draw_number_dialog);
   int q = 3 * w / 4;

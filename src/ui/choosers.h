@@ -12,8 +12,9 @@ int choose_from_list(const char* title, const char* const* entries, int count,
 void press_list_entry(int button_id, int mouse_button);
 void draw_list_title(int window_id, int x1, int y1);
 
-// The chosen number 0..maximum, starting from 0.
-int choose_number(const char* title, const char* text, int maximum);
+// The chosen number 0..maximum, starting from `start` (brought into range; 0 for every
+// chooser but the economy editors, which start at the figure in force).
+int choose_number(const char* title, const char* text, int maximum, int start = 0);
 void press_number_button(int button_id, int mouse_button);
 void draw_number_dialog(int window_id, int x1, int y1);
 void draw_number_value();

@@ -15,6 +15,8 @@ struct ui_hook_table {
   void (*start_combine_air)() = nullptr;        // F5
   void (*start_place_airbase)() = nullptr;      // F6
   void (*save_setup_file)() = nullptr;          // Shift-F7 in the set-up
+  void (*start_combine_naval)() = nullptr;      // actions menu
+  void (*recall_grants)() = nullptr;            // actions menu
 
   // Computer opponent.
   void (*run_ai_step)() = nullptr;  // the step dispatcher; clears ai_step_pending first
@@ -24,6 +26,12 @@ struct ui_hook_table {
   void (*choose_axis_strategy)() = nullptr;
   void (*rechoose_axis_strategy)() = nullptr;
   void (*update_axis_priorities)() = nullptr;
+  void (*set_spending_limits)() = nullptr;      // after the BRP-base editor
+  void (*show_side_spending_limits)(int side) = nullptr;  // developers' page
+  void (*report_allied_priorities)() = nullptr;           // developers' page
+  void (*report_axis_priorities)() = nullptr;
+  void (*report_allied_immediate_goals)() = nullptr;
+  void (*report_axis_immediate_goals)() = nullptr;
   int (*get_build_nation)() = nullptr;
   int (*pool_slot_is_air)(int nation, int slot) = nullptr;
   void (*pool_slot_select)(int nation, int slot) = nullptr;

@@ -109,4 +109,8 @@ constinit std::int32_t first_animation = 1;
 constinit std::int32_t intro_skipped = 0;
 constinit std::int32_t fade_level = 0;
 
+constinit int simple_font = 0;
+constinit int block_font = 0;
+constinit std::int32_t chart_x = 35;
+
 }  // namespace game

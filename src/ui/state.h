@@ -157,4 +157,9 @@ extern std::int32_t intro_skipped;
 // Brightness of the eyes picture, percent 0..100.
 extern std::int32_t fade_level;
 
+// --- Status pages and charts ---
+extern int simple_font;  // "simple09.fgf": special conditions, SR list, objectives
+extern int block_font;   // "block05.fgf": the victory conditions text
+extern std::int32_t chart_x;  // left edge of the diplomatic chart's next column (35 at rest)
+
 }  // namespace game

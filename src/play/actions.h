@@ -1,0 +1,16 @@
+// The operations of the actions menu and of their hot keys, which any player may start at
+// any time; so far each does only the least its callers rely on (nothing).
+#pragma once
+
+namespace game {
+
+void start_place_airbase();
+void start_break_up_air();
+void start_combine_air();
+void start_combine_naval();
+void recall_grants();
+
+// Start-up: points the actions menu and the hot keys F4, F5 and F6 at these operations.
+void install_action_hooks();
+
+}  // namespace game
