@@ -315,6 +315,7 @@ void install_game_screen_hooks() {
     platform::text_free_all_fonts();
     info_font = message_font = fixed_message_font = 0;
     panel_font = prompt_font = title_font = 0;
+    simple_font = block_font = 0;  // the status pages load theirs again on next use
   };
   data_hooks.free_screen_records = [] {
     free_phase_names();
