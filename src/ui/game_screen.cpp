@@ -13,6 +13,7 @@
 #include "data/memory.h"
 #include "data/messages.h"
 #include "data/saved_globals.h"
+#include "data/setup_script.h"
 #include "data/state.h"
 #include "data/teardown.h"
 #include "data/text_lines.h"
@@ -48,8 +49,7 @@ void default_draw(int, int, int) {}
 // --- Windows ---
 
 void open_map_window() {
-  // The palette picture holds the game colours (the game's reload of its palette).
-  platform::pcx_show("palette.pcx", 0, 0, true);
+  reload_palette();
   map_style = 2;
   overview_mode = 1;
   open_map_files();
