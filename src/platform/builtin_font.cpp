@@ -1,5 +1,5 @@
 // The layer's own text font: 5 x 7 glyphs with a descender row, drawn twice their size in
-// 12 x 16 cells, built into the game font format at start-up.
+// 8 x 16 cells, built into the game font format at start-up.
 #include <array>
 #include <vector>
 
@@ -111,30 +111,29 @@ constexpr std::array<glyph, 95> glyphs = {{
 
 }  // namespace
 
-// The font as a file of the game's format: A = 2, B = 16 (cells of 2 bytes x 16 rows), widths
-// 12 (10 pixels of glyph and 2 of spacing), heights 16; glyph rows doubled both ways, with the
-// baseline on cell row 13, so "A" has 2 blank rows below it.
+// The font as a file of the game's format: A = 1, B = 16 (cells of 1 byte x 16 rows), widths
+// 8 (one blank column, 5 of glyph, 2 of spacing), heights 16; glyph rows doubled in height,
+// with the baseline on cell row 13, so "A" has 2 blank rows below it.
 std::vector<std::uint8_t> builtin_font_file() {
-  constexpr int cell = 32;
+  constexpr int cell = 16;
   std::vector<std::uint8_t> file(194 + 96 * cell, 0);
-  file[0] = 2;
+  file[0] = 1;
   file[1] = 16;
   for (int c = 0; c < 96; ++c) {
-    file[static_cast<std::size_t>(2 + c)] = 12;
+    file[static_cast<std::size_t>(2 + c)] = 8;
     file[static_cast<std::size_t>(98 + c)] = 16;
   }
   for (std::size_t g = 0; g < glyphs.size(); ++g) {
     std::uint8_t* cell_bytes = file.data() + 194 + g * cell;
     for (int r = 0; r < 8; ++r) {
       const char* row = glyphs[g][static_cast<std::size_t>(r)];
-      unsigned bits = 0;  // 10 pixels, leftmost in bit 15
+      unsigned bits = 0;  // pixel 0 in bit 7; the glyph starts at pixel 1
       for (int col = 0; col < 5; ++col) {
-        if (row[col] == '#') bits |= 0xC000u >> (2 * col);
+        if (row[col] == '#') bits |= 0x40u >> col;
       }
       for (int twice = 0; twice < 2; ++twice) {
         int line = 2 * r + twice;
-        cell_bytes[line * 2] = static_cast<std::uint8_t>(bits >> 8);
-        cell_bytes[line * 2 + 1] = static_cast<std::uint8_t>(bits);
+        cell_bytes[line] = static_cast<std::uint8_t>(bits);
       }
     }
   }

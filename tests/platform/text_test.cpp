@@ -86,7 +86,7 @@ TEST_F(text, SelectionKeepsTheCurrentFontForUnknownHandlesAndFreeingFallsBack) {
   text_free_all_fonts();
   text_select_font(builtin_font);
   EXPECT_EQ(text_selected_font(), builtin_font);
-  EXPECT_GT(text_width("Hit any key to Start"), 0);
+  EXPECT_EQ(text_width("Hit any key to Start"), 20 * 8);  // 8 x 16 cells
   EXPECT_EQ(text_font_height(builtin_font), 16);
   EXPECT_EQ(text_font_descent(builtin_font), 2);
 }
