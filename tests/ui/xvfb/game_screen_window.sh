@@ -23,7 +23,7 @@ unset IV_HEADLESS
 "$game" --data="$data" --user="$work/user" --mute --scale=1 >"$work/game.log" 2>&1 &
 pid=$!
 found=0
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do  # up to 30 s on a loaded machine
   if xwininfo -root -tree 2>/dev/null | grep -q "Wargame 1939-1945"; then found=1; break; fi
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
