@@ -149,7 +149,10 @@ struct unit_node {
   std::uint8_t nation = 0;            // controlling nation; its side is the unit's side
   counter_type* type_rec = nullptr;
   unit_node* next = nullptr;
-  std::uint32_t displaced_enemy = 0;  // 1 once this phase's move displaced enemy units
+  // 1 once this phase's move displaced enemy units. The computer opponent keeps its own
+  // per-phase mark of the units it has dealt with in this same word (saved with it): a unit
+  // it marked and moved cannot have its move taken back, which the computer never asks for.
+  std::uint32_t displaced_enemy = 0;
   std::uint8_t supply_left = 0;       // fleets: units still to supply by sea this turn
   std::uint8_t col = 0;               // hex remembered for the current action (200 none)
   std::uint8_t row = 0;

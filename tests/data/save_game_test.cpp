@@ -225,6 +225,7 @@ TEST_F(saved_games, DamagedFilesAreRefusedWithoutChangingTheGame) {
       {"slot count of a minor's addition", nation_at(16) + nation_image_size + 4, 1, true,
        save_fault::bad_count},
       {"hex owner 43", map_at() + 10, 43, false, save_fault::bad_map},
+      {"start controller 43", map_at() + 18, 43, false, save_fault::bad_map},
       {"hex count huge", hex00_count, 0x7FFFFFFF, true, save_fault::short_file},
       {"counter type 5 of group 4", hex00_unit + 1, 5, false, save_fault::bad_type},
       {"counter kind 0", hex00_unit, 0, false, save_fault::bad_type},

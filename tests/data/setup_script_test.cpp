@@ -165,8 +165,15 @@ TEST_F(setup_scripts, LinesAScriptMayNotUseAreSkipped) {
 }
 
 TEST_F(setup_scripts, BoxLinesUseTheRealSlotAndAllowancesStopAtZero) {
-  place_script_unit(3, kind_ground, class_infantry, 2, "A", "1");
+  write_file("script3.242", "US infantry in the box\n3 1 1 2 A 1\n");
+  scenario = 2;  // in 1942 the US units reach the box by themselves
+  run_setup_script("script3.242");
+  EXPECT_EQ(stack_of(0, 0), "");
+  scenario = 3;
+  run_setup_script("script3.242");
   EXPECT_EQ(stack_of(0, 0), "3:1/0 ");  // the infantry slot of the box
+  place_script_unit(3, kind_ground, class_infantry, 2, "A", "1");
+  EXPECT_EQ(stack_of(0, 0), "3:1/0 3:1/0 ");
   nation_table[5].air_left = 3;
   place_script_unit(5, kind_air, 0, 5, "L", "31");
   EXPECT_EQ(nation_table[5].air_left, 0);
