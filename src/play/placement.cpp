@@ -529,7 +529,9 @@ int place_selected_unit(int col, int row) {
   }
   unit_node* placed = unit;
   if (construction) {
-    unit->col = built_this_step;
+    // A fleet under construction is not on the map: the mark would let it be taken back
+    // when it arrives a year later.
+    if (!pending_fleet) unit->col = built_this_step;
     if (free_siberian) {
       ++siberian_builds;
     } else {

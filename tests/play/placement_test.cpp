@@ -377,6 +377,35 @@ TEST_F(Construction, PaymentAndTakingBackInTheSameStep) {
   EXPECT_EQ(top(plain), old);
 }
 
+TEST_F(Construction, ACounterBuiltInAnEarlierStepStaysAndIsNotRefunded) {
+  pool(5, armor, 2);
+  nation_table[5].naval_left = 9;
+  pool(5, fleet9, 1);
+  ready_fleets[5] = 0;
+  at_palette(5, phase_construction);
+  ASSERT_TRUE(pick(armor));
+  click(plain);
+  ASSERT_TRUE(pick(fleet9));
+  click(port);  // under construction for a year
+  ASSERT_EQ(nation_table[5].brp_total, 65);
+  for (int t = 7; t <= 10; ++t) {  // the next construction steps, the fleet completing in the last
+    SCOPED_TRACE(t);
+    turn_number = t;
+    phase = 7;
+    start_build_phase();
+    ASSERT_EQ(phase, phase_construction);
+    build_work.selected_cell = 0;
+    click(plain);
+    click(port);
+    ASSERT_NE(top(plain), nullptr);
+    EXPECT_EQ(top(plain)->type, armor);
+    EXPECT_EQ(nation_table[5].brp_total, 65);
+  }
+  ASSERT_NE(top(port), nullptr);
+  EXPECT_EQ(top(port)->kind, kind_naval);
+  EXPECT_EQ(ready_fleets[5], 0);
+}
+
 TEST_F(Construction, AMinorsNewUnitIsPaidAndRefundedByItsMajor) {
   nation_table[12].status = status_minor_ally;
   nation_table[12].controller = 5;
@@ -594,6 +623,15 @@ TEST_F(Placement, NationNamesAreWholeLinesCutToTheField) {
 
 class Restrictions : public Placement {
  protected:
+  // A counter of a slot beyond the test groups' templates: the counts look at the slot only.
+  static void put_bare(int nationality, int slot, int col, int row) {
+    unit_node* u = new_unit_node();
+    u->kind = kind_air;
+    u->type = static_cast<std::uint8_t>(slot);
+    u->nationality = u->nation = static_cast<std::uint8_t>(nationality);
+    u->next = hex_map[col][row].units;
+    hex_map[col][row].units = u;
+  }
   static void put(int nationality, int slot, int col, int row) {
     unit_node* u = make_stack(nationality, nation_counter_group(nationality), slot, 1);
     ASSERT_NE(u, nullptr);
@@ -619,6 +657,14 @@ TEST_F(Restrictions, EachScenarioNamesWhatIsMissing) {
       {"Germany too weak in the east", 1, 5, [] {}, 176, ""},
       {"Italy without Albania", 1, 6, [] {}, 174, ""},
       {"1942 Britain without Syria", 2, 2, [] {}, 0, "Restriction: One 1-3 infantry unit must be setup in Syria"},
+      {"1942 Britain with Syria, without two infantry in North Africa", 2, 2,
+       [] { put(2, 2, 36, 33); put(2, 0, 30, 38); }, 0,
+       "Restriction: Two 3-4 infantry units must be setup in Egypt"},
+      {"1942 Britain with the infantry (one in Libya), without air in Egypt", 2, 2,
+       [] { put(2, 2, 36, 33); put(2, 0, 30, 38); put(2, 0, 21, 36); put_bare(2, 9, 21, 36); }, 0,
+       "Restriction: One 5-factor air unit must be setup in Egypt"},
+      {"1942 Britain complete", 2, 2,
+       [] { put(2, 2, 36, 33); put(2, 0, 30, 38); put(2, 0, 21, 36); put_bare(2, 9, 30, 38); }, -1, ""},
       {"1942 U.S.S.R. with weak capitals", 2, 4, [] {}, 202, ""},
       {"1942 Vichy without a colony", 2, 40, [] {},
        0, "Restriction:One 2-3 infantry unit must be setup in Morroco,Tunisia, or Algeria"},
