@@ -469,7 +469,7 @@ void clear_built_marks() {
   for (auto& column : hex_map) {
     for (hex_record& hex : column) {
       for (unit_node* u = hex.units; u != nullptr; u = u->next) {
-        if (u->col == built_this_step) u->col = 0;
+        if (u->col == built_this_step || u->col == built_free_this_step) u->col = 0;
       }
     }
   }

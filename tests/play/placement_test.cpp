@@ -433,18 +433,32 @@ TEST_F(Construction, SiberianTransferBuildsThreeFreeOnTurnTwelve) {
   nation_table[4].brp_total = nation_table[4].spending_limit = 100;
   pool(4, infantry, 4);
   at_palette(4, phase_construction);
-  int placed = 0;
-  for (int c = 0; c < map_cols && placed < 4; ++c) {
+  std::vector<hex> used;
+  for (int c = 0; c < map_cols && used.size() < 4; ++c) {
     const hex h{c, 10};
     if (hex_owner(hex_map[c][10]) != 4 || hex_controller(hex_map[c][10]) != 4) continue;
     ASSERT_TRUE(pick(infantry));
     click(h);
     ASSERT_NE(top(h), nullptr);
-    ++placed;
+    used.push_back(h);
   }
-  ASSERT_EQ(placed, 4);
+  ASSERT_EQ(used.size(), 4u);
   EXPECT_EQ(siberian_builds, 3);
   EXPECT_EQ(nation_table[4].spent, 3);  // the fourth is charged
+  // Taken back, the charged counter is refunded and a free one gives its free build back:
+  // nothing is gained.
+  build_work.selected_cell = 0;
+  click(used[3]);
+  EXPECT_EQ(nation_table[4].spent, 0);
+  EXPECT_EQ(nation_table[4].brp_total, 100);
+  click(used[0]);
+  EXPECT_EQ(nation_table[4].spent, 0);
+  EXPECT_EQ(nation_table[4].brp_total, 100);
+  EXPECT_EQ(siberian_builds, 2);
+  ASSERT_TRUE(pick(infantry));
+  click(used[0]);  // free again
+  EXPECT_EQ(siberian_builds, 3);
+  EXPECT_EQ(nation_table[4].brp_total, 100);
 }
 
 TEST_F(Construction, NewAirUnitsAreMarkedUntilCombined) {
