@@ -140,14 +140,18 @@ void take_counter_back(int col, int row) {
   unit_node* top = hex_map[col][row].units;
   if (top == nullptr || top->nationality != nation) return;
   if (top->kind == kind_construction || top->kind == kind_bridgehead) return;
-  if (in_construction() && top->col != built_this_step) return;
+  const bool built_free = top->col == built_free_this_step;
+  if (in_construction() && top->col != built_this_step && !built_free) return;
   if (nation == 3 && turn_number < 12) {
     data_hooks.bad_click("US units must start in the US Box");
     return;
   }
   nation_record& record = *build_work.record;
   const int factors = factors_of(top);
-  if (in_construction()) {
+  if (in_construction() && built_free) {
+    // A free Siberian build gives its free build back; nothing was paid.
+    if (siberian_builds > 0) --siberian_builds;
+  } else if (in_construction()) {
     const int payer = payer_of(nation);
     if (payer >= 1 && payer < nation_count) {
       const int cost = build_cost(top);
@@ -529,7 +533,9 @@ int place_selected_unit(int col, int row) {
   }
   unit_node* placed = unit;
   if (construction) {
-    unit->col = built_this_step;
+    // A fleet under construction is not on the map: the mark would let it be taken back
+    // when it arrives a year later.
+    if (!pending_fleet) unit->col = free_siberian ? built_free_this_step : built_this_step;
     if (free_siberian) {
       ++siberian_builds;
     } else {

@@ -462,9 +462,24 @@ void add_to_build_list(int major, int order) {
   }
 }
 
+namespace {
+// Counters built in an earlier construction step lose their mark, so only this step's
+// builds can be taken back and refunded.
+void clear_built_marks() {
+  for (auto& column : hex_map) {
+    for (hex_record& hex : column) {
+      for (unit_node* u = hex.units; u != nullptr; u = u->next) {
+        if (u->col == built_this_step || u->col == built_free_this_step) u->col = 0;
+      }
+    }
+  }
+}
+}  // namespace
+
 void start_build_phase() {
   play_hooks.free_combat_record();
   clear_attacked_marks();
+  clear_built_marks();
   if (play_hooks.minor_subturn_shown()) {
     end_player_turn();
     return;

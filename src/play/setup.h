@@ -10,6 +10,7 @@ namespace game {
 constexpr int fatal_no_setup_record = 30;         // the set-up work record cannot be made
 constexpr int fatal_no_construction_record = 37;  // the construction work record
 constexpr int built_this_step = 244;              // unit_node.col of a counter built this step
+constexpr int built_free_this_step = 245;         // the same, built free (Free Siberian Transfer)
 
 // Starts a new game's set-up (the scenario is loaded by the caller's loader first).
 void start_setup_phase();

@@ -377,6 +377,35 @@ TEST_F(Construction, PaymentAndTakingBackInTheSameStep) {
   EXPECT_EQ(top(plain), old);
 }
 
+TEST_F(Construction, ACounterBuiltInAnEarlierStepStaysAndIsNotRefunded) {
+  pool(5, armor, 2);
+  nation_table[5].naval_left = 9;
+  pool(5, fleet9, 1);
+  ready_fleets[5] = 0;
+  at_palette(5, phase_construction);
+  ASSERT_TRUE(pick(armor));
+  click(plain);
+  ASSERT_TRUE(pick(fleet9));
+  click(port);  // under construction for a year
+  ASSERT_EQ(nation_table[5].brp_total, 65);
+  for (int t = 7; t <= 10; ++t) {  // the next construction steps, the fleet completing in the last
+    SCOPED_TRACE(t);
+    turn_number = t;
+    phase = 7;
+    start_build_phase();
+    ASSERT_EQ(phase, phase_construction);
+    build_work.selected_cell = 0;
+    click(plain);
+    click(port);
+    ASSERT_NE(top(plain), nullptr);
+    EXPECT_EQ(top(plain)->type, armor);
+    EXPECT_EQ(nation_table[5].brp_total, 65);
+  }
+  ASSERT_NE(top(port), nullptr);
+  EXPECT_EQ(top(port)->kind, kind_naval);
+  EXPECT_EQ(ready_fleets[5], 0);
+}
+
 TEST_F(Construction, AMinorsNewUnitIsPaidAndRefundedByItsMajor) {
   nation_table[12].status = status_minor_ally;
   nation_table[12].controller = 5;
@@ -404,18 +433,32 @@ TEST_F(Construction, SiberianTransferBuildsThreeFreeOnTurnTwelve) {
   nation_table[4].brp_total = nation_table[4].spending_limit = 100;
   pool(4, infantry, 4);
   at_palette(4, phase_construction);
-  int placed = 0;
-  for (int c = 0; c < map_cols && placed < 4; ++c) {
+  std::vector<hex> used;
+  for (int c = 0; c < map_cols && used.size() < 4; ++c) {
     const hex h{c, 10};
     if (hex_owner(hex_map[c][10]) != 4 || hex_controller(hex_map[c][10]) != 4) continue;
     ASSERT_TRUE(pick(infantry));
     click(h);
     ASSERT_NE(top(h), nullptr);
-    ++placed;
+    used.push_back(h);
   }
-  ASSERT_EQ(placed, 4);
+  ASSERT_EQ(used.size(), 4u);
   EXPECT_EQ(siberian_builds, 3);
   EXPECT_EQ(nation_table[4].spent, 3);  // the fourth is charged
+  // Taken back, the charged counter is refunded and a free one gives its free build back:
+  // nothing is gained.
+  build_work.selected_cell = 0;
+  click(used[3]);
+  EXPECT_EQ(nation_table[4].spent, 0);
+  EXPECT_EQ(nation_table[4].brp_total, 100);
+  click(used[0]);
+  EXPECT_EQ(nation_table[4].spent, 0);
+  EXPECT_EQ(nation_table[4].brp_total, 100);
+  EXPECT_EQ(siberian_builds, 2);
+  ASSERT_TRUE(pick(infantry));
+  click(used[0]);  // free again
+  EXPECT_EQ(siberian_builds, 3);
+  EXPECT_EQ(nation_table[4].brp_total, 100);
 }
 
 TEST_F(Construction, NewAirUnitsAreMarkedUntilCombined) {
@@ -594,6 +637,15 @@ TEST_F(Placement, NationNamesAreWholeLinesCutToTheField) {
 
 class Restrictions : public Placement {
  protected:
+  // A counter of a slot beyond the test groups' templates: the counts look at the slot only.
+  static void put_bare(int nationality, int slot, int col, int row) {
+    unit_node* u = new_unit_node();
+    u->kind = kind_air;
+    u->type = static_cast<std::uint8_t>(slot);
+    u->nationality = u->nation = static_cast<std::uint8_t>(nationality);
+    u->next = hex_map[col][row].units;
+    hex_map[col][row].units = u;
+  }
   static void put(int nationality, int slot, int col, int row) {
     unit_node* u = make_stack(nationality, nation_counter_group(nationality), slot, 1);
     ASSERT_NE(u, nullptr);
@@ -619,6 +671,14 @@ TEST_F(Restrictions, EachScenarioNamesWhatIsMissing) {
       {"Germany too weak in the east", 1, 5, [] {}, 176, ""},
       {"Italy without Albania", 1, 6, [] {}, 174, ""},
       {"1942 Britain without Syria", 2, 2, [] {}, 0, "Restriction: One 1-3 infantry unit must be setup in Syria"},
+      {"1942 Britain with Syria, without two infantry in North Africa", 2, 2,
+       [] { put(2, 2, 36, 33); put(2, 0, 30, 38); }, 0,
+       "Restriction: Two 3-4 infantry units must be setup in Egypt"},
+      {"1942 Britain with the infantry (one in Libya), without air in Egypt", 2, 2,
+       [] { put(2, 2, 36, 33); put(2, 0, 30, 38); put(2, 0, 21, 36); put_bare(2, 9, 21, 36); }, 0,
+       "Restriction: One 5-factor air unit must be setup in Egypt"},
+      {"1942 Britain complete", 2, 2,
+       [] { put(2, 2, 36, 33); put(2, 0, 30, 38); put(2, 0, 21, 36); put_bare(2, 9, 30, 38); }, -1, ""},
       {"1942 U.S.S.R. with weak capitals", 2, 4, [] {}, 202, ""},
       {"1942 Vichy without a colony", 2, 40, [] {},
        0, "Restriction:One 2-3 infantry unit must be setup in Morroco,Tunisia, or Algeria"},
