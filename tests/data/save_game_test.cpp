@@ -255,6 +255,15 @@ TEST_F(saved_games, DamagedFilesAreRefusedWithoutChangingTheGame) {
   longer.push_back(0);
   EXPECT_EQ(read_saved_game(longer), save_fault::trailing_bytes);
   EXPECT_EQ(write_saved_game("good"), good);
+
+  // All five Allied bridgeheads on the map, and the garrison at (0,0) made a sixth.
+  while (bridgehead_pools[0]) push(12, 14, take(bridgehead_pools[0]));
+  std::vector<std::uint8_t> six = write_saved_game("good");
+  ASSERT_EQ(read_saved_game(six), save_fault::none);
+  const std::vector<std::uint8_t> five = write_saved_game("good");
+  six[hex00_unit] = kind_bridgehead;
+  EXPECT_EQ(read_saved_game(six), save_fault::bad_pool);
+  EXPECT_EQ(write_saved_game("good"), five);
 }
 
 TEST_F(saved_games, LoadGameRefusesMissingAndDamagedFilesAndKeepsTheGame) {
