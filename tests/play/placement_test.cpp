@@ -530,6 +530,24 @@ TEST_F(Construction, AFleetBuiltWithoutReadyFleetsComesAYearLater) {
   EXPECT_EQ(pending_builds, nullptr);
 }
 
+TEST_F(Construction, AFleetWithNoSpareMarkerIsRefusedBeforePayment) {
+  nation_table[5].naval_left = 9;
+  pool(5, fleet9, 1);
+  ready_fleets[5] = 0;
+  at_palette(5, phase_construction);
+  unit_node* const markers = construction_pool;
+  construction_pool = nullptr;
+  ASSERT_TRUE(pick(fleet9));
+  click(port);
+  construction_pool = markers;
+  EXPECT_EQ(top(port), nullptr);
+  EXPECT_EQ(slot_size(5, fleet9), 1);
+  EXPECT_EQ(nation_table[5].brp_total, 100);
+  EXPECT_EQ(nation_table[5].naval_left, 9);
+  EXPECT_EQ(pending_builds, nullptr);
+  EXPECT_EQ(screen.prompts.back(), "No more fleets can be under construction");
+}
+
 TEST_F(Construction, AFleetWithReadyFleetsIsPlacedAtOnce) {
   nation_table[5].naval_left = 9;
   pool(5, fleet9, 1);
