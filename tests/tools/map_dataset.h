@@ -7,18 +7,26 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "data/file_hooks.h"
 #include "data/geometry.h"
 #include "data/hex_map.h"
 #include "data/line_files.h"
 #include "data/map_file.h"
 #include "data/records.h"
+#include "data/rules.h"
+#include "data/scenario.h"
 #include "data/state.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
 
 namespace game::mapcheck {
 
@@ -165,9 +173,9 @@ inline bool read_line_entries(const std::vector<std::uint8_t>& b, std::vector<li
   return true;
 }
 
-// Owners and controllers of the map at the start of a scenario, after the loader's fixed
-// steps: the region-flag hexes to East Europe held by Germany, the control files in their
-// order, and Vichy territory. Scenario 1 is 1939 (and the campaign), 3 is 1942, 4 is 1944.
+// Owners and controllers of the map at the start of a scenario, after the loader's own
+// completion of the map (the region-flag hexes, the control files in their order, Vichy
+// territory). Scenario 1 is 1939 (and the campaign), 3 is 1942, 4 is 1944.
 struct scenario_map {
   std::array<std::array<int, map_rows>, map_cols> owner{};
   std::array<std::array<int, map_rows>, map_cols> controller{};
@@ -175,6 +183,7 @@ struct scenario_map {
   int ctl(pos h) const { return controller[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)]; }
 };
 
+// The control files of the later scenarios, with the nation each marks for.
 struct control_file_def {
   const char* name;
   int nation;
@@ -183,35 +192,45 @@ inline constexpr control_file_def files_1942[] = {
     {"germ42.con", 5}, {"brit42.con", 2}, {"italy42.con", 6}, {"ussr42.con", 4}, {"vichy42.con", 40}};
 inline constexpr control_file_def files_1944[] = {{"germ44.con", 5}, {"brit44.con", 2}, {"ussr44.con", 4}};
 
-inline scenario_map make_scenario_map(int scenario) {
+// Runs f with the headless platform started on the built data set, so that the data layer's
+// loaders read the built files.
+template <typename F>
+void with_data_set(F f) {
+  const char* dir = std::getenv("IV_DATA_DIR");
+  const std::string user = std::filesystem::temp_directory_path().string() + "/dataset-user-" +
+                           std::to_string(static_cast<long>(::getpid()));
+  std::filesystem::create_directories(user);
+  platform::platform_config config;
+  config.data_dir = dir != nullptr ? dir : "data";
+  config.user_dir = user;
+  config.headless = true;
+  config.mute = true;
+  if (platform::platform_init_with(config, platform::headless_backend())) f();
+  platform::platform_shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(user, ignored);
+}
+
+inline scenario_map make_scenario_map(int map_scenario) {
   const built_map& m = the_map();
-  auto grid = std::make_unique<hex_grid>(m.grid);
-  auto owner_of = [&](pos h) -> hex_record& { return (*grid)[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)]; };
-  if (scenario == 3 || scenario == 4) {
-    // The region-flag hexes go to East Europe, held by Germany.
-    for_each_pos([&](pos h) {
-      hex_record& r = owner_of(h);
-      if (((r.control >> 12) & 1u) && h.col >= 10 && h.col <= 40) r.control = (r.control & ~0xFFFu) | 39u | (5u << 6);
-    });
-    const auto& files = scenario == 3 ? std::vector<control_file_def>(std::begin(files_1942), std::end(files_1942))
-                                      : std::vector<control_file_def>(std::begin(files_1944), std::end(files_1944));
-    for (const auto& f : files) {
-      hex_bitmap marks{};
-      if (parse_control_file(read_file(f.name), marks) == line_file_fault::none) apply_control_marks(marks, f.nation, *grid);
-    }
-    if (scenario == 3) {
-      // Vichy territory: France-owned hexes that Vichy France holds become its own.
-      for_each_pos([&](pos h) {
-        hex_record& r = owner_of(h);
-        if ((r.control & 63u) == 1 && ((r.control >> 6) & 63u) == 40) r.control = (r.control & ~63u) | 40u;
-      });
-    }
-  }
   scenario_map s;
-  for_each_pos([&](pos h) {
-    const hex_record& r = owner_of(h);
-    s.owner[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = static_cast<int>(r.control & 63u);
-    s.controller[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = static_cast<int>((r.control >> 6) & 63u);
+  if (!m.loaded) return s;
+  // The loader numbers the scenarios 1 1939, 2 1942, 3 1944.
+  const int loader_scenario = map_scenario == 3 ? 2 : map_scenario == 4 ? 3 : 1;
+  with_data_set([&] {
+    reset_file_hooks();
+    hex_map = m.grid;
+    build_nation_table();
+    const std::int32_t kept = scenario;
+    scenario = loader_scenario;
+    setup_scenario_map();
+    scenario = kept;
+    for_each_pos([&](pos h) {
+      const hex_record& r = hex_map[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)];
+      s.owner[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = static_cast<int>(r.control & 63u);
+      s.controller[static_cast<std::size_t>(h.col)][static_cast<std::size_t>(h.row)] = static_cast<int>((r.control >> 6) & 63u);
+    });
+    hex_map = m.grid;
   });
   return s;
 }
@@ -227,18 +246,24 @@ inline const scenario_map& scenario(int n) {
   return maps[static_cast<std::size_t>(n)];
 }
 
-// The game's fixed tables that name hexes. They stand here until the rule code that owns
-// them exists; then the checks read the code's own tables.
+// The game's fixed tables that name hexes. The capitals are the rule code's own table; the
+// others stand here until the rule code that owns them exists.
 struct capital_entry {
   int nation;
   pos hex;
 };
-inline constexpr capital_entry capital_table[] = {
-    {1, {13, 14}}, {2, {12, 10}}, {3, {0, 0}},   {4, {34, 7}},  {5, {20, 11}}, {6, {18, 24}},
-    {7, {15, 12}}, {8, {26, 24}}, {9, {20, 8}},  {10, {26, 3}}, {11, {26, 29}}, {12, {23, 18}},
-    {13, {15, 10}}, {14, {20, 2}}, {15, {25, 12}}, {16, {28, 22}}, {17, {6, 21}}, {18, {24, 4}},
-    {19, {33, 26}}, {20, {23, 21}}, {21, {16, 14}}, {22, {9, 7}},  {24, {2, 21}}, {30, {32, 38}},
-    {31, {36, 36}}, {32, {37, 36}}, {33, {36, 33}}, {36, {15, 10}}, {40, {12, 17}}};
+inline const std::vector<capital_entry>& capital_table() {
+  static const std::vector<capital_entry> table = [] {
+    std::vector<capital_entry> t;
+    for (int n = 1; n < nation_count; ++n) {
+      int col = -1, row = -1;
+      get_capital_hex(n, col, row);
+      if (col >= 0) t.push_back({n, {col, row}});
+    }
+    return t;
+  }();
+  return table;
+}
 
 inline constexpr pos objectives[] = {
     {42, 17}, {33, 16}, {42, 20}, {34, 14}, {24, 15}, {29, 3},  {26, 15}, {37, 20}, {26, 7},
@@ -247,16 +272,19 @@ inline constexpr pos objectives[] = {
     {13, 14}, {31, 37}, {26, 29}, {23, 21}, {16, 20}, {4, 26},  {29, 25}, {6, 21},  {19, 32},
     {41, 30}, {16, 19}, {27, 21}, {18, 24}, {33, 38}, {18, 34}};
 
-inline constexpr pos special_block[] = {{11, 17}, {12, 17}, {11, 18}, {12, 18}, {13, 18}, {14, 18},
-                                        {11, 19}, {12, 19}, {13, 19}, {14, 19}, {10, 19}, {11, 20},
-                                        {12, 20}, {13, 20}, {14, 20}, {13, 21}, {14, 21}};
-inline constexpr pos corsica[] = {{16, 22}, {15, 23}};
-inline bool in_special_block(pos h) {
-  for (pos b : special_block) {
-    if (b == h) return true;
-  }
-  return false;
+// The French block that Vichy France keeps, by the game's own test.
+inline const std::vector<pos>& special_block() {
+  static const std::vector<pos> hexes = [] {
+    std::vector<pos> v;
+    for_each_pos([&](pos h) {
+      if (game::in_special_block(h.col, h.row) != 0) v.push_back(h);
+    });
+    return v;
+  }();
+  return hexes;
 }
+inline constexpr pos corsica[] = {{16, 22}, {15, 23}};
+inline bool in_special_block(pos h) { return game::in_special_block(h.col, h.row) != 0; }
 
 inline constexpr pos us_box[] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}};
 inline bool in_us_box(pos h) {

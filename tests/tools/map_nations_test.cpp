@@ -65,7 +65,7 @@ TEST_F(MapNations, NationTableBuildsAndMarksTheForeignHeldCountries) {
 
 TEST_F(MapNations, TheHexesTheRulesReadHaveTheirOwners) {
   std::vector<owner_case> cases;
-  for (const auto& c : capital_table) {
+  for (const auto& c : capital_table()) {
     int owner = c.nation;
     if (c.nation == 3) owner = 3;
     if (c.nation == 36) owner = 13;
@@ -107,7 +107,7 @@ TEST_F(MapNations, TheHexesTheRulesReadHaveTheirOwners) {
       {{30, 19}, 4, "Odessa"}, {{30, 22}, 16, "Constanta"}, {{50, 0}, 4, "north-east corner"},
       {{36, 30}, 19, "Alexandretta"}, {{11, 12}, 1, "Cherbourg"}};
   cases.insert(cases.end(), std::begin(fixed), std::end(fixed));
-  for (pos h : special_block) cases.push_back({h, 1, "special block"});
+  for (pos h : special_block()) cases.push_back({h, 1, "special block"});
   for (pos h : {pos{30, 0}, pos{29, 1}, pos{29, 2}, pos{27, 3}, pos{26, 3}, pos{25, 3}, pos{25, 2}, pos{25, 1}, pos{25, 0}}) {
     if (m.land(h)) cases.push_back({h, 10, "Finnish zone"});
   }
@@ -233,7 +233,7 @@ TEST_F(MapNations, WaterFrontsNameTheSeaAreas) {
 
 TEST_F(MapNations, CapitalAndObjectiveFlagsStandExactlyOnTheirHexes) {
   std::set<std::pair<int, int>> capitals, objective_set;
-  for (const auto& c : capital_table) {
+  for (const auto& c : capital_table()) {
     if (c.hex != pos{16, 14}) capitals.insert({c.hex.col, c.hex.row});
   }
   EXPECT_EQ(capitals.size(), 27u);

@@ -67,10 +67,11 @@ TEST_F(MapScenarios, VichyFilesHoldTheBlockAndNoColony) {
     EXPECT_EQ(m.at(h).owner(), 1) << hex_text(h) << ": vichy.con marks a hex France does not own";
     EXPECT_TRUE(control_bit(vichy42, h)) << hex_text(h) << ": in vichy.con but not in vichy42.con";
   });
-  for (pos h : special_block) { EXPECT_TRUE(control_bit(vichy, h)) << hex_text(h) << ": special block hex"; }
+  EXPECT_EQ(special_block().size(), 17u) << "the game's special block";
+  for (pos h : special_block()) { EXPECT_TRUE(control_bit(vichy, h)) << hex_text(h) << ": special block hex"; }
   for (pos h : corsica) { EXPECT_TRUE(control_bit(vichy, h)) << hex_text(h) << ": Corsica"; }
   const scenario_map& s = scenario(3);
-  for (pos h : special_block) {
+  for (pos h : special_block()) {
     EXPECT_EQ(s.own(h), 40) << hex_text(h) << ": Vichy territory in 1942";
     EXPECT_EQ(s.ctl(h), 40) << hex_text(h) << ": Vichy territory in 1942";
   }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/counter_file.h"
@@ -136,6 +137,30 @@ inline int slot_count(std::span<const scenario_pool_entry> entries, int count, i
     }
   }
   return 0;
+}
+
+// What the scenario set-up does to the nations of each scenario (1..4): the pairs it
+// allies, and the nations it conquers (the loader check holds these two to what the game's
+// scenario loader makes of the built files). The nations listed for set-up are those with a
+// computer deployment script in that scenario, so that a computer side never waits.
+struct scenario_setup_facts {
+  std::vector<std::pair<int, int>> allied;
+  std::vector<int> conquered;
+  std::vector<int> scripted;
+};
+
+inline const scenario_setup_facts& facts(int code) {
+  static const std::array<scenario_setup_facts, 4> table = {{
+      {{{2, 1}, {2, 15}}, {28, 29, 30, 31, 32, 33, 34, 35, 37, 38}, {1, 2, 4, 5, 6, 15}},
+      {{{5, 16}, {2, 3}, {2, 4}, {5, 6}, {5, 10}, {5, 8}, {5, 12}, {2, 41}},
+       {1, 7, 9, 11, 13, 14, 15, 20, 21, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38, 39},
+       {2, 3, 4, 5, 6, 8, 10, 12, 16, 40, 41}},
+      {{{2, 3}, {2, 4}, {5, 16}, {5, 10}, {5, 8}, {5, 12}, {2, 41}},
+       {1, 6, 7, 9, 11, 13, 14, 15, 20, 21, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38, 39, 40},
+       {2, 3, 4, 5, 8, 10, 12, 16, 41}},
+      {{{2, 1}, {2, 15}}, {28, 29, 30, 31, 32, 33, 34, 35, 37, 38}, {1, 2, 4, 5, 6, 15}},
+  }};
+  return table[static_cast<std::size_t>(code - 1)];
 }
 
 }  // namespace game::dataset

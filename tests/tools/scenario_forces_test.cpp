@@ -17,29 +17,6 @@ bool in(std::initializer_list<int> list, int n) {
   return std::find(list.begin(), list.end(), n) != list.end();
 }
 
-// What the scenario set-up does to the nations of each scenario (1..4): the pairs it
-// allies, and the nations it conquers. The nations listed for set-up are those with a
-// computer deployment script in that scenario, so that a computer side never waits.
-struct scenario_setup_facts {
-  std::vector<std::pair<int, int>> allied;
-  std::vector<int> conquered;
-  std::vector<int> scripted;
-};
-
-const scenario_setup_facts& facts(int code) {
-  static const std::array<scenario_setup_facts, 4> table = {{
-      {{{2, 1}, {2, 15}}, {28, 29, 30, 31, 32, 33, 34, 35, 37, 38}, {1, 2, 4, 5, 6, 15}},
-      {{{5, 16}, {2, 3}, {2, 4}, {5, 6}, {5, 10}, {5, 8}, {5, 12}, {2, 41}},
-       {1, 7, 9, 11, 13, 14, 15, 20, 21, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38, 39},
-       {2, 3, 4, 5, 6, 8, 10, 12, 16, 40, 41}},
-      {{{2, 3}, {2, 4}, {5, 16}, {5, 10}, {5, 8}, {5, 12}, {2, 41}},
-       {1, 6, 7, 9, 11, 13, 14, 15, 20, 21, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38, 39, 40},
-       {2, 3, 4, 5, 8, 10, 12, 16, 41}},
-      {{{2, 1}, {2, 15}}, {28, 29, 30, 31, 32, 33, 34, 35, 37, 38}, {1, 2, 4, 5, 6, 15}},
-  }};
-  return table[static_cast<std::size_t>(code - 1)];
-}
-
 // Minors whose computer set-up on entering the war (step 4.2) has a script.
 bool has_entry_script(int nation) {
   return in({7, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20}, nation);
