@@ -9,6 +9,7 @@
 #include "data/geometry.h"
 #include "data/map_file.h"
 #include "pictures_data.h"
+#include "ui/map_view.h"
 
 namespace pictures_test {
 namespace {
@@ -16,16 +17,7 @@ namespace {
 constexpr int map_w = 2760, map_h = 1927;
 
 // The hex a click on a tactical picture pixel selects.
-void click_hex(int x, int y, int& col, int& row) {
-  const int r = y / 47, m = y - 47 * r;
-  row = r;
-  if (m < 16) {
-    const int q = x / 27, xb = 27 * q;
-    if ((r + q) % 2 == 0) row = x >= xb + 27 - 1.69 * m ? (y + 17) / 47 : (y - 17) / 47;
-    else row = x >= xb + 1.69 * m ? (y - 17) / 47 : (y + 17) / 47;
-  }
-  col = row % 2 == 0 ? x / 54 : (x - 27) / 54;
-}
+void click_hex(int x, int y, int& col, int& row) { game::pixel_to_hex(x, y, col, row); }
 
 int hex_x(int col, int row) { return 54 * col + (row % 2 ? 27 : 0); }
 

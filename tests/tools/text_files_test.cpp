@@ -220,10 +220,12 @@ struct citation_pattern {
 
 // Every call that cites a numbered line by a literal number. Extend this list when the
 // code gains another way of citing a message.
-constexpr std::array<citation_pattern, 11> citation_patterns = {{
+constexpr std::array<citation_pattern, 13> citation_patterns = {{
     {"show_error", "error.txt", false},
     {"get_error_text", "error.txt", false},
+    {"refuse_numbered", "error.txt", false},
     {"show_mess_line", "mess.txt", false},
+    {"get_mess_text", "mess.txt", false},
     {"fatal_crit", "critfail.txt", true},
     {"fatal_crit_args3", "critfail.txt", true},
     {"fatal_crit_args5", "critfail.txt", true},
@@ -347,6 +349,24 @@ void collect_named_numbers(const std::string& source, named_numbers& names) {
   }
 }
 
+// Reads a literal number or a known constant's name at `i`; `i` moves past it when it is one.
+bool read_cited_number(const std::string& text, std::size_t& i, const named_numbers& names,
+                       int& number) {
+  std::size_t end = i;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end > i) {
+    number = std::stoi(text.substr(i, end - i));
+    i = end;
+    return true;
+  }
+  while (end < text.size() && is_name_char(text[end])) ++end;
+  const auto named = names.find(text.substr(i, end - i));
+  if (named == names.end()) return false;  // neither a literal nor a known constant
+  number = named->second;
+  i = end;
+  return true;
+}
+
 std::vector<citation> find_citations(const std::string& source, const std::string& where,
                                      const named_numbers& names) {
   std::vector<citation> found;
@@ -361,28 +381,38 @@ std::vector<citation> find_citations(const std::string& source, const std::strin
       if (i >= text.size() || text[i] != '(') continue;
       ++i;
       while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
-      std::size_t digits = i;
-      while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+      std::vector<int> numbers;
       int number = 0;
-      if (i > digits) {
-        number = std::stoi(text.substr(digits, i - digits));
-      } else {
+      if (!read_cited_number(text, i, names, number)) {
+        // A choice between two cited numbers ("flat ? fatal_a : fatal_b") cites both.
         while (i < text.size() && is_name_char(text[i])) ++i;
-        const auto named = names.find(text.substr(digits, i - digits));
-        if (named == names.end()) continue;  // neither a literal nor a known constant
-        number = named->second;
+        while (i < text.size() && text[i] == ' ') ++i;
+        if (i >= text.size() || text[i] != '?') continue;
+        ++i;
+        while (i < text.size() && text[i] == ' ') ++i;
+        int second = 0;
+        if (!read_cited_number(text, i, names, number)) continue;
+        while (i < text.size() && text[i] == ' ') ++i;
+        if (i >= text.size() || text[i] != ':') continue;
+        ++i;
+        while (i < text.size() && text[i] == ' ') ++i;
+        if (!read_cited_number(text, i, names, second)) continue;
+        numbers.push_back(second);
       }
+      numbers.insert(numbers.begin(), number);
       std::size_t after = i;
       while (after < text.size() && (text[after] == ' ' || text[after] == '\n')) ++after;
       if (after >= text.size() || (text[after] != ',' && text[after] != ')')) continue;
-      citation c;
-      c.where = where + ":" + std::to_string(1 + std::count(text.begin(),
-                                                            text.begin() + static_cast<long>(at),
-                                                            '\n'));
-      c.pattern = &pattern;
-      c.number = number;
-      if (text[after] == ',') c.arguments = split_arguments(text, after + 1);
-      found.push_back(std::move(c));
+      for (int cited : numbers) {
+        citation c;
+        c.where = where + ":" + std::to_string(1 + std::count(text.begin(),
+                                                              text.begin() + static_cast<long>(at),
+                                                              '\n'));
+        c.pattern = &pattern;
+        c.number = cited;
+        if (text[after] == ',') c.arguments = split_arguments(text, after + 1);
+        found.push_back(std::move(c));
+      }
     }
   }
   return found;
@@ -780,6 +810,12 @@ TEST(TextCitations, ScannerFindsLiteralCitationsAndTheirValues) {
       {"constexpr int fatal_queue_memory = 77;\nif (!e) fatal_crit(fatal_queue_memory);",
        {{"fatal_crit", 77}}, {0}},
       {"show_error(unknown_name);", {}, {}},
+      {"constexpr int fatal_a = 32;\nconstexpr int fatal_b = 33;\n"
+       "fatal_crit(flat ? fatal_a : fatal_b);",
+       {{"fatal_crit", 32}, {"fatal_crit", 33}}, {0, 0}},
+      {"refuse_numbered(164, c, r); get_mess_text(12);",
+       {{"refuse_numbered", 164}, {"get_mess_text", 12}}, {2, 0}},
+      {"show_error(ok ? 5 : unknown_name);", {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -269,7 +270,10 @@ TEST_F(menu, NoRoomForTheScreenCopyShowsItsMessageAndTheMenuStays) {
     idle_screen = ui_test::screen();
     quit_flag = 1;
   });
+  // The turn indicator stands still in the menu: no game has made its frames.
+  turn_indicator_frame = 2;
   run("");
+  EXPECT_EQ(turn_indicator_frame, 7);
   const std::vector<std::uint8_t> untouched = idle_screen;
   while (window_list != nullptr) close_window(window_list->id);
   platform::headless_set_write_limit(0);
@@ -291,16 +295,19 @@ TEST_F(menu, WaysOutEndWithTheirStatus) {
     bool mouse;
     int status;
     const char* output;
+    bool font = true;
   } cases[] = {
       {"Exit Game", exit_game, true, 0, ""},
       {"the window's close button", "close\n", true, 0, ""},
       {"the close button in the chooser", load_game + "close\n", true, 0, ""},
       {"no mouse", "", false, 255, "ERROR:  No mouse driver loaded.\n"},
+      {"no menu font", exit_game, true, 0, "message.fgf could not be loaded\n", false},
   };
   platform_test::write_bytes(user + "/ivsave00.ivg", saved_game("game", 1, 0));
   for (const exit_case& c : cases) {
     SCOPED_TRACE(c.what);
-    const platform_test::child_result r = platform_test::run_child([&c] {
+    const platform_test::child_result r = platform_test::run_child([&c, this] {
+      if (!c.font) std::remove((data + "/message.fgf").c_str());
       platform::headless_set_mouse_present(c.mouse);
       reset_menu();
       platform::video_set_mode(platform::video_mode::game_16);

@@ -10,6 +10,8 @@
 #include "data/geometry.h"
 #include "data/map_file.h"
 #include "pic.h"
+#include "ui/map_view.h"
+#include "ui/overview.h"
 
 namespace pictures {
 
@@ -18,28 +20,9 @@ namespace {
 constexpr int map_w = 2760, map_h = 1927;
 constexpr int view_w = 624, view_h = 344;
 
-// The hex under a picture pixel, as a click there selects it.
-void pixel_to_hex(int x, int y, int& col, int& row) {
-  const int r = y / 47, m = y - 47 * r;
-  row = r;
-  if (m < 16) {
-    const int q = x / 27, xb = 27 * q;
-    if ((r + q) % 2 == 0) row = x >= xb + 27 - 1.69 * m ? (y + 17) / 47 : (y - 17) / 47;
-    else row = x >= xb + 1.69 * m ? (y - 17) / 47 : (y + 17) / 47;
-  }
-  col = row % 2 == 0 ? x / 54 : (x - 27) / 54;
-}
-
-void overview_pixel_to_hex(int x, int y, int& col, int& row) {
-  const int r = y / 8, m = y - 8 * r;
-  row = r;
-  if (m < 2) {
-    const int q = x / 6, xb = 6 * q;
-    if ((r + q) % 2 == 0) row = x >= xb + 6 - 1.5 * m ? (y + 5) / 8 : (y - 5) / 8;
-    else row = x >= xb + 1.5 * m ? (y - 5) / 8 : (y + 5) / 8;
-  }
-  col = row % 2 == 0 ? x / 12 : (x - 6) / 12;
-}
+// The hex under a picture pixel is the one a click there selects: the game's own geometry.
+using game::overview_pixel_to_hex;
+using game::pixel_to_hex;
 
 int hex_x(int col, int row) { return 54 * col + (row % 2 ? 27 : 0); }
 int hex_y(int row) { return 47 * row; }
