@@ -2,6 +2,7 @@
 // leaves the screen as it found it; the actions reach their operations; the economy editors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/text.h"
 #include "ui/charts.h"
 #include "ui/choosers.h"
+#include "ui/dialogs.h"
 #include "ui/event_loop.h"
 #include "ui/windows.h"
 
@@ -164,6 +166,48 @@ TEST_F(menus, TheAlliedStrategicWarfarePageShowsTheUnitedStatesFromTurn12) {
     EXPECT_EQ(colour_at(page_shown(), 320, 140) == 3, c.usa);
   }
   flag_pictures = {};
+}
+
+TEST_F(menus, TheGermanPageShowsTheConvoysBesideTheSubmarineCounter) {
+  computer_sides = 0;
+  debug_mode = 0;
+  ui_test::paint_pattern();
+  std::vector<std::uint8_t> before = ui_test::screen();
+  show_german_sw();
+  ASSERT_FALSE(page_shown().empty());
+  // Right of the totals only "In Murmansk Box" has ink: beside the second counter
+  // (249..278), not the first (189..218).
+  int top = 480;
+  int bottom = -1;
+  for (int y = 180; y < 300; ++y) {
+    for (int x = 228; x < 440; ++x) {
+      if (colour_at(page_shown(), x, y) != 0) continue;
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  EXPECT_GE(top, 249);
+  EXPECT_LE(bottom, 278);
+  EXPECT_TRUE(ui_test::screen() == before);
+}
+
+TEST_F(menus, PageFontsAreLoadedOnceAndKept) {
+  show_sr_list();
+  int simple = simple_font;
+  int block = block_font;
+  int title = title_font;
+  EXPECT_NE(simple, 0);
+  EXPECT_NE(block, 0);
+  EXPECT_NE(title, 0);
+  // The files are not read again: a later page needs none of them.
+  for (const char* f : {"simple09.fgf", "block05.fgf", "regal18.fgf"}) {
+    std::filesystem::remove(root + "/data/" + f);
+  }
+  show_victory_objectives();
+  EXPECT_EQ(pages_waited(), 2);
+  EXPECT_EQ(simple_font, simple);
+  EXPECT_EQ(block_font, block);
+  EXPECT_EQ(title_font, title);
 }
 
 TEST_F(menus, AMissingPageFontOrChartIsFatal) {
@@ -352,6 +396,43 @@ TEST_F(menus, BrpEditorScalesBaseTotalAndLimit) {
     EXPECT_EQ(r.brp_total, c.total_after);
     EXPECT_EQ(r.spending_limit, c.limit_after);
     EXPECT_EQ(limits_set, c.limits_set);
+    EXPECT_EQ(event_queue, nullptr);
+  }
+}
+
+TEST_F(menus, EconomyEditorsShowTheirPercentSignsAsTheyStand) {
+  allied_ai_kind = 3;
+  nation_table[2].growth_rate = 15;
+  nation_table[5].brp_base = 45;
+  static std::string title;
+  static std::string text;
+  // Once the number chooser waits, its texts are read and Done is typed.
+  platform::headless_set_idle_hook([] {
+    if (event_queue != nullptr) return;
+    if (dialog_kind == dialog_number) {
+      title = dialog_title != nullptr ? dialog_title : "";
+      text = dialog_data != nullptr ? dialog_data : "";
+    }
+    post_key('d', 0);
+  });
+  struct text_case {
+    char key;
+    int row;
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {'x', 1, "Growth Percentage for Britain",
+       "Enter a Percentage from 0% to 100% (Default Growth 15)"},
+      {'z', 4, "BRP Base for Germany", "Enter a Percentage from 0% to 200% (default BRP Base 45)"},
+  };
+  for (const text_case& c : cases) {
+    SCOPED_TRACE(c.title);
+    title.clear();
+    text.clear();
+    post_mouse_click(1, 1, 320, list_row_y(6, c.row));
+    handle_hot_key(c.key, 0);
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(text, c.text);
     EXPECT_EQ(event_queue, nullptr);
   }
 }
