@@ -262,15 +262,16 @@ void forget_counter_panel() {
 }
 
 void build_counter_list(int col, int row) {
-  // The bar of an earlier long list never outlives it.
-  remove_scroll_bar(hex_panel_window);
   for (auto& g : counter_groups) g = counter_group_entry{};
   counter_group_pictures.fill(nullptr);
   counter_group_kinds.fill(0);
   counter_list_count = 0;
-  palette_selection = 1;
-  if (col == no_selection) return;
+  // These steps keep the panel for their own lists (the build palette and its scroll bar).
   if (panel_shows_counters(phase, step)) return;
+  // The bar of an earlier long list never outlives it.
+  remove_scroll_bar(hex_panel_window);
+  if (col == no_selection) return;
+  palette_selection = 1;
   bool warned = false;
   auto add_hex = [&](int c, int r) {
     if (!is_map_position(c, r)) return;

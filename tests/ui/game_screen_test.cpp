@@ -260,6 +260,48 @@ TEST_F(game_screen, PanelOfAHexShowsItsCounterGroupsInTheirCells) {
   EXPECT_EQ(page[640 * 400 + 215], 0);
 }
 
+TEST_F(game_screen, OddsBoxShowsTheResolutionsTotalsOnlyWhileAnAttackIsResolved) {
+  ASSERT_EQ(load_small_font("small11.fgf"), 0);
+  open_odds_window();
+  selected_col = 20;
+  selected_row = 10;
+  auto box_is_blank = [] {
+    const std::uint8_t* page = platform::video_page_data(0);
+    for (int y = 434; y <= 462; ++y) {
+      for (int x = 69; x <= 123; ++x) {
+        if (page[640 * y + x] != 7) return false;
+      }
+    }
+    return true;
+  };
+  struct odds_case {
+    const char* name;
+    int phase, step;
+    bool (*odds)(int&, int&, int&);
+    bool blank;
+  } cases[] = {
+      {"no attack totals to ask", 7, 10, nullptr, true},
+      {"no attack designates a hex", 7, 10, [](int&, int&, int&) { return false; }, true},
+      {"normal combat", 7, 10,
+       [](int& a, int& d, int& c) { a = 6; d = 2; c = 5; return true; }, false},
+      {"exploitation combat", 7, 18,
+       [](int& a, int& d, int& c) { a = 6; d = 0; c = 8; return true; }, false},
+      {"movement", 6, 4, [](int& a, int& d, int& c) { a = 6; d = 2; c = 5; return true; },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    phase = c.phase;
+    step = c.step;
+    ui_hooks.combat_odds = c.odds;
+    draw_window(odds_window);
+    EXPECT_EQ(box_is_blank(), c.blank);
+  }
+  ui_hooks.combat_odds = nullptr;
+  phase = 0;
+  step = 0;
+}
+
 int boxes_answered = 0;
 
 TEST_F(game_screen, LongCounterListsGetOneScrollBarAndOneWarning) {
@@ -276,6 +318,20 @@ TEST_F(game_screen, LongCounterListsGetOneScrollBarAndOneWarning) {
   // A short list afterwards takes the bar away.
   build_counter_list(21, 10);
   EXPECT_EQ(panel->scroll, nullptr);
+  // In the set-up phase the panel's bar belongs to the build palette: selecting a hex keeps
+  // it and the palette's first column.
+  phase = 1;
+  step = 1;
+  add_scroll_bar(hex_panel_window, 90, 86, 295, 96, 0, 7, 15, &palette_selection, 4, 4, 3,
+                 draw_counter_list);
+  palette_selection = 3;
+  build_counter_list(20, 10);
+  EXPECT_NE(panel->scroll, nullptr);
+  EXPECT_EQ(palette_selection, 3);
+  EXPECT_EQ(counter_list_count, 0);
+  remove_scroll_bar(hex_panel_window);
+  phase = 6;
+  step = 4;
 
   // Forty types: 34 groups kept, the warning shown once (each box waits for one key).
   for (int t = 13; t < 40; ++t) put(20, 10, 0, kind_ground, 4, t);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "data/counters.h"
 #include "data/saved_globals.h"
 #include "data/teardown.h"
 #include "data/state.h"
@@ -212,6 +213,74 @@ TEST_F(map_view, ScrollsMoveByTheDistanceLeftAndShowWhatAFullRedrawShows) {
     draw_tactical_view(scroll_x, scroll_y);
     EXPECT_EQ(scrolled, view());
   }
+}
+
+TEST_F(map_view, DigitsOutsideTheirPictureSetsShowTheNearestDigit) {
+  load_counters();
+  // The movement left on a selected ground counter, in ground movement.
+  phase = 6;
+  step = 4;
+  unit_node* u = put(5, 3, 0);
+  u->selected = 1;
+  auto shown = [&](int movement, int moved) {
+    types[0].movement = static_cast<std::int16_t>(movement);
+    u->moved = static_cast<std::int16_t>(moved);
+    draw_tactical_view(0, 0);
+    return view();
+  };
+  struct digit_case {
+    const char* name;
+    int movement, moved, same_movement, same_moved;
+  } digits[] = {
+      {"spent (8)", 4, 8, 4, 4},
+      {"being placed (63)", 4, 63, 4, 4},
+      {"allowance above six", 9, 0, 6, 0},
+  };
+  for (const auto& c : digits) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::uint8_t> got = shown(c.movement, c.moved);
+    EXPECT_EQ(got, shown(c.same_movement, c.same_moved));
+  }
+  EXPECT_NE(shown(4, 0), shown(4, 4));  // the digits differ on the page at all
+  phase = 0;
+  step = 0;
+  // The numbers in the Murmansk boxes stop at 99.
+  murmansk_grants[0] = 123;
+  const std::vector<std::uint8_t> big = shown(4, 0);
+  murmansk_grants[0] = 99;
+  EXPECT_EQ(big, shown(4, 0));
+  murmansk_grants[0] = 0;
+}
+
+TEST_F(map_view, HexsideLinesTakeTheFirstEntryOfEachTable) {
+  line_table = {};
+  nsppline_table = {};
+  draw_tactical_view(0, 0);
+  const std::vector<std::uint8_t> bare = view();
+  line_table[0] = {5, 3, 0x01};
+  draw_tactical_view(0, 0);
+  const std::vector<std::uint8_t> first_only = view();
+  EXPECT_NE(first_only, bare);
+  line_table[1] = {5, 3, 0x02};  // a later entry of the same hex is not drawn
+  draw_tactical_view(0, 0);
+  EXPECT_EQ(view(), first_only);
+  nsppline_table[0] = {5, 3, 0x04};  // the pact line's table is drawn as well
+  draw_tactical_view(0, 0);
+  EXPECT_NE(view(), first_only);
+  line_table = {};
+  nsppline_table = {};
+}
+
+TEST_F(map_view, NothingIsDrawnOverTheMapBeforeTheGameStateIsInPlace) {
+  draw_tactical_view(0, 0);
+  const std::vector<std::uint8_t> bare = view();
+  put(5, 3, 0);
+  map_state_ready = 0;
+  draw_tactical_view(0, 0);
+  EXPECT_EQ(view(), bare);
+  map_state_ready = 1;
+  draw_tactical_view(0, 0);
+  EXPECT_NE(view(), bare);
 }
 
 TEST_F(map_view, ScrollingDoesNothingInTheOverview) {
