@@ -243,6 +243,12 @@ constexpr std::uint8_t clamp_allowance(int value) {
   return static_cast<std::uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
 }
 
+// Bits 0-5 of hex_record.start_control: the controller when the move (or turn) began; bits
+// 6-7 are the fortress-change flags of the move.
+constexpr int hex_start_controller(const hex_record& hex) {
+  return static_cast<int>(hex.start_control & 0x3F);
+}
+
 // Bit fields of hex_record.control.
 constexpr int hex_owner(const hex_record& hex) { return static_cast<int>(hex.control & 0x3F); }
 constexpr int hex_controller(const hex_record& hex) {

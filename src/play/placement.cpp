@@ -117,7 +117,7 @@ bool construction_hex_ok(int nation, int col, int row) {
     data_hooks.bad_click("You cannot build in an enemy ZOC");
     return false;
   }
-  const int start_controller = static_cast<int>((hex.start_control >> 6) & 0x3F);
+  const int start_controller = hex_start_controller(hex);
   if (mutually_at_war(start_controller, nation)) {
     data_hooks.show_prompt("You cannot build in a hex conquered this turn");
     return false;

@@ -277,7 +277,8 @@ TEST_F(Construction, RefusalsWithTheirTexts) {
        "You cannot build in an enemy ZOC"},
       {"conquered this turn", 5, infantry,
        [](Construction& t) {
-         hex_map[t.plain.col][t.plain.row].start_control = 4u << 6;
+         // The USSR held it when the turn began; a fortress flag stands beside it.
+         hex_map[t.plain.col][t.plain.row].start_control = 4u | (1u << 6);
          nation_table[4].relations[5] = relation_at_war;
          nation_table[5].relations[4] = relation_at_war;
        },
