@@ -40,6 +40,32 @@ TEST(Fonts, GlyphsFitTheirCellsWithOneHeightAndNoWidthForTheEscapeByte) {
   }
 }
 
+TEST(Fonts, TheDotOfIAndJStandsApartSoIDoesNotReadAsL) {
+  for (const char* name : {"small11.fgf", "message.fgf", "fixmess.fgx", "clasic12.fgf",
+                           "ironvl.fgf", "simple09.fgf", "block05.fgf", "regal18.fgf",
+                           "conq18.fgf"}) {
+    SCOPED_TRACE(name);
+    const font f = must_load(name);
+    if (f.file.empty()) continue;
+    auto row_inked = [&f](unsigned char ch, int y) {
+      for (int x = 0; x < f.width(ch); ++x)
+        if (f.ink(ch, x, y)) return true;
+      return false;
+    };
+    int x_top = 0;
+    while (x_top < f.b && !row_inked('x', x_top)) ++x_top;
+    for (unsigned char ch : {'i', 'j'}) {
+      SCOPED_TRACE(std::string(1, static_cast<char>(ch)));
+      // Above the x-height: ink (the dot), then a blank row before the stem.
+      int y = 0;
+      while (y < x_top && !row_inked(ch, y)) ++y;
+      ASSERT_LT(y, x_top) << "no dot";
+      while (y < x_top && row_inked(ch, y)) ++y;
+      EXPECT_LT(y, x_top) << "the dot runs into the stem";
+    }
+  }
+}
+
 struct width_limit {
   const char* font;
   const char* text;

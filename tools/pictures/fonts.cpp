@@ -104,6 +104,28 @@ bytes rasterise(FT_Library lib, const font_recipe& r) {
             static_cast<std::uint8_t>(0x80 >> (px % 8));
       }
   }
+  // At small sizes the hinted "i" and "j" can lose the gap under their dot (or the dot
+  // itself) and read as "l": put the dot on its own row, a blank row under it.
+  const int x_top = ascent - glyphs['x' - 32].top;
+  for (const char ch : {'i', 'j'}) {
+    const int i = ch - 32, row = (glyphs[static_cast<std::size_t>(i)].width + 7) / 8;
+    std::uint8_t* g = out.data() + 194 + static_cast<std::size_t>(i) * cell;
+    auto blank = [&](int y) {
+      for (int k = 0; k < row; ++k)
+        if (g[y * row + k] != 0) return false;
+      return true;
+    };
+    int top = 0;
+    while (top < x_top && blank(top)) ++top;
+    bool gap = false;
+    for (int y = top; y < x_top; ++y) gap |= blank(y);
+    if (gap || x_top + 1 >= height) continue;
+    const int dot = std::max(0, std::min(top, x_top - 2));
+    const int stem_top = std::max(x_top, dot + 2);
+    for (int y = 0; y < stem_top; ++y)
+      for (int k = 0; k < row; ++k)
+        g[y * row + k] = y == dot ? g[(x_top + 1) * row + k] : 0;
+  }
   return out;
 }
 
