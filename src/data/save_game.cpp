@@ -191,7 +191,7 @@ save_fault parse_saved_game(std::span<const std::uint8_t> bytes, staged_game& ou
       if (in.short_read) return save_fault::short_file;
       // The controller kept for undoing a move (bits 0-5 of the start control) is a nation too.
       if (hex_owner(hex) >= nation_count || hex_controller(hex) >= nation_count ||
-          (hex.start_control & 0x3Fu) >= nation_count || hex_landform(hex) > landform_last) {
+          hex_start_controller(hex) >= nation_count || hex_landform(hex) > landform_last) {
         return save_fault::bad_map;
       }
       if (count < 0 || static_cast<std::size_t>(count) > in.left() / unit_image_size) {
