@@ -154,7 +154,7 @@ void ask_exit_question() {
     free_all_game_data();
     data_hooks.free_screen_buffers();
     platform::console_print("Exiting Ironvale...\n");
-    platform::process_exit(255);
+    platform::process_exit(0);  // a normal end of the program
   }
   exit_question_open = 0;
 }

@@ -156,7 +156,7 @@ void press_exit(int, int) {
   free_all_game_data();
   free_screen_buffers();
   platform::console_print("Exiting Ironvale...\n");
-  platform::process_exit(255);
+  platform::process_exit(0);  // a normal end of the program
 }
 
 void toggle_overview() {
