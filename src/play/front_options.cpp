@@ -87,7 +87,7 @@ void charge_offensives(int nation, int sign) {
   const int k = paid_offensives(nation);
   nation_record& p = nation_at(payer);
   p.brp_total = static_cast<std::int16_t>(p.brp_total - sign * front_cost * k);
-  p.spent -= sign * front_cost * k;
+  p.spent += sign * front_cost * k;
 }
 
 int current_front_nation() {
