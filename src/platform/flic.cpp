@@ -260,7 +260,7 @@ flic_player* flic_open(const char* name, file_area area) {
 int flic_frame_count(const flic_player* f) { return f ? static_cast<int>(f->frames.size()) : 0; }
 
 int flic_wait_ms(const flic_player* f) {
-  if (!f || f->due_us < 0) return 0;
+  if (!f || f->due_us < 0 || f->next >= static_cast<int>(f->frames.size())) return 0;
   const std::int64_t left = f->due_us + f->period_us - core::now_us();
   return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
 }
