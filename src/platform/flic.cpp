@@ -28,6 +28,9 @@ constexpr int magic_fli = 0xAF11;
 constexpr int magic_flc = 0xAF12;
 constexpr int frame_type = 0xF1FA;
 constexpr int prefix_type = 0xF100;
+// A frame waits at most this long: the delay is the file's, and a damaged one (up to 49 days
+// in an FLC header) would stall the program.
+constexpr std::int64_t max_period_us = 1000000;
 
 std::uint32_t u32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -226,6 +229,7 @@ flic_player* flic_open(const char* name, file_area area) {
   std::int64_t period_us =
       magic == magic_fli ? u16(file.data() + 16) * 1000000LL / 70 : u32(file.data() + 16) * 1000LL;
   if (period_us == 0) period_us = 70000;
+  if (period_us > max_period_us) period_us = max_period_us;
   std::size_t at = magic == magic_fli ? 128 : u32(file.data() + 80);
   if (at == 0) at = 128;  // writers that leave the offset out start the frames at once
   auto* f = new flic_player{};
