@@ -57,14 +57,26 @@ void present(bool at_once) {
   if (!core::frame_changed() && !expose_pending) return;
   std::int64_t now = core::now_us();
   if (!at_once && !expose_pending && now - last_present_us < present_interval_us) return;
+  if (expose_pending) core::mark_frame_changed();
+  // Only what changed is composed and handed over; the backend keeps the rest.
+  const core::frame_area a = core::changed_area();
+  if (a.w <= 0 || a.h <= 0) {
+    core::compose_area(nullptr, 0, a);  // nothing to show: only forget the change
+    return;
+  }
   int stride = 0;
-  std::uint32_t* direct = current->frame_begin ? current->frame_begin(&stride) : nullptr;
+  std::uint32_t* direct =
+      current->frame_begin ? current->frame_begin(a.x, a.y, a.w, a.h, &stride) : nullptr;
   if (direct) {
-    core::compose_frame(direct, stride);
-    current->frame_end();
+    core::compose_area(direct, stride, a);
+    current->frame_end(a.x, a.y, a.w, a.h);
   } else if (current->present) {
-    frame.resize(static_cast<std::size_t>(640) * 480);
-    core::compose_frame(frame.data());
+    if (frame.empty()) {
+      frame.resize(static_cast<std::size_t>(640) * 480);
+      core::compose_frame(frame.data());
+    } else {
+      core::compose_area(frame.data() + static_cast<std::ptrdiff_t>(a.y) * 640 + a.x, 640, a);
+    }
     current->present(frame.data(), 640, 480);
   }
   ++counters.presents;
@@ -119,7 +131,8 @@ bool parse_number(const char* text, std::int64_t low, std::int64_t high, std::in
                "unknown or malformed option: %s\n"
                "options: --data=DIR --user=DIR --sounds=DIR --headless --script=FILE\n"
                "         --record=FILE --replay=FILE --seed=N --capture-dir=DIR\n"
-               "         --idle-limit=MS --audio-log=FILE --scale=N|fit --fullscreen --mute\n",
+               "         --idle-limit=MS --audio-log=FILE --scale=N|fit --fullscreen --mute\n"
+               "         --renderer=auto|software|accelerated\n",
                option);
   process_exit(255);
 }
@@ -165,6 +178,16 @@ bool take_option(const char* arg, platform_config& c) {
     c.fullscreen = true;
   } else if (std::strcmp(arg, "--mute") == 0) {
     c.mute = true;
+  } else if (starts_with(arg, "--renderer=", &v)) {
+    if (std::strcmp(v, "auto") == 0) {
+      c.renderer = 0;
+    } else if (std::strcmp(v, "software") == 0) {
+      c.renderer = 1;
+    } else if (std::strcmp(v, "accelerated") == 0) {
+      c.renderer = 2;
+    } else {
+      usage(arg);
+    }
   } else {
     return false;
   }
@@ -409,12 +432,15 @@ void console_alert(const char* text) {
   }
   alerts.emplace_back(text);
   // A desktop program has no console in sight: the text is also kept in the user directory.
-  if (!settings.user_dir.empty()) {
-    std::string path = settings.user_dir + "/messages.log";
-    if (std::FILE* log = std::fopen(path.c_str(), "ab")) {
-      std::fputs(text, log);
-      std::fclose(log);
-    }
+  log_line(text);
+}
+
+void log_line(const char* text) {
+  if (!text || settings.user_dir.empty()) return;
+  std::string path = settings.user_dir + "/messages.log";
+  if (std::FILE* log = std::fopen(path.c_str(), "ab")) {
+    std::fputs(text, log);
+    std::fclose(log);
   }
 }
 
