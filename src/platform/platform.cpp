@@ -529,6 +529,10 @@ bool process_add_shutdown(shutdown_routine routine) {
 }
 
 void process_exit(int status) {
+#ifdef WARGAME_EXIT_SEAM
+  alerts.clear();
+  throw process_exit_seam{status & 255};
+#endif
   if (!exiting) {  // the first status holds; an exit from inside the teardown only finishes it
     exiting = true;
     exit_status = status & 255;
