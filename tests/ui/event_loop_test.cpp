@@ -173,7 +173,7 @@ TEST_F(loop, EscAsksBeforeTheGameEnds) {
   for (int i = 0; i < 50; ++i) event_loop_pass(lamp_busy);
   EXPECT_EQ(exit_question_open, 0);
   EXPECT_EQ(dialog_kind, 0);
-  // Yes: the farewell line and status 0, a normal end of the program.
+  // Yes: the farewell line and status 0, a normal end.
   EXPECT_EXIT(
       {
         platform::headless_load_script("key 0 59\nkey y\n");
