@@ -123,12 +123,12 @@ double wobble(int x, int y) {
 
 // Land (1) or sea (0) per pixel. The land share of a point is interpolated between the three
 // hex centres around it (1 for a land hex, 0 for a sea hex) and the midpoints of the three
-// lines joining them: half way between a land and a sea centre the share is one half, so the
-// coast runs there; between two land hexes it is 1 across a land hexside and lower across a
-// strait (0 for a water hexside, a little below one half for a crossing), so the strait shows
-// as a channel that opens into the sea at its ends. Every land hex is drawn mostly land and
-// every sea hex mostly sea, and a chain of land hexes keeps one coast. The share is blurred
-// to round the coasts.
+// lines joining them: half way between a land and a sea centre the share is a little over one
+// half, so the coast runs there, slightly to the sea's side; between two land hexes it is 1
+// across a land hexside and lower across a strait (0 for a water hexside, 0.35 for a
+// crossing), so the strait shows as a channel that opens into the sea at its ends. Every land
+// hex is drawn mostly land and every sea hex mostly sea, and a chain of land hexes keeps one
+// coast. A gentle wobble and a blur round the coasts.
 std::vector<std::uint8_t> land_mask(const map_data& m, const hex_index& hx) {
   std::vector<float> v(static_cast<std::size_t>(map_w) * map_h, 0);
   struct corner {
