@@ -97,6 +97,15 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
       if (a.arrival_turn > 2 && a.arrival_turn <= 15) due.emplace_back(a.arrival_turn, n);
     }
   }
+  // The destruction question is answered Yes (the save questions stay No).
+  play_ui.ask_yes_no_lines = [](const char* const* lines, int n) {
+    std::string q;
+    for (int i = 0; i < n; ++i) q += (i > 0 ? " " : "") + std::string(lines[i]);
+    screen.questions.push_back(q);
+    return true;
+  };
+  unit_node* destroyed = nullptr;
+  bool returned = false;
   int subturns = 0;
   int us_entry_turn = 0;
   int charged_offensives = 0;
@@ -114,6 +123,29 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
       previous_turn = turn_number;
     }
     if (phase == 6 && step == 1 && in_minor_subturn()) ++subturns;
+    // One British counter destroyed in the first Allied turn comes back to its pool at the
+    // end of that player turn's redeployment.
+    if (phase == 4 && step == 4 && phasing_side == 1 && destroyed == nullptr) {
+      for (int c = 0; c < map_cols && destroyed == nullptr; ++c) {
+        for (int r = 0; r < map_rows && destroyed == nullptr; ++r) {
+          const unit_node* top = hex_map[c][r].units;
+          if (top == nullptr || top->nationality != 2 || top->kind != kind_ground) continue;
+          destroyed = hex_map[c][r].units;
+          post_hex_click(c, r);
+          run_queue();
+          ASSERT_EQ(destroyed_units, destroyed) << screen.questions.back();
+        }
+      }
+      ASSERT_NE(destroyed, nullptr);
+    }
+    if (destroyed != nullptr && !returned && phasing_side == 2) {
+      returned = true;
+      EXPECT_EQ(destroyed_units, nullptr);
+      const unit_node* slot = nation_table[2].slots[destroyed->type];
+      bool found = false;
+      for (; slot != nullptr; slot = slot->next) found |= slot == destroyed;
+      EXPECT_TRUE(found) << "the destroyed counter is back in its pool slot";
+    }
     if (phase == 4 && step == 2) {
       place_remaining();
       ASSERT_FALSE(HasFatalFailure());
@@ -147,6 +179,7 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
   EXPECT_EQ(times_shown("The United States Declares War on the Axis"), 1);
   EXPECT_EQ(times_shown("Russia may declare war on Germany"), 1);
   EXPECT_GT(subturns, 0);
+  EXPECT_TRUE(returned);
   EXPECT_GT(charged_offensives, 0);
   // Every save question was answered No; none was asked for a sub-turn.
   const auto saves = std::count(screen.questions.begin(), screen.questions.end(), "Do you wish to save the game?");
