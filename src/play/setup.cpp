@@ -221,7 +221,9 @@ void place_1944_italian_fleet() {
 // The Done checks of the initial set-up; true when the nation must stay.
 bool setup_done_refused(int nation, const nation_record& record) {
   if (check_setup_restrictions(nation) != 0) return true;
-  if (nation > major_count && record.status != status_minor_ally && capital_garrisoned(nation) == 0) {
+  // A country with no capital hex of its own is not asked to garrison one.
+  if (nation > major_count && record.status != status_minor_ally && has_own_capital_hex(nation) &&
+      capital_garrisoned(nation) == 0) {
     return refuse_done("You must place a ground unit in the capital of the country");
   }
   if (has_anything_to_place(record)) return refuse_done("You must setup all of this nations units");
@@ -418,7 +420,7 @@ void finish_nation_setup() {
     }
     play_ui.remove_palette_scroll_bar();
     if (phase == phase_player_turn && step == 2) {
-      if (nation != 40 && capital_garrisoned(nation) == 0) {
+      if (nation != 40 && has_own_capital_hex(nation) && capital_garrisoned(nation) == 0) {
         refuse_done("You must place a ground unit in the capital of the country");
         return;
       }
