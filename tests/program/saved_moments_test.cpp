@@ -24,39 +24,13 @@
 #include "ui/game_start.h"
 #include "ui/state.h"
 #include "ui/windows.h"
+#include "program_fixture.h"
 
 namespace game {
 namespace {
 
-class saved_moments : public testing::TestWithParam<int> {
+class saved_moments : public testing_support::program_test<testing::TestWithParam<int>> {
  protected:
-  void SetUp() override {
-    platform::platform_config config;
-    const char* data = std::getenv("IV_DATA_DIR");
-    config.data_dir = data != nullptr ? data : "";
-    std::string pattern = (std::filesystem::temp_directory_path() / "wargame-saves-XXXXXX").string();
-    user_dir = mkdtemp(pattern.data());
-    config.user_dir = user_dir;
-    config.headless = true;
-    ASSERT_TRUE(platform::platform_init_with(config, platform::headless_backend()));
-    install_program_hooks();
-    // Whatever box the game opens while nobody plays is closed (Ok, Yes).
-    platform::headless_set_idle_hook([] { post_key('o', 0); });
-  }
-  void TearDown() override {
-    clear_event_queue();
-    free_all_game_data();
-    while (window_list != nullptr) close_window(window_list->id);
-    save_file_name = {};
-    save_file_set = 0;
-    save_description = {};
-    phase = step = saved_phase = saved_step = 0;
-    phasing_side = initiative_side = 0;
-    platform::platform_shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(user_dir, ignored);
-  }
-
   // Saves the game as it stands into `name`, loads it, and compares a second save.
   static void round_trip(const char* name) {
     const std::vector<std::uint8_t> first = write_saved_game("the moment");
@@ -75,8 +49,6 @@ class saved_moments : public testing::TestWithParam<int> {
       }
     }
   }
-
-  std::string user_dir;
 };
 
 TEST_P(saved_moments, every_save_loads_and_saves_the_same_bytes) {
