@@ -32,11 +32,11 @@ nation_record& nation(int n) { return nation_table[static_cast<std::size_t>(n)];
   const std::string label(error.label);
   if (error.fatal == 28) fatal_crit_args3(28, label.c_str(), text, file);
   if (error.fatal == fatal_scenario_repeated) {
-    fatal_crit_args3(fatal_scenario_repeated, error.value, label.c_str(), text);
+    fatal_crit_args5(fatal_scenario_repeated, file, error.value, label.c_str(), text, 0);
   }
   // A repeated entry, a nation outside the table or a type beyond its group is refused as a
-  // value out of range, with the limits the field must keep.
-  fatal_crit_args5(29, error.value, label.c_str(), text, error.min, error.max);
+  // value out of range of the file named, with the limits the field must keep.
+  fatal_crit_args6(29, file, error.value, label.c_str(), text, error.min, error.max);
 }
 
 void set_relation_war(int n, int e) {

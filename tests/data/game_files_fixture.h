@@ -64,11 +64,11 @@ class game_files_test : public data_test {
     for (int n = 1; n <= 125; ++n) {
       if (n == 10) critfail += "Could not open the file %s.\n";
       else if (n == 28) critfail += "Scenario field '%s' (%s) is missing from %s.\n";
-      else if (n == 29) critfail += "Scenario value %d for '%s' (%s) is outside %d to %d.\n";
+      else if (n == 29) critfail += "%s: value %d for '%s' (%s) is outside %d to %d.\n";
       else if (n == 119) critfail += "The data file %s is damaged (wrong size or bad value).\n";
-      else if (n == 123) critfail += "Scenario value %d for '%s' (%s) is given twice.\n";
-      else if (n == 124) critfail += "Scenario %s lists %s for the set-up before turn 12.\n";
-      else if (n == 125) critfail += "Scenario %s lists %s for the set-up, which has no capital hex.\n";
+      else if (n == 123) critfail += "%s: value %d for '%s' (%s) is given twice.\n";
+      else if (n == 124) critfail += "%s: %s is listed for the set-up before turn 12.\n";
+      else if (n == 125) critfail += "%s: %s is listed for the set-up but has no capital hex.\n";
       else critfail += "Unexpected internal error.\n";
     }
     data.write_text("critfail.txt", critfail);
