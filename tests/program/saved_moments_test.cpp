@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "play/phases.h"
 #include "program_hooks.h"
+#include "ui/dialogs.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
 #include "ui/game_start.h"
@@ -78,6 +79,27 @@ TEST_P(saved_moments, every_save_loads_and_saves_the_same_bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(scenarios, saved_moments, testing::Values(1, 2, 3, 4));
+
+// "Load Game" with a damaged file: the game does not start, and the player is told in a
+// message box (the box waits until someone presses Ok).
+using damaged_load = testing_support::program_test<>;
+bool message_seen = false;
+
+TEST_F(damaged_load, is_refused_with_a_message_box) {
+  const std::vector<std::uint8_t> damaged(600, 0x11);
+  platform::file_handle* file = platform::file_open_write("ivsave05.ivg");
+  ASSERT_NE(file, nullptr);
+  platform::file_write(file, damaged.data(), damaged.size());
+  ASSERT_TRUE(platform::file_close(file));
+  message_seen = false;
+  platform::headless_set_idle_hook([] {
+    if (dialog_kind == dialog_message) message_seen = true;
+    post_key('o', 0);
+  });
+  EXPECT_FALSE(prepare_game(start_saved_game, "ivsave05.ivg", 0, 0, 0, 0, 0, 0));
+  EXPECT_TRUE(message_seen);
+  EXPECT_EQ(dialog_kind, dialog_none);
+}
 
 }  // namespace
 }  // namespace game
