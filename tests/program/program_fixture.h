@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,8 +36,19 @@ class program_test : public base {
     config.headless = true;
     ASSERT_TRUE(platform::platform_init_with(config, platform::headless_backend()));
     install_program_hooks();
-    platform::headless_set_idle_hook([] { post_key('o', 0); });
+    idle_calls = 0;
+    platform::headless_set_idle_hook([] { answer_any_box(); });
   }
+
+  // Presses Ok (or Yes); a game that keeps waiting for something else ends the test.
+  static void answer_any_box() {
+    if (++idle_calls > 2000) {
+      std::fputs("the game waits for input the test does not give\n", stderr);
+      std::_Exit(1);
+    }
+    post_key('o', 0);
+  }
+  static inline int idle_calls = 0;
   void TearDown() override {
     clear_event_queue();
     free_all_game_data();

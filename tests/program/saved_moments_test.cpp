@@ -94,7 +94,7 @@ TEST_F(damaged_load, is_refused_with_a_message_box) {
   message_seen = false;
   platform::headless_set_idle_hook([] {
     if (dialog_kind == dialog_message) message_seen = true;
-    post_key('o', 0);
+    answer_any_box();
   });
   EXPECT_FALSE(prepare_game(start_saved_game, "ivsave05.ivg", 0, 0, 0, 0, 0, 0));
   EXPECT_TRUE(message_seen);
