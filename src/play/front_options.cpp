@@ -13,4 +13,6 @@ void clear_destruction_records() { }
 
 void select_front_options() { }
 
+void set_up_forces() { }
+
 }  // namespace game

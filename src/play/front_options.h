@@ -14,5 +14,7 @@ void click_destroy_unit(int, int, int, int);
 void clear_destruction_records();
 // Begins the front options of the phasing side.
 void select_front_options();
+// Begins the set-up of newly activated nations (not built yet: nothing happens).
+void set_up_forces();
 
 }  // namespace game

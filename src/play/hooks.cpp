@@ -12,14 +12,75 @@ namespace {
 void do_nothing() {}
 void no_click(int, int, int, int) {}
 int no_zoc(int, int, int) { return 0; }
-// An Axis minor ally: a minor country under an Axis major.
+// The Axis minor allies: Bulgaria, Finland, Hungary, Rumania and Vichy France.
 int axis_minor_ally(int nation) {
-  if (nation < 7 || nation >= nation_count) return 0;
-  const nation_record& n = nation_table[static_cast<std::size_t>(nation)];
-  return n.status == status_minor_ally && get_side(n.controller) == 2 ? 1 : 0;
+  switch (nation) {
+    case 8: case 10: case 12: case 16: case 40: return 1;
+    default: return 0;
+  }
 }
 bool answer_no() { return false; }
 void no_key(int) {}
+
+// The least elimination: the counter goes to the head of its nationality's slot (airbases to
+// the airbase list) with its per-turn state cleared; nothing else.
+void return_to_pool(unit_node* u) {
+  u->used = 0;
+  u->mission = 0;
+  u->moved = 0;
+  u->selected = 0;
+  u->action_state = 0;
+  u->supply = 0;
+  u->allied_goal = 0;
+  u->axis_goal = 0;
+  nation_record& n = nation_table[u->nationality < nation_count ? u->nationality : 0];
+  if (n.status != status_minor_ally) u->nation = u->nationality;
+  unit_node*& head = u->type < pool_slot_count ? n.slots[u->type] : n.airbases;
+  u->next = head;
+  head = u;
+}
+void unlink_and_return(unit_node** list, unit_node* node) {
+  for (unit_node** p = list; *p != nullptr; p = &(*p)->next) {
+    if (*p == node) {
+      *p = node->next;
+      return_to_pool(node);
+      return;
+    }
+  }
+}
+void remove_units_of(int nation) {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      unit_node** p = &hex_map[c][r].units;
+      while (*p != nullptr) {
+        unit_node* u = *p;
+        if (u->nationality == nation && u->kind != kind_bridgehead) {
+          *p = u->next;
+          return_to_pool(u);
+        } else {
+          p = &u->next;
+        }
+      }
+    }
+  }
+}
+void remove_fleets() {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      unit_node** p = &hex_map[c][r].units;
+      while (*p != nullptr) {
+        unit_node* u = *p;
+        if (u->kind == kind_naval && (u->nationality == 1 || u->nationality == 40 || u->nationality == 41)) {
+          u->nationality = u->nation = 40;
+          *p = u->next;
+          return_to_pool(u);
+        } else {
+          p = &u->next;
+        }
+      }
+    }
+  }
+}
 
 constexpr play_hook_table least_hooks = {
     .end_fleet_movement = do_nothing,
@@ -49,6 +110,9 @@ constexpr play_hook_table least_hooks = {
     .is_axis_minor_ally = axis_minor_ally,
     .free_combat_record = do_nothing,
     .minor_subturn_shown = answer_no,
+    .remove_nation_units = remove_units_of,
+    .remove_french_fleets = remove_fleets,
+    .eliminate_unit = unlink_and_return,
     .apply_computer_level = do_nothing,
     .set_spending_limits = do_nothing,
     .load_ops_files = do_nothing,

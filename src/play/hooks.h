@@ -7,6 +7,8 @@
 
 namespace game {
 
+struct unit_node;
+
 using step_routine = void (*)();
 using click_routine = void (*)(int kind, int col, int row, int button);
 
@@ -40,6 +42,10 @@ struct play_hook_table {
   int (*is_axis_minor_ally)(int nation);
   void (*free_combat_record)();
   bool (*minor_subturn_shown)();  // the combat work record is a minor country's sub-turn
+  // Movement and combat: counters leaving the map for their force pools.
+  void (*remove_nation_units)(int nation);           // every counter of the nationality
+  void (*remove_french_fleets)();                    // French, Free French and Vichy fleets
+  void (*eliminate_unit)(unit_node** list, unit_node* node);
   // Computer opponent.
   void (*apply_computer_level)();
   void (*set_spending_limits)();

@@ -3,10 +3,12 @@
 
 #include "data/file_hooks.h"
 #include "data/state.h"
+#include "play/diplomacy.h"
 #include "play/phases.h"
 #include "play/setup.h"
 #include "play/state.h"
 #include "play/turn_end.h"
+#include "play/war.h"
 #include "ui/state.h"
 
 namespace game {
@@ -25,6 +27,8 @@ void install_play_hooks() {
   ui_hooks.end_player_turn = end_player_turn;
   ui_hooks.draw_build_panel = draw_build_panel;
   ui_hooks.click_build_panel = click_build_panel;
+  ui_hooks.show_dow_panels = show_dow_panels;
+  ui_hooks.click_dow_panel = click_dow_panel;
   // Done of the d key: the current step's closing routine. The game screen's own press
   // routine, where it has filled the entry, is kept.
   if (ui_hooks.press_done == nullptr) ui_hooks.press_done = [](int, int) { end_step(phase, step); };
@@ -39,6 +43,9 @@ void install_play_hooks() {
   file_hooks.load_nation_names = load_nation_names;
   file_hooks.nation_name = nation_name;
   file_hooks.show_turn_indicator = show_turn_indicator;
+  file_hooks.activate_minor_ally = activate_minor_ally;
+  file_hooks.join_alliance = join_alliance;
+  file_hooks.set_units_controller = set_units_controller;
 }
 
 }  // namespace game

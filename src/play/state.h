@@ -55,4 +55,59 @@ extern std::array<unit_node*, 2> combine_pair;
 // 1 while a new game's scenario activates minor allies without a word to the player.
 extern std::uint8_t silent_activation;
 
+// The work record of the declarations of war (kind 2).
+struct dow_work_record {
+  std::int32_t declarer = 0;                   // the nation declaring (0 none)
+  std::int32_t target = 0;                     // the nation declared on (0 none)
+  std::int32_t cost = 0;                       // BRPs of the declaration, set by the check
+  std::int32_t flag_count = 0;                 // flags on the panel
+  std::array<std::int32_t, 5> flag_nations{};  // their nations, left to right
+};
+// The current declarations-of-war work record.
+extern dow_work_record dow_work;
+// 1 while dow_work is the current work record.
+extern std::uint8_t dow_work_active;
+
+// The work record of movement and combat (kind 4), as far as the sequence of play reads it:
+// the minor countries' sub-turns and the capitals taken in the phase. The list and
+// interception fields belong to movement and combat.
+struct move_combat_work_record {
+  void* fleet_moves = nullptr;
+  void* fleet_move = nullptr;
+  void* intercept_groups = nullptr;
+  void* current_group = nullptr;
+  std::int32_t minor_turn = 0;                   // nonzero during a minor's sub-turn
+  std::int32_t minor_index = 0;                  // the current entry of minor_list
+  std::array<std::int32_t, nation_count> minor_list{};  // nations of the sub-turns
+  std::int32_t start_pass = 0;
+  std::uint8_t start_areas = 0;
+  std::int32_t minor_count = 0;                  // entries of minor_list
+  std::int32_t fleet_col = 255;
+  std::int32_t fleet_row = 255;
+  std::int32_t move_col = 255;
+  std::int32_t move_row = 255;
+  std::int32_t run_capacity = 0;
+  std::int32_t run_left = 0;
+  std::int32_t intercept_side = 0;
+  std::int32_t intercept_done = 0;
+  std::int32_t from_col = 0;
+  std::int32_t from_row = 0;
+  std::int32_t point_col = 255;
+  std::int32_t point_row = 255;
+  std::int32_t attack_number = 0;
+  unit_node* selected_unit = nullptr;
+  unit_node* interceptor = nullptr;
+  void* combat = nullptr;
+  std::uint8_t mission_code = 0;
+  std::uint8_t front_mask = 0;
+  std::array<std::uint8_t, nation_count> capital_taken{};  // per owner: who took its capital
+};
+// The current movement-and-combat work record.
+extern move_combat_work_record move_combat_work;
+
+// Italian naval factors that may be seized per sea after Italy falls: West, East,
+// Mediterranean; and the factors still to place.
+extern std::array<std::int32_t, 3> seized_sea_factors;
+extern std::int32_t seized_factors_left;
+
 }  // namespace game

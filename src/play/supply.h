@@ -13,4 +13,10 @@ void end_final_supply();
 // 1 when the hex is in supply for the nation (every hex until supply is built).
 int hex_in_supply_special(int, int, int, int);
 
+// Allocates the search maps around a supply search, cleared: barred_hexes always, path_hexes
+// when asked (fatal 42 and 43 when memory is exhausted). Maps already allocated are cleared.
+void alloc_supply_maps(int with_path_map);
+// Frees both search maps (a map not allocated is left alone).
+void free_supply_maps();
+
 }  // namespace game

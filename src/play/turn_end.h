@@ -15,5 +15,7 @@ void show_turn_indicator(int nation);
 int spendable_brps(int nation);
 // The major that leads a side: Britain for the Allies, Germany for the Axis.
 int lead_nation(int side);
+// Gives every unit of the nationality, on the map and in its force pool, to the controller.
+void set_units_controller(int nation, int controller);
 
 }  // namespace game

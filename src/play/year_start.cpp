@@ -11,4 +11,6 @@ void click_remove_air_factors(int, int, int, int) { }
 
 int check_soviet_surrender() { return 0; }
 
+int check_soviet_surrender(int*) { return 0; }
+
 }  // namespace game
