@@ -619,7 +619,7 @@ void click_place_seized_fleet(int, int col, int row, int) {
   if (seized_factors_left > 0) {
     char text[100];
     std::snprintf(text, sizeof text, seize_text, seized_factors_left);
-    show_prompt(text);
+    data_hooks.show_prompt(text);
   } else {
     pop_phase();
     quit_flag = 1;

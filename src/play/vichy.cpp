@@ -277,7 +277,7 @@ void create_vichy_france() {
 // --- The offers ---
 
 void offer_vichy_change() {
-  show_prompt("");
+  data_hooks.show_prompt("");
   phase_title = "BUILD UNITS PHASE";
   play_ui.draw_window(11);
   char question[100];

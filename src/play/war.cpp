@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/geometry.h"
+#include "data/hooks.h"
 #include "data/messages.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"
@@ -55,12 +56,12 @@ int refuse_named(int show, const char* format, int n) {
   if (show != 0) {
     char text[150];
     std::snprintf(text, sizeof text, format, nation_name(n));
-    bad_click(text);
+    data_hooks.bad_click(text);
   }
   return 0;
 }
 int refuse_text(int show, const char* text) {
-  if (show != 0) bad_click(text);
+  if (show != 0) data_hooks.bad_click(text);
   return 0;
 }
 int refuse_number(int show, int n) {
@@ -105,7 +106,7 @@ void start_dow_step() {
   if (!set_work_buffer(2)) fatal_crit(fatal_dow_record);
   dow_work = dow_work_record{};
   dow_work_active = 1;
-  show_prompt(flag_prompt);
+  data_hooks.show_prompt(flag_prompt);
   play_ui.draw_window(4);
 }
 
@@ -175,7 +176,7 @@ void show_dow_panels() {
   if (dow_work.declarer != 0) {
     flag_panel_offset = 10;
     show_nation_relations(dow_work.declarer);
-    show_prompt("Select any hex of the nation that war is being declared on");
+    data_hooks.show_prompt("Select any hex of the nation that war is being declared on");
     return;
   }
   fill_flag_nations();
@@ -241,7 +242,7 @@ int declare_war(int col, int row) {
     play_ui.play_sound("gwar.raw");
     play_ui.wait_seconds(3);
   }
-  show_prompt(flag_prompt);
+  data_hooks.show_prompt(flag_prompt);
   if (a == 4 && nation(b).status == status_minor_ally && !mutually_at_war(4, 5)) {
     nation(b).ussr_dow_mark = 1;
   }
