@@ -3,6 +3,7 @@
 
 #include "data/records.h"
 #include "data/rules.h"
+#include "data/saved_globals.h"
 #include "data/state.h"
 
 namespace game {
@@ -48,9 +49,18 @@ void unlink_and_return(unit_node** list, unit_node* node) {
     }
   }
 }
+// While Vichy France is being made, a Vichy stack in a colony that France or Vichy France
+// holds stays where it is.
+bool vichy_colony_stack(const hex_record& h) {
+  if (vichy_state != 77 || h.units == nullptr || h.units->nationality != 40) return false;
+  const int owner = hex_owner(h);
+  const nation_record& o = nation_table[static_cast<std::size_t>(owner)];
+  return owner != 40 && o.status != 0 && (o.controller == 1 || o.controller == 40);
+}
 void remove_units_of(int nation) {
   for (int c = 0; c < map_cols; ++c) {
     for (int r = 0; r < map_rows; ++r) {
+      if (vichy_colony_stack(hex_map[c][r])) continue;
       unit_node** p = &hex_map[c][r].units;
       while (*p != nullptr) {
         unit_node* u = *p;

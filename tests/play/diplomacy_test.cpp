@@ -1,0 +1,431 @@
+// Minor activation, recapture of minor capitals, the countries taken by their key hexes and
+// Britain's penalties, and the conquests of France and Poland on the default 1939 map.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/counters.h"
+#include "data/file_hooks.h"
+#include "data/geometry.h"
+#include "data/hex_map.h"
+#include "data/rules.h"
+#include "data/saved_globals.h"
+#include "data/scenario.h"
+#include "play/diplomacy.h"
+#include "play/install.h"
+#include "play/setup.h"
+#include "play/state.h"
+#include "play_fixture.h"
+#include "ui/hooks.h"
+#include "ui/state.h"
+
+namespace game {
+namespace {
+
+using testing_support::play_test;
+using testing_support::screen;
+
+nation_record& nation(int n) { return nation_table[static_cast<std::size_t>(n)]; }
+int controller_at(int c, int r) { return hex_controller(hex_map[c][r]); }
+
+// The announcements of fallen and captured countries: (nation, side, kind).
+struct fall {
+  int nation, side, kind;
+  bool operator==(const fall&) const = default;
+};
+std::vector<fall> falls;
+
+class Diplomacy : public play_test {
+ protected:
+  void SetUp() override {
+    play_test::SetUp();
+    falls.clear();
+    play_ui.announce_fall = [](const char*, int side, int n, int kind) { falls.push_back({n, side, kind}); };
+    install_play_hooks();
+    load_hex_map();
+    load_counters();
+    scenario = 1;
+    load_scenario();
+    move_combat_work = {};
+    minor_protector = {};
+    minor_recapture_state = {};
+    britain_penalties = 0;
+    vichy_state = 0;
+  }
+  void TearDown() override {
+    ui_hooks = ui_hook_table{};
+    reset_file_hooks();
+    move_combat_work = {};
+    play_test::TearDown();
+  }
+
+  // The end of the Axis player turn of turn 2: the region passes to East Europe.
+  static void cede_region() {
+    for (auto& column : hex_map) {
+      for (hex_record& h : column) {
+        if ((hex_flags(h) & flag_region) == 0) continue;
+        set_hex_owner(h, 39);
+        set_hex_controller(h, 39);
+      }
+    }
+  }
+
+  // Moves `count` counters of the nation's pool slot onto the hex.
+  static void place_from_pool(int nation_number, int slot, int count, int col, int row) {
+    for (int i = 0; i < count; ++i) {
+      unit_node*& head = nation(nation_number).slots[static_cast<std::size_t>(slot)];
+      ASSERT_NE(head, nullptr) << "slot " << slot;
+      unit_node* u = head;
+      head = u->next;
+      u->next = hex_map[col][row].units;
+      hex_map[col][row].units = u;
+    }
+  }
+  static int count_list(const unit_node* u) {
+    int n = 0;
+    for (; u != nullptr; u = u->next) ++n;
+    return n;
+  }
+};
+
+TEST_F(Diplomacy, MinorActivationCopiesTheMajorAndPaysItsBase) {
+  // Rumania, an Axis minor ally, under Germany: status 4, Germany's relations, BRPs.
+  nation(16).brp_base = 12;
+  const int brps = nation(5).brp_total;
+  activate_minor_ally(16, 5);
+  EXPECT_EQ(nation(16).status, status_minor_ally);
+  EXPECT_EQ(nation(16).controller, 5);
+  EXPECT_EQ(nation(16).conqueror, 5);
+  EXPECT_EQ(nation(16).setup_order, nation(5).setup_order);
+  EXPECT_EQ(nation(5).brp_total, brps + 12);
+  EXPECT_TRUE(mutually_at_war(16, 15));
+  EXPECT_EQ(nation(16).relations[5] & relation_mask, relation_allied);
+  EXPECT_EQ(screen.messages.back(), "Rumania is activated as a Minor-Ally of Germany");
+  // Its conquest takes the base away from Germany again.
+  conquer_country(16, 4, 0);
+  EXPECT_EQ(nation(5).brp_total, brps);
+  EXPECT_EQ(nation(16).status, status_conquered);
+  EXPECT_EQ(nation(16).setup_order, 3);  // held from the Allied side
+
+  // An intervention: status 3, no BRPs; a conquered minor changes nothing.
+  activate_minor_ally(9, 2);
+  EXPECT_EQ(nation(9).status, status_intervened);
+  EXPECT_EQ(screen.messages.back(), "Britain has Intervened in Denmark");
+  nation(7).status = status_conquered;
+  activate_minor_ally(7, 2);
+  EXPECT_EQ(nation(7).controller, 0);
+  // The set-up's silent stretch shows nothing.
+  screen.messages.clear();
+  silent_activation = 1;
+  activate_minor_ally(13, 2);
+  silent_activation = 0;
+  EXPECT_EQ(nation(13).status, status_intervened);
+  EXPECT_TRUE(screen.messages.empty());
+}
+
+TEST_F(Diplomacy, RecaptureStateFollowsItsTable) {
+  struct recapture_case {
+    const char* name;
+    int minor, protector, state, turn, phasing, initiative;
+    int protector_after, state_after, holder_loss;
+  };
+  const recapture_case cases[] = {
+      {"a major", 5, 0, 0, 5, 1, 1, 0, 0, 0},
+      {"first taker protects", 9, 0, 2, 5, 1, 1, 6, 2, 0},
+      {"state 0 takes the taker", 9, 2, 0, 5, 1, 1, 6, 0, 0},
+      {"1 becomes 2", 9, 2, 1, 5, 1, 1, 2, 2, 0},
+      {"2 becomes 1", 9, 2, 2, 5, 1, 1, 2, 1, 0},
+      {"3 becomes 1 and the holder pays", 9, 2, 3, 5, 1, 1, 2, 1, 7},
+      {"second turn of Winter", 9, 2, 1, 7, 2, 1, 2, 3, 0},
+      {"first turn of Winter", 9, 2, 1, 7, 1, 1, 2, 2, 0},
+      {"other values stay", 9, 2, 4, 5, 1, 1, 2, 4, 0},
+  };
+  for (const recapture_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    minor_protector[static_cast<std::size_t>(c.minor)] = c.protector;
+    minor_recapture_state[static_cast<std::size_t>(c.minor)] = c.state;
+    turn_number = c.turn;
+    phasing_side = c.phasing;
+    initiative_side = c.initiative;
+    nation(c.minor).brp_base = 7;
+    nation(c.minor).controller = 4;
+    nation(4).brp_total = 50;
+    update_minor_recapture_state(c.minor, 6);
+    EXPECT_EQ(minor_protector[static_cast<std::size_t>(c.minor)], c.protector_after);
+    EXPECT_EQ(minor_recapture_state[static_cast<std::size_t>(c.minor)], c.state_after);
+    EXPECT_EQ(nation(4).brp_total, 50 - c.holder_loss);
+  }
+}
+
+TEST_F(Diplomacy, CountriesFallToTheHoldersOfTheirKeyHexes) {
+  cede_region();
+  turn_number = 5;
+  phasing_side = 2;
+  struct key_case {
+    const char* name;
+    int country;
+    std::vector<std::pair<int, int>> hexes;  // given to `holder`
+    int holder;
+    int taker;  // expected new controller of the country; 0 nothing taken
+    std::function<void()> extra = [] {};
+  };
+  const std::vector<std::pair<int, int>> region = {{27, 4}, {26, 5}, {26, 7}, {27, 9}, {26, 13}, {26, 15}, {28, 17}};
+  const std::vector<key_case> cases = {
+      {"East Europe", 39, region, 5, 5},
+      {"East Europe in turn 2", 39, region, 5, 0, [] { turn_number = 2; }},
+      {"Libya", 29, {{26, 36}, {23, 36}, {20, 36}, {18, 34}}, 2, 2},
+      {"Libya with one hex still Italian", 29, {{26, 36}, {23, 36}, {20, 36}}, 2, 0},
+      {"Tunisia", 28, {{15, 29}}, 6, 6},
+      {"Morocco", 38, {{1, 29}, {1, 30}}, 6, 6},
+      {"Algeria", 37, {{12, 29}, {10, 28}, {7, 28}}, 6, 6},
+      {"Lebanon-Syria", 33, {{36, 33}, {35, 33}}, 6, 6},
+      {"Persia", 26, {{44, 28}, {43, 28}}, 5, 5},
+      {"Iraq", 34, {{41, 30}, {39, 33}}, 5, 5},
+      {"Transjordan", 32, {{37, 36}}, 6, 6},
+      {"Saudi Arabia", 27, {{38, 36}}, 6, 6},
+      {"Palestine", 31, {{36, 36}, {35, 35}}, 6, 6},
+      {"Egypt", 30, {{33, 37}, {31, 37}, {33, 38}, {32, 38}}, 6, 6},
+      {"Egypt's key hex unheld", 30, {{33, 37}, {31, 37}, {33, 38}, {32, 38}}, 6, 0,
+       [] { set_hex_controller(hex_map[33][37], 42); }},
+  };
+  // At the start nothing is taken.
+  check_colony_conquests();
+  EXPECT_TRUE(falls.empty());
+  const auto start_map = hex_map;
+  const auto start_nations = nation_table;
+  for (const key_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hex_map = start_map;
+    nation_table = start_nations;
+    turn_number = 5;
+    falls.clear();
+    const int before = nation(c.country).controller;
+    for (auto [col, row] : c.hexes) set_hex_controller(hex_map[col][row], c.holder);
+    c.extra();
+    check_colony_conquests();
+    if (c.taker != 0) {
+      EXPECT_EQ(nation(c.country).status, status_conquered);
+      EXPECT_EQ(nation(c.country).controller, c.taker);
+      ASSERT_FALSE(falls.empty());
+      // Held from the start: conquered and announced as captured.
+      EXPECT_EQ(falls.back().kind, nation(c.country).held_from_start != 0 ? 1 : 0);
+    } else {
+      EXPECT_EQ(nation(c.country).controller, before);
+      EXPECT_TRUE(falls.empty());
+    }
+  }
+  hex_map = start_map;
+  nation_table = start_nations;
+}
+
+TEST_F(Diplomacy, BritainPaysForGibraltarAndSuezOnce) {
+  // A conquered Britain still pays for Gibraltar, below 0; not for Suez and Alexandria.
+  nation(2).status = status_conquered;
+  nation(2).brp_total = 10;
+  for (auto [c, r] : {std::pair{4, 26}, {31, 37}, {33, 38}}) set_hex_controller(hex_map[c][r], 5);
+  check_colony_conquests();
+  EXPECT_EQ(nation(2).brp_total, -15);
+  EXPECT_EQ(britain_penalties, 1);
+  EXPECT_EQ(screen.messages, std::vector<std::string>{"Britain loses 25 BRPS because the Gibraltar has fallen"});
+  // Standing again, Britain pays for Suez and Alexandria once, never below 0.
+  nation(2).status = status_normal;
+  nation(2).brp_total = 10;
+  check_colony_conquests();
+  check_colony_conquests();
+  EXPECT_EQ(nation(2).brp_total, 0);
+  EXPECT_EQ(britain_penalties, 3);
+  EXPECT_EQ(screen.messages.back(), "Britain loses 25 BRPS because the Suez and Alexandria have fallen");
+  EXPECT_EQ(screen.messages.size(), 2u);
+}
+
+// The first die rolls after seeding with the seed found.
+std::uint32_t seed_for(const std::function<bool(int, int)>& want) {
+  for (std::uint32_t s = 1; s < 1000; ++s) {
+    seed_random(s);
+    const int a = random_below(6) + 1;
+    const int b = random_below(6) + 1;
+    if (want(a, b)) {
+      seed_random(s);
+      return s;
+    }
+  }
+  ADD_FAILURE() << "no seed";
+  return 0;
+}
+
+TEST_F(Diplomacy, ParisNotRetakenMakesFranceFallAndVichyFrance) {
+  for (bool free_french : {true, false}) {
+    SCOPED_TRACE(free_french ? "colonies Free French" : "colonies Vichy");
+    free_all_game_data();
+    hex_map = {};
+    load_hex_map();
+    load_counters();
+    load_scenario();
+    cede_region();
+    move_combat_work = {};
+    falls.clear();
+    turn_number = 5;
+    // French counters at Vichy: five of one ground slot, one of another, an air unit and a
+    // fleet; one in Lebanon-Syria.
+    int five = -1;
+    int one = -1;
+    int air = -1;
+    int fleet = -1;
+    for (int s = 0; s < pool_slot_count; ++s) {
+      const unit_node* u = nation(1).slots[static_cast<std::size_t>(s)];
+      if (u == nullptr || (s >= 3 && s <= 12)) continue;
+      if (u->kind == kind_ground && count_list(u) >= 6 && five < 0) {
+        five = s;
+      } else if (u->kind == kind_ground && one < 0) {
+        one = s;
+      }
+    }
+    for (int s = 0; s < pool_slot_count; ++s) {
+      const unit_node* u = nation(1).slots[static_cast<std::size_t>(s)];
+      if (u == nullptr) continue;
+      if (u->kind == kind_air && air < 0) air = s;
+      if (u->kind == kind_naval && fleet < 0) fleet = s;
+    }
+    ASSERT_GE(five, 0);
+    ASSERT_GE(one, 0);
+    ASSERT_GE(air, 0);
+    ASSERT_GE(fleet, 0);
+    const int air_factors = nation(1).slots[static_cast<std::size_t>(air)]->type_rec->factors;
+    const int naval_factors = nation(1).slots[static_cast<std::size_t>(fleet)]->type_rec->factors;
+    place_from_pool(1, five, 5, 12, 17);
+    place_from_pool(1, one, 1, 12, 17);
+    place_from_pool(1, air, 1, 12, 17);
+    place_from_pool(1, fleet, 1, 12, 17);
+    place_from_pool(1, five, 1, 36, 33);  // Damascus
+    const std::array<unit_node*, pool_slot_count> french_pool = nation(1).slots;
+    const int vichy_air = nation(40).air_left;
+    const int vichy_naval = nation(40).naval_left;
+
+    // The Axis takes Paris in its combat phase: France loses its capital.
+    phasing_side = 2;
+    move_combat_work.capital_taken[1] = 5;
+    check_conquests();
+    ASSERT_EQ(nation(1).status, status_capital_lost);
+    ASSERT_EQ(nation(1).controller, 5);
+    // The Allies do not retake it in theirs.
+    move_combat_work = {};
+    phasing_side = 1;
+    if (free_french) {
+      seed_for([](int a, int b) { return a % 2 == 1 && b % 2 == 1; });
+    } else {
+      seed_for([](int a, int b) { return a % 2 == 0 && b % 2 == 0; });
+    }
+    check_conquests();
+
+    EXPECT_EQ(nation(1).status, status_conquered);
+    EXPECT_EQ(nation(1).controller, 5);
+    EXPECT_EQ(nation(1).setup_order, 4);
+    EXPECT_EQ(falls, (std::vector<fall>{{1, 2, 0}}));
+    // Vichy France with its territory.
+    EXPECT_EQ(nation(40).setup_order, 6);
+    EXPECT_EQ(nation(40).controller, 0);
+    EXPECT_EQ(hex_owner(hex_map[12][17]), 40);
+    EXPECT_EQ(controller_at(12, 17), 40);
+    EXPECT_NE(hex_map[12][17].terrain & terrain_capital, 0u);
+    int vichy_hexes = 0;
+    for (auto& column : hex_map) {
+      for (const hex_record& h : column) {
+        if (hex_owner(h) != 40) continue;
+        ++vichy_hexes;
+        EXPECT_EQ(hex_controller(h), 40);
+      }
+    }
+    EXPECT_GT(vichy_hexes, 1);
+    EXPECT_EQ(hex_map[12][17].units, nullptr);  // its counters went into its pool
+    // Half strength: a slot of five keeps two, a slot of one keeps one; the allowances
+    // counted once and halved rounding up.
+    EXPECT_EQ(count_list(nation(40).slots[static_cast<std::size_t>(five)]), 2);
+    EXPECT_EQ(count_list(nation(40).slots[static_cast<std::size_t>(one)]), 1);
+    EXPECT_EQ(nation(40).air_left, (vichy_air + air_factors + 1) / 2);
+    EXPECT_EQ(nation(40).setup_air, nation(40).air_left);
+    EXPECT_EQ(nation(40).naval_left, (vichy_naval + naval_factors + 1) / 2);
+    // France's slots 3 to 12 now Vichy's, its counters Vichy with no hex.
+    for (std::size_t s = 3; s <= 12; ++s) {
+      EXPECT_EQ(nation(40).slots[s], french_pool[s]) << s;
+      EXPECT_EQ(nation(1).slots[s], nullptr) << s;
+    }
+    for (const unit_node* head : nation(40).slots) {
+      for (const unit_node* u = head; u != nullptr; u = u->next) {
+        EXPECT_EQ(u->nationality, 40);
+        EXPECT_EQ(u->nation, 40);
+        EXPECT_EQ(u->col, 0);
+        EXPECT_EQ(u->row, 0);
+      }
+    }
+    EXPECT_EQ(france_fall_turns, 0);
+    // The colonies.
+    for (int colony : {33, 28, 37, 38}) {
+      SCOPED_TRACE(colony);
+      EXPECT_EQ(nation(colony).controller, free_french ? 2 : 40);
+    }
+    const unit_node* levant = hex_map[36][33].units;
+    ASSERT_NE(levant, nullptr);
+    EXPECT_EQ(controller_at(36, 33), free_french ? 2 : 40);
+    EXPECT_EQ(levant->nationality, free_french ? 41 : 40);
+    EXPECT_EQ(levant->nation, free_french ? 2 : 40);
+    if (free_french) {
+      EXPECT_EQ(nation(41).status, status_minor_ally);
+      EXPECT_EQ(nation(41).controller, 2);
+    } else {
+      EXPECT_EQ(minor_protector[33], 40);
+    }
+    // France's home hexes went to the conqueror.
+    EXPECT_EQ(controller_at(13, 14), 5);
+  }
+}
+
+TEST_F(Diplomacy, PolandConqueredGoesToGermanyAndSplitsByTheRegionFlag) {
+  turn_number = 2;
+  phasing_side = 2;
+  move_combat_work.capital_taken[15] = 5;
+  check_conquests();
+  EXPECT_EQ(nation(15).status, status_conquered);
+  EXPECT_EQ(nation(15).controller, 5);
+  EXPECT_EQ(nation(15).setup_order, 4);
+  EXPECT_EQ(minor_protector[15], 5);
+  EXPECT_EQ(falls, (std::vector<fall>{{15, 2, 0}}));
+  int east = 0;
+  int west = 0;
+  for (auto& column : hex_map) {
+    for (const hex_record& h : column) {
+      if (hex_owner(h) != 15) continue;
+      if ((hex_flags(h) & flag_region) != 0) {
+        EXPECT_EQ(hex_controller(h), 39);
+        ++east;
+      } else {
+        EXPECT_EQ(hex_controller(h), 5);
+        ++west;
+      }
+    }
+  }
+  EXPECT_GT(east, 0);
+  EXPECT_GT(west, 0);
+}
+
+TEST_F(Diplomacy, EastUralsHexIsTheFirstSovietEdgeHex) {
+  int col = -1;
+  int row = -1;
+  for (auto& column : hex_map) {
+    for (hex_record& h : column) {
+      if (hex_controller(h) == 4) set_hex_controller(h, 42);
+    }
+  }
+  EXPECT_EQ(find_east_urals_hex(col, row), 0);
+  set_hex_controller(hex_map[50][6], 4);
+  set_hex_controller(hex_map[50][5], 4);  // col 50 of an odd row is off the edge
+  set_hex_controller(hex_map[49][9], 4);
+  ASSERT_EQ(find_east_urals_hex(col, row), 1);
+  EXPECT_EQ(col, 49);
+  EXPECT_EQ(row, 9);
+}
+
+}  // namespace
+}  // namespace game
