@@ -13,13 +13,7 @@ namespace {
 void do_nothing() {}
 void no_click(int, int, int, int) {}
 int no_zoc(int, int, int) { return 0; }
-// The Axis minor allies: Bulgaria, Finland, Hungary, Rumania and Vichy France.
-int axis_minor_ally(int nation) {
-  switch (nation) {
-    case 8: case 10: case 12: case 16: case 40: return 1;
-    default: return 0;
-  }
-}
+int no_nation(int) { return 0; }
 bool answer_no() { return false; }
 void no_key(int) {}
 
@@ -117,7 +111,7 @@ constexpr play_hook_table least_hooks = {
     .click_attrition = no_click,
     .click_overstack = no_click,
     .hex_in_enemy_zoc = no_zoc,
-    .is_axis_minor_ally = axis_minor_ally,
+    .is_axis_minor_ally = no_nation,
     .free_combat_record = do_nothing,
     .minor_subturn_shown = answer_no,
     .remove_nation_units = remove_units_of,
