@@ -11,11 +11,13 @@
 #include "data/file_hooks.h"
 #include "data/geometry.h"
 #include "data/hex_map.h"
+#include "data/messages.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"
 #include "data/scenario.h"
 #include "play/diplomacy.h"
 #include "play/install.h"
+#include "play/phases.h"
 #include "play/setup.h"
 #include "play/state.h"
 #include "play_fixture.h"
@@ -426,6 +428,149 @@ TEST_F(Diplomacy, EastUralsHexIsTheFirstSovietEdgeHex) {
   ASSERT_EQ(find_east_urals_hex(col, row), 1);
   EXPECT_EQ(col, 49);
   EXPECT_EQ(row, 9);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A port of the Mediterranean that Italy owns, given to Germany.
+std::pair<int, int> german_med_port() {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 10; r < map_rows; ++r) {
+      const hex_record& h = hex_map[c][r];
+      if (hex_owner(h) == 6 && (h.terrain & terrain_port) != 0 && (water_fronts(h) & front_med) != 0 &&
+          is_valid_hex(c, r) != 0) {
+        set_hex_controller(hex_map[c][r], 5);
+        return {c, r};
+      }
+    }
+  }
+  return {-1, -1};
+}
+
+int italian_naval_slot() {
+  for (int s = 0; s < pool_slot_count; ++s) {
+    const unit_node* u = nation_table[6].slots[static_cast<std::size_t>(s)];
+    if (u != nullptr && u->kind == kind_naval) return s;
+  }
+  return -1;
+}
+
+std::vector<std::string> number_titles;
+
+TEST_F(Diplomacy, SeizedItalianFleetsArePlacedInGermanPorts) {
+  auto [pc, pr] = german_med_port();
+  ASSERT_GE(pc, 0);
+  number_titles.clear();
+  play_ui.choose_number = [](const char* title, const char*, int maximum) {
+    number_titles.emplace_back(title);
+    return maximum;
+  };
+  phase = 7;
+  step = 10;
+  push_phase(phase_seized_fleet, 0);
+  seized_sea_factors = {0, 0, 40};
+  seized_factors_left = 3;
+  // Not a German port: refused, the step goes on.
+  click_place_seized_fleet(1, 13, 14, 1);
+  ASSERT_EQ(screen.refusals.size(), 1u);
+  EXPECT_EQ(screen.refusals[0], get_error_text(109));
+  EXPECT_EQ(phase, phase_seized_fleet);
+  // The largest Italian counter of at most 3 factors goes there under German control.
+  const int slot = find_naval_substitute(6, 3);
+  ASSERT_NE(slot, no_substitute);
+  const unit_node* chosen = nation_table[6].slots[static_cast<std::size_t>(slot)];
+  click_place_seized_fleet(1, pc, pr, 1);
+  EXPECT_EQ(number_titles, std::vector<std::string>{"Axis Player May select up to 3 Factors to Place in Hex"});
+  EXPECT_EQ(hex_map[pc][pr].units, chosen);
+  EXPECT_EQ(chosen->nation, 5);
+  EXPECT_EQ(seized_factors_left, 3 - chosen->type_rec->factors);
+  if (seized_factors_left > 0) {
+    EXPECT_EQ(phase, phase_seized_fleet);
+    // Choosing nothing ends the seizure.
+    play_ui.choose_number = [](const char*, const char*, int) { return 0; };
+    click_place_seized_fleet(1, pc, pr, 1);
+    EXPECT_EQ(screen.refusals.back(), get_error_text(108));
+  }
+  EXPECT_EQ(phase, 7);
+  EXPECT_EQ(step, 10);
+  EXPECT_EQ(quit_flag, 1);
+  quit_flag = 0;
+}
+
+// Italy not retaken by the Axis: handed to Germany, and a computer-played Axis places the
+// seized fleets itself, with no question and no nested step.
+TEST_F(Diplomacy, AComputerAxisPlacesTheSeizedItalianFleetsItself) {
+  auto [pc, pr] = german_med_port();
+  ASSERT_GE(pc, 0);
+  const int slot = italian_naval_slot();
+  ASSERT_GE(slot, 0);
+  place_from_pool(6, slot, 1, pc, pr);
+  nation(6).status = status_capital_lost;
+  nation(6).controller = 5;
+  computer_sides = 2;
+  phasing_side = 2;
+  turn_number = 17;
+  phase = 7;
+  step = 20;
+  seed_random(7);
+  check_conquests();
+  EXPECT_EQ(nation(6).status, status_conquered);
+  EXPECT_EQ(nation(6).controller, 5);
+  EXPECT_EQ(phase, 7);
+  EXPECT_TRUE(screen.questions.empty());
+  int placed = 0;
+  for (const unit_node* u = hex_map[pc][pr].units; u != nullptr; u = u->next) {
+    EXPECT_EQ(u->nationality, 6);
+    EXPECT_EQ(u->nation, 5);
+    placed += u->type_rec->factors;
+  }
+  EXPECT_GT(placed, 0);
+  EXPECT_LE(placed, 8);  // at most the roll + 2
+  EXPECT_EQ(seized_factors_left, 0);
+  computer_sides = 0;
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Belgium conquered while British counters stand in it: each one claims the Belgian hexes of
+// its supply path for Britain, each search on a clean map; the other hexes go to Germany.
+TEST_F(Diplomacy, ACorridorClaimKeepsTheHexesOnTheClaimantsSupplyPath) {
+  const int slot = [] {
+    for (int s = 0; s < pool_slot_count; ++s) {
+      const unit_node* u = nation_table[2].slots[static_cast<std::size_t>(s)];
+      if (u != nullptr && u->kind == kind_ground && count_list(u) >= 2) return s;
+    }
+    return -1;
+  }();
+  ASSERT_GE(slot, 0);
+  ASSERT_EQ(hex_owner(hex_map[14][11]), 7);
+  ASSERT_EQ(hex_owner(hex_map[15][12]), 7);
+  place_from_pool(2, slot, 1, 14, 11);
+  place_from_pool(2, slot, 1, 15, 12);  // its path to Paris runs beside the first one's
+  turn_number = 3;
+  phasing_side = 2;
+  conquer_country(7, 5, 0);
+  for (auto [c, r] : {std::pair{14, 11}, {15, 12}}) {
+    SCOPED_TRACE(testing::Message() << c << "," << r);
+    EXPECT_EQ(controller_at(c, r), 2);
+    EXPECT_NE(hex_flags(hex_map[c][r]) & flag_conquered, 0);  // kept for the rest of the turn
+  }
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      if (hex_owner(hex_map[c][r]) != 7 || hex_map[c][r].units != nullptr) continue;
+      EXPECT_EQ(controller_at(c, r), 5) << c << "," << r;
+    }
+  }
+  EXPECT_EQ(barred_hexes, nullptr);
+  EXPECT_EQ(path_hexes, nullptr);
 }
 
 }  // namespace
