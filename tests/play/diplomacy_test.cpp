@@ -575,3 +575,48 @@ TEST_F(Diplomacy, ACorridorClaimKeepsTheHexesOnTheClaimantsSupplyPath) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// With Britain conquered the colonies that roll Free French go to the Free French; a French
+// unit left outside joins the nearest Free French hex under the Free French's controller.
+TEST_F(Diplomacy, StrayFrenchUnitsJoinTheNearestFreeFrenchHex) {
+  cede_region();
+  turn_number = 5;
+  phasing_side = 1;
+  nation(2).status = status_conquered;
+  int slot = -1;
+  for (int s = 0; s < pool_slot_count && slot < 0; ++s) {
+    const unit_node* u = nation(1).slots[static_cast<std::size_t>(s)];
+    if (u != nullptr && u->kind == kind_ground && count_list(u) >= 2) slot = s;
+  }
+  ASSERT_GE(slot, 0);
+  place_from_pool(1, slot, 1, 36, 33);  // Damascus
+  place_from_pool(1, slot, 1, 36, 36);  // Jerusalem, outside every French country
+  unit_node* stray = hex_map[36][36].units;
+  seed_for([](int a, int b) { return a % 2 == 1 && b % 2 == 1; });
+  conquer_country(1, 5, 0);
+  EXPECT_EQ(controller_at(36, 33), 41);
+  // The colony itself stayed France's, so the conqueror takes it over with France's other dependants.
+  EXPECT_EQ(nation(33).controller, 5);
+  EXPECT_EQ(nation(41).status, status_minor_ally);
+  EXPECT_EQ(nation(41).controller, 2);
+  EXPECT_EQ(hex_map[36][36].units, nullptr);
+  EXPECT_EQ(stray->nationality, 41);
+  EXPECT_EQ(stray->nation, 2);
+  bool found = false;
+  for (int c = 0; c < map_cols && !found; ++c) {
+    for (int r = 0; r < map_rows && !found; ++r) {
+      for (const unit_node* u = hex_map[c][r].units; u != nullptr; u = u->next) {
+        if (u != stray) continue;
+        found = true;
+        EXPECT_EQ(controller_at(c, r), 41);
+      }
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace game
