@@ -15,11 +15,13 @@
 #include "data/rules.h"
 #include "data/saved_globals.h"
 #include "data/scenario.h"
+#include "data/teardown.h"
 #include "play/diplomacy.h"
 #include "play/install.h"
 #include "play/phases.h"
 #include "play/setup.h"
 #include "play/state.h"
+#include "play/vichy.h"
 #include "play_fixture.h"
 #include "ui/hooks.h"
 #include "ui/state.h"
@@ -616,6 +618,152 @@ TEST_F(Diplomacy, StrayFrenchUnitsJoinTheNearestFreeFrenchHex) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+unit_node* put_counter(int col, int row, int nationality, int kind = kind_ground) {
+  static counter_type one{.factors = 1};
+  unit_node* u = new_unit_node();
+  u->kind = static_cast<std::uint8_t>(kind);
+  u->nationality = u->nation = static_cast<std::uint8_t>(nationality);
+  u->type_rec = &one;
+  u->next = hex_map[col][row].units;
+  hex_map[col][row].units = u;
+  return u;
+}
+
+TEST_F(Diplomacy, ItalySurrendersOnlyWhenEveryConditionHolds) {
+  const std::vector<std::pair<int, int>> southern = {{17, 29}, {18, 29}, {19, 29}, {18, 30}, {19, 30}, {20, 30}};
+  const std::vector<std::pair<int, int>> central = {{15, 24}, {16, 24}, {14, 25}, {15, 25}, {15, 26}, {16, 26}};
+  const std::vector<std::pair<int, int>> northern = {{15, 23}, {16, 22}};
+  auto listed = [&](int c, int r) {
+    for (const auto* list : {&southern, &central, &northern}) {
+      for (auto h : *list) {
+        if (h == std::pair{c, r}) return true;
+      }
+    }
+    return false;
+  };
+  std::pair<int, int> landing{-1, -1};
+  for (int c = 0; c < map_cols && landing.first < 0; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      if (hex_owner(hex_map[c][r]) == 6 && is_valid_hex(c, r) != 0 && !listed(c, r)) {
+        landing = {c, r};
+        break;
+      }
+    }
+  }
+  ASSERT_GE(landing.first, 0);
+  auto hold = [](const std::vector<std::pair<int, int>>& hexes, int holder) {
+    for (auto [c, r] : hexes) set_hex_controller(hex_map[c][r], holder);
+  };
+  struct surrender_case {
+    const char* name;
+    std::function<void()> setup;
+    int result;
+  };
+  const std::vector<surrender_case> cases = {
+      {"the south lost", [&] { hold(southern, 2); }, 1},
+      {"the south held, the centre and north lost", [&] { hold(central, 2); hold(northern, 2); }, 1},
+      {"the south and the north held", [&] { hold(central, 2); hold(northern, 6); }, 0},
+      {"the south and the centre held", [&] { hold(northern, 2); }, 0},
+      {"before turn 16", [&] { hold(southern, 2); turn_number = 15; }, 0},
+      {"the landing hex not held", [&] { hold(southern, 2); hold({landing}, 6); }, 0},
+      {"an Axis counter in Libya", [&] {
+         hold(southern, 2);
+         for (int c = 0; c < map_cols; ++c) {
+           for (int r = 0; r < map_rows; ++r) {
+             if (hex_owner(hex_map[c][r]) == 29 && hex_map[c][r].units == nullptr) {
+               put_counter(c, r, 5);
+               return;
+             }
+           }
+         }
+       }, 0},
+      {"the Axis had the initiative", [&] { hold(southern, 2); initiative_side = 2; }, 0},
+  };
+  const auto start_map = hex_map;
+  for (const surrender_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hex_map = start_map;
+    turn_number = 16;
+    initiative_side = 1;
+    set_hex_controller(hex_map[landing.first][landing.second], 2);
+    put_counter(landing.first, landing.second, 2);
+    c.setup();
+    EXPECT_EQ(italy_must_surrender(), c.result);
+    for (auto& column : hex_map) {
+      for (hex_record& h : column) free_unit_list(h.units);
+    }
+  }
+  hex_map = start_map;
+}
+
+TEST_F(Diplomacy, AssociatedMinorsJoinTheFirstMajorThatEntersThem) {
+  nation(9).setup_order = 5;   // Denmark, associated with the Allies
+  nation(18).setup_order = 7;  // Sweden, with the Axis
+  nation(15).setup_order = 5;  // Poland's counters are never looked at
+  auto first_hex = [](int country) {
+    for (int c = 0; c < map_cols; ++c) {
+      for (int r = 0; r < map_rows; ++r) {
+        if (hex_owner(hex_map[c][r]) == country && is_valid_hex(c, r) != 0) return std::pair{c, r};
+      }
+    }
+    return std::pair{-1, -1};
+  };
+  auto [dc, dr] = first_hex(9);
+  auto [sc, sr] = first_hex(18);
+  auto [pc, pr] = first_hex(15);
+  put_counter(dc, dr, 9);
+  put_counter(dc, dr, 2, kind_airbase);  // passed over
+  put_counter(dc, dr, 2);
+  put_counter(sc, sr, 5);
+  put_counter(pc, pr, 2);
+  const int polish_controller = nation(15).controller;
+  activate_associated_minors();
+  EXPECT_EQ(nation(9).controller, 2);
+  EXPECT_EQ(nation(9).status, status_intervened);
+  EXPECT_EQ(nation(18).controller, 5);
+  EXPECT_EQ(nation(15).controller, polish_controller);
+  EXPECT_EQ(nation(15).setup_order, 5);
+}
+
+TEST_F(Diplomacy, SovietObjectivesGetNeutralGarrisons) {
+  int objectives = 0;
+  for (auto& column : hex_map) {
+    for (const hex_record& h : column) {
+      objectives += hex_controller(h) == 4 && (h.terrain & terrain_objective) != 0 ? 1 : 0;
+    }
+  }
+  ASSERT_GT(objectives, 1);
+  // One counter short: the last objective stays empty.
+  unit_node*& slot = nation(4).slots[3];
+  free_unit_list(slot);
+  for (int i = 0; i < objectives - 1; ++i) {
+    unit_node* u = new_unit_node();
+    u->nationality = u->nation = 4;
+    u->kind = kind_ground;
+    u->next = slot;
+    slot = u;
+  }
+  place_soviet_garrisons();
+  EXPECT_EQ(slot, nullptr);
+  int garrisoned = 0;
+  for (auto& column : hex_map) {
+    for (const hex_record& h : column) {
+      if (h.units == nullptr) continue;
+      EXPECT_EQ(h.units->nationality, 0);
+      EXPECT_EQ(h.units->nation, 0);
+      EXPECT_NE(h.terrain & terrain_objective, 0u);
+      ++garrisoned;
+    }
+  }
+  EXPECT_EQ(garrisoned, objectives - 1);
 }
 
 }  // namespace
