@@ -160,7 +160,7 @@ void show_nation_relations(int nation_number) {
     print_at(x, 378, col.underline);
     int y = 385;
     int line = 0;
-    int width = platform::text_width(col.caption);
+    int width = 0;
     int column_x = x;
     if (col.relation != 0) {
       list_related_nations(nation_number, column_x, y, line, width, col.relation, 390);

@@ -14,6 +14,7 @@
 #include "data/rules.h"
 #include "data/saved_globals.h"
 #include "data/scenario.h"
+#include "play/diplomacy.h"
 #include "play/install.h"
 #include "play/setup.h"
 #include "play/state.h"
@@ -384,6 +385,38 @@ TEST_F(War, RussianBordersAndGarrisons) {
   EXPECT_EQ(hex_map[c][r].units->kind, kind_airbase);
   EXPECT_EQ(nation_has_units_on_map(6), 1);
   EXPECT_EQ(nation_has_units_on_map(5), 0);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Alliances are joined with OR: a relation that already holds flag bits or a stray nibble
+// never carries into the must-attack bit, however often the spreading runs.
+TEST_F(War, SpreadingAlliancesNeverCarriesIntoTheFlagBits) {
+  plain_nations();
+  war(5, 1);  // Germany and France at war
+  set_relation(6, 5, 0x03);  // a stray nibble: neither war nor alliance
+  nation(6).setup_order = 2;
+  for (int i = 0; i < 8; ++i) spread_war_to_allies(6, 1);
+  EXPECT_EQ(relation(6, 5) & relation_declared_this_turn, 0);
+  EXPECT_EQ(relation(6, 5) & relation_mask, 0x03);
+  EXPECT_EQ(relation(5, 6) & relation_mask, relation_allied);
+
+  // join_alliance: the first relation gets the alliance bit, the second becomes exactly 2;
+  // an alliance spreads from a only through a relation of exactly 2 (whole byte) of b.
+  plain_nations();
+  set_relation(9, 7, 0x21);
+  set_relation(7, 13, 0x22);  // allied with a flag bit: not exactly 2
+  set_relation(7, 14, relation_allied);
+  join_alliance(9, 7);
+  EXPECT_EQ(relation(9, 7), 0x23);
+  EXPECT_EQ(relation(7, 9), relation_allied);
+  EXPECT_EQ(relation(9, 13) & relation_mask, 0);
+  EXPECT_EQ(relation(9, 14) & relation_mask, relation_allied);
+  EXPECT_EQ(relation(14, 9) & relation_mask, relation_allied);
 }
 
 }  // namespace
