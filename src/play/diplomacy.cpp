@@ -469,7 +469,7 @@ void update_minor_recapture_state(int m, int n) {
 // --- The end of a combat phase ---
 
 void check_conquests() {
-  if (move_combat_work.minor_turn != 0) return;
+  if (in_minor_subturn()) return;
   auto& taken = move_combat_work.capital_taken;
   if (!conquered(6) && phasing_side == 2 && italy_must_surrender() != 0) {
     seize_italian_holdings();

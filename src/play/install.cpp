@@ -5,6 +5,7 @@
 #include "data/setup_script.h"
 #include "data/state.h"
 #include "play/diplomacy.h"
+#include "play/front_options.h"
 #include "play/phases.h"
 #include "play/setup.h"
 #include "play/state.h"
@@ -30,6 +31,7 @@ void install_play_hooks() {
   ui_hooks.click_build_panel = click_build_panel;
   ui_hooks.show_dow_panels = show_dow_panels;
   ui_hooks.click_dow_panel = click_dow_panel;
+  ui_hooks.undo_front_option = undo_front_option;
   ui_hooks.save_setup_file = save_setup_file;  // Shift-F7 in the set-up
   // Done of the d key: the current step's closing routine. The game screen's own press
   // routine, where it has filled the entry, is kept.

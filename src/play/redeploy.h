@@ -23,5 +23,9 @@ int is_north_africa_country(int col, int row);
 // by a nation the country controls, or a unit of its nationality stands in a hex of the
 // country (for 39: any hex with the region flag).
 int is_present_in_country(int nation, int country);
+// Begins strategic redeployment (step 9.1).
+void start_sr_phase();
+// The Russo-German pact test of the Soviet garrison at the end of an Axis turn.
+void check_eastern_front_garrison(int penalty);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "play/supply.h"
 
 #include "data/memory.h"
+#include "data/path_search.h"
 #include "data/saved_globals.h"
 
 namespace game {
@@ -27,5 +28,18 @@ void free_supply_maps() {
   if (barred_hexes != nullptr) free_record(barred_hexes);
   if (path_hexes != nullptr) free_record(path_hexes);
 }
+int has_safe_path_between(int col, int row, int col2, int row2, int nation, int nationality) {
+  // The search marks the hexes it reached in a map of its own; the caller's is given back.
+  hex_bitmap* outer = barred_hexes;
+  barred_hexes = alloc_search_map();
+  const int found = safe_path_exists(nation, nationality, col, row, col2, row2);
+  free_search_map(barred_hexes);
+  barred_hexes = outer;
+  return found;
+}
+
+int hex_in_supply(int, int, int, int) { return 1; }
+
+int hex_supplied_or_friendly(int, int, int, int) { return 1; }
 
 }  // namespace game

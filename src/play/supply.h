@@ -18,5 +18,11 @@ int hex_in_supply_special(int, int, int, int);
 void alloc_supply_maps(int with_path_map);
 // Frees both search maps (a map not allocated is left alone).
 void free_supply_maps();
+// 1 when a land path through friendly hexes, none next to an enemy unit, joins the hexes.
+int has_safe_path_between(int col, int row, int col2, int row2, int nation, int nationality);
+// 1 when the hex is in land supply for the nation (every hex until supply is built).
+int hex_in_supply(int col, int row, int nation, int nationality);
+// 1 when a returning unit of the nation may be placed in the hex (every hex until supply is built).
+int hex_supplied_or_friendly(int col, int row, int nation, int nationality);
 
 }  // namespace game

@@ -15,6 +15,7 @@ namespace game {
 
 namespace {
 
+bool ask_lines(const char* const* lines, int count) { return ask_yes_no(lines, count) != 0; }
 bool ask(const char* question) {
   const char* lines[] = {question};
   return ask_yes_no(lines, 1) != 0;
@@ -32,6 +33,7 @@ constexpr play_ui_table screen_ui = {
     .show_message = show_message,
     .show_message_lines = show_message_lines,
     .ask_yes_no = ask,
+    .ask_yes_no_lines = ask_lines,
     .play_sound = play_sound,
     .beep = tone,
     .draw_window = draw_window,
@@ -43,6 +45,7 @@ constexpr play_ui_table screen_ui = {
     .announce_fall = announce_fall,
     .choose_number = number,
     .wait_seconds = wait_seconds,
+    .print_text = platform::text_print,
 };
 
 }  // namespace

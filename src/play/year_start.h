@@ -16,4 +16,9 @@ int check_soviet_surrender();
 // built yet: 0). With *query set nothing is changed.
 int check_soviet_surrender(int* query);
 
+// The year start: BRPs, growth and limits, then the next game turn.
+void run_year_start();
+// Strategic Warfare of the year: the losses each major suffers.
+void resolve_strategic_warfare();
+
 }  // namespace game
