@@ -15,6 +15,7 @@
 #include "data/saved_globals.h"
 #include "data/scenario.h"
 #include "play/diplomacy.h"
+#include "play/front_options.h"
 #include "play/install.h"
 #include "play/setup.h"
 #include "play/state.h"
@@ -417,6 +418,34 @@ TEST_F(War, SpreadingAlliancesNeverCarriesIntoTheFlagBits) {
   EXPECT_EQ(relation(9, 13) & relation_mask, 0);
   EXPECT_EQ(relation(9, 14) & relation_mask, relation_allied);
   EXPECT_EQ(relation(14, 9) & relation_mask, relation_allied);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A declaration of the Axis on a neutral Vichy France makes it an ordinary activated minor
+// of the Allies, not a Vichy France just made.
+TEST_F(War, AnAxisDeclarationOnNeutralVichyFranceActivatesItForTheAllies) {
+  plain_nations();
+  turn_number = 9;
+  phasing_side = 2;
+  set_hex_owner(hex_map[12][17], 40);
+  set_hex_controller(hex_map[12][17], 40);
+  nation(40).setup_order = 0;
+  screen.answer_yes = true;
+  dow_work = {};
+  dow_work_active = 1;
+  dow_work.declarer = 5;
+  ASSERT_EQ(declare_war(12, 17), 1);
+  EXPECT_EQ(nation(5).spent, 10);
+  EXPECT_EQ(vichy_state, 999);
+  EXPECT_EQ(nation(40).setup_order, 6);
+  set_up_forces();
+  EXPECT_EQ(nation(40).setup_order, 5);  // associated with the Allies
+  vichy_state = 0;
 }
 
 }  // namespace
