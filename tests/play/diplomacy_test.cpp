@@ -768,3 +768,54 @@ TEST_F(Diplomacy, SovietObjectivesGetNeutralGarrisons) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+int seizure_port_col = -1;
+int seizure_port_row = -1;
+
+// A human Axis is offered the seizure: the factors of the die roll + 2 (at most the seas'
+// total), placed by clicks in the nested step, which ends when nothing is left.
+TEST_F(Diplomacy, AHumanAxisPlacesTheSeizedFleetsInItsNestedStep) {
+  auto [pc, pr] = german_med_port();
+  ASSERT_GE(pc, 0);
+  seizure_port_col = pc;
+  seizure_port_row = pr;
+  play_ui.choose_number = [](const char*, const char*, int maximum) { return maximum; };
+  play_ui.run_event_loop = [] {
+    for (int guard = 0; guard < 20 && phase == phase_seized_fleet; ++guard) {
+      click_place_seized_fleet(1, seizure_port_col, seizure_port_row, 1);
+    }
+  };
+  phase = 7;
+  step = 20;
+  seized_sea_factors = {0, 0, 4};
+  seed_random(3);
+  const int roll = random_below(6) + 1;
+  seed_random(3);
+  offer_fleet_seizure();
+  const int seized = std::min(roll + 2, 4);
+  ASSERT_FALSE(screen.messages.empty());
+  EXPECT_EQ(screen.messages.front(), "The Axis Player seizes " + std::to_string(seized) + " factors of Italian Naval Units");
+  EXPECT_NE(std::find(screen.prompts.begin(), screen.prompts.end(), get_mess_text(13)), screen.prompts.end());
+  EXPECT_EQ(phase, 7);
+  EXPECT_EQ(step, 20);
+  EXPECT_EQ(quit_flag, 0);
+  int placed = 0;
+  for (const unit_node* u = hex_map[pc][pr].units; u != nullptr; u = u->next) placed += u->type_rec->factors;
+  EXPECT_GT(placed, 0);
+  EXPECT_LE(placed, seized);
+  // Without an Axis port on the Mediterranean nothing is offered.
+  screen = {};
+  for (auto& column : hex_map) {
+    for (hex_record& h : column) {
+      if (get_side(hex_controller(h)) == 2) set_hex_controller(h, 2);
+    }
+  }
+  offer_fleet_seizure();
+  EXPECT_TRUE(screen.messages.empty());
+}
+
+}  // namespace
+}  // namespace game

@@ -450,3 +450,120 @@ TEST_F(War, AnAxisDeclarationOnNeutralVichyFranceActivatesItForTheAllies) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+std::vector<std::string> sounds;
+std::vector<int> waits;
+
+// What one declaration does besides the payment, case by case.
+TEST_F(War, EachDeclarationHasItsOwnEffects) {
+  struct effect_case {
+    const char* name;
+    int declarer;
+    int clicked;  // owner of the hex clicked
+    int turn;
+    std::function<void()> setup;
+    int target;  // the nation war was declared on
+    std::function<void()> check;
+  };
+  const std::vector<effect_case> cases = {
+      {"a neutral minor attacked by the Axis", 5, 9, 6, [] {}, 9,
+       [] {
+         EXPECT_EQ(nation(9).setup_order, 6);
+         EXPECT_EQ(relation(5, 9) & 0x30, relation_declared_this_turn);
+         EXPECT_EQ(relation(9, 5) & 0x30, relation_declared_this_turn | relation_secondary_war);
+       }},
+      {"a neutral minor attacked by the Allies", 2, 9, 6, [] {}, 9,
+       [] { EXPECT_EQ(nation(9).setup_order, 8); }},
+      {"Vichy France attacked by the Allies", 2, 40, 6,
+       [] {
+         set_hex_owner(hex_map[12][17], 40);
+         set_hex_controller(hex_map[12][17], 40);
+       },
+       40,
+       [] {
+         EXPECT_EQ(nation(40).setup_order, 7);
+         EXPECT_EQ(vichy_state, 999);
+       }},
+      {"Germany on the USSR", 5, 4, 6, [] {}, 4,
+       [] {
+         EXPECT_EQ(sounds, std::vector<std::string>{"gwar.raw"});
+         EXPECT_EQ(waits, std::vector<int>{3});
+         EXPECT_EQ(relation(5, 4) & relation_declared_this_turn, 0);
+       }},
+      {"the USSR in a winter turn", 4, 5, 11, [] {}, 5,
+       [] {
+         EXPECT_EQ(russian_winter, 1);
+         EXPECT_EQ(sounds, std::vector<std::string>{"winter.raw"});
+       }},
+      {"the USSR on a minor ally while Germany is not at war with it", 4, 9, 11,
+       [] {
+         nation(9).status = status_minor_ally;
+         nation(9).controller = 2;
+         nation(9).setup_order = 3;
+         ussr_may_declare = 1;
+       },
+       9,
+       [] {
+         EXPECT_EQ(nation(9).ussr_dow_mark, 1);
+         EXPECT_EQ(russian_winter, 1);
+       }},
+      {"a country held from the start is its holder", 4, 9, 10,
+       [] {
+         nation(9).held_from_start = 1;
+         nation(9).controller = 6;
+       },
+       6, [] {}},
+      {"a garrisoned Axis minor ally before the USSR may declare is Germany", 4, 16, 10,
+       [] {
+         nation(16).status = status_minor_ally;
+         nation(16).controller = 5;
+         nation(16).setup_order = 4;
+         put_unit(16, 5);
+       },
+       5, [] { EXPECT_EQ(relation(4, 16) & relation_declared_this_turn, 0); }},
+  };
+  for (const effect_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_all_game_data();
+    hex_map = {};
+    load_hex_map();
+    plain_nations();
+    vichy_state = 0;
+    russian_winter = 0;
+    turn_number = c.turn;
+    phasing_side = get_side(c.declarer);
+    c.setup();
+    sounds.clear();
+    waits.clear();
+    play_ui.play_sound = [](const char* name) { sounds.emplace_back(name); };
+    play_ui.wait_seconds = [](int s) { waits.push_back(s); };
+    screen = {};
+    screen.answer_yes = true;
+    dow_work = {};
+    dow_work_active = 1;
+    dow_work.declarer = c.declarer;
+    auto [col, row] = c.clicked == 40 ? std::pair{12, 17} : hex_of(c.clicked);
+    ASSERT_EQ(declare_war(col, row), 1);
+    EXPECT_TRUE(mutually_at_war(c.declarer, c.target));
+    c.check();
+  }
+  vichy_state = 0;
+  russian_winter = 0;
+}
+
+// The Soviet mark on a minor ally goes once the USSR has entered it.
+TEST_F(War, EnteredCountriesLoseTheSovietMark) {
+  plain_nations();
+  nation(9).ussr_dow_mark = 1;
+  nation(7).ussr_dow_mark = 1;
+  put_unit(9, 4);
+  clear_entered_dow_marks();
+  EXPECT_EQ(nation(9).ussr_dow_mark, 0);
+  EXPECT_EQ(nation(7).ussr_dow_mark, 1);
+}
+
+}  // namespace
+}  // namespace game
