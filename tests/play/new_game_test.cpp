@@ -21,7 +21,9 @@
 #include "play/setup.h"
 #include "play/state.h"
 #include "new_game_setup.h"
+#include "play/war.h"
 #include "play_fixture.h"
+#include "ui/game_screen.h"
 #include "ui/event_loop.h"
 #include "ui/state.h"
 
@@ -130,6 +132,75 @@ TEST_F(NewGame, The1942MinorAlliesAreActivatedSilently) {
     EXPECT_LT(phase_then, 100);
   }
   EXPECT_EQ(silent_activation, 0);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The first declarations step of a hotseat 1939 game, by clicks on the flag panel and the
+// map: Germany on Denmark, Italy on France, Germany refused on Poland, then Done.
+TEST_F(NewGame, The1939DeclarationsOfWarAreMadeFromTheFlagPanel) {
+  set_up_scenario(1);
+  ASSERT_EQ(phase, 4);
+  ASSERT_EQ(step, 1);
+  ASSERT_EQ(work_buffer_kind, 2);
+  ASSERT_EQ(phasing_side, 2);
+  open_hex_panel();
+  show_dow_panels();
+  ASSERT_EQ(dow_work.flag_count, 2);
+  auto flag_x = [](int k) { return flag_panel_offset + 125 + 70 * k + 27; };
+  int denmark_col = -1;
+  int denmark_row = -1;
+  for (int c = 0; c < map_cols && denmark_col < 0; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      if (hex_owner(hex_map[c][r]) == 9 && is_valid_hex(c, r) != 0) {
+        denmark_col = c;
+        denmark_row = r;
+        break;
+      }
+    }
+  }
+  ASSERT_GE(denmark_col, 0);
+  nation_record& germany = nation_table[5];
+  nation_record& italy = nation_table[6];
+  const int german_brps = germany.brp_total;
+  const int italian_brps = italy.brp_total;
+  screen.answer_yes = true;
+
+  post_mouse_click(1, 1, flag_x(0), 395);
+  post_hex_click(denmark_col, denmark_row);
+  post_mouse_click(1, 1, flag_x(1), 395);
+  post_hex_click(13, 14);  // Paris
+  post_mouse_click(1, 1, flag_x(0), 395);
+  post_hex_click(25, 12);  // Warsaw
+  run_queue();
+
+  EXPECT_EQ(screen.questions,
+            (std::vector<std::string>{"Germany declares war on Denmark ?", "Italy declares war on France ?"}));
+  ASSERT_FALSE(screen.refusals.empty());
+  EXPECT_EQ(screen.refusals.back(), "Poland is already at war!");
+  EXPECT_EQ(germany.brp_total, german_brps - 10);
+  EXPECT_EQ(germany.spent, 10);
+  EXPECT_EQ(italy.brp_total, italian_brps - 35);
+  EXPECT_EQ(italy.spent, 35);
+  EXPECT_EQ(nation_table[9].setup_order, 6);
+  EXPECT_TRUE(mutually_at_war(5, 9));
+  EXPECT_NE(germany.relations[9] & relation_declared_this_turn, 0);
+  EXPECT_TRUE(mutually_at_war(6, 1));
+  EXPECT_EQ(italy.relations[5] & relation_mask, relation_allied);
+  EXPECT_TRUE(mutually_at_war(6, 2));
+  EXPECT_TRUE(mutually_at_war(6, 15));
+  EXPECT_EQ(dow_work.declarer, 5);  // the refusal keeps Germany picked
+
+  post_key('d', 0x20);
+  run_queue();
+  EXPECT_EQ(phase, 4);
+  EXPECT_EQ(step, 2);  // the set-up of the nations that entered the war
+  EXPECT_NE(work_buffer_kind, 2);
+  EXPECT_EQ(dow_work_active, 0);
 }
 
 }  // namespace
