@@ -8,6 +8,8 @@
 namespace game {
 
 void install_combat_hooks() {
+  play_hooks.enter_fleet_mode = enter_fleet_mode;
+  play_hooks.start_fleet_movement = start_fleet_movement;
   play_hooks.end_fleet_movement = end_fleet_movement;
   play_hooks.click_fleet_move = click_fleet_move;
   play_hooks.end_interception = end_interception;
@@ -31,6 +33,7 @@ void install_combat_hooks() {
   play_hooks.end_exploit_combat = end_exploit_combat;
   play_hooks.do_attrition_step = do_attrition_step;
   play_hooks.click_attrition = click_attrition;
+  play_hooks.is_axis_minor_ally = is_axis_minor_ally;
 }
 
 }  // namespace game

@@ -4,6 +4,10 @@
 
 namespace game {
 
+// Makes the movement-and-combat record the current work record, zeroed (fatal 39).
+void enter_fleet_mode();
+// Begins fleet movement (step 6.1).
+void start_fleet_movement();
 // Done of fleet movement.
 void end_fleet_movement();
 // Hex click of fleet movement (every button).
@@ -18,5 +22,8 @@ void end_ground_air_movement();
 void click_unit_move(int, int, int, int);
 // Hex click of the overstack elimination.
 void click_overstack(int, int, int, int);
+
+// 1 for the minor countries that stand with the Axis (8, 10, 12, 16 and 40), else 0.
+int is_axis_minor_ally(int nation);
 
 }  // namespace game

@@ -82,14 +82,26 @@ void present(bool at_once) {
   if (!core::frame_changed() && !expose_pending) return;
   std::int64_t now = core::now_us();
   if (!at_once && !expose_pending && now - last_present_us < present_interval_us) return;
+  if (expose_pending) core::mark_frame_changed();
+  // Only what changed is composed and handed over; the backend keeps the rest.
+  const core::frame_area a = core::changed_area();
+  if (a.w <= 0 || a.h <= 0) {
+    core::compose_area(nullptr, 0, a);  // nothing to show: only forget the change
+    return;
+  }
   int stride = 0;
-  std::uint32_t* direct = current->frame_begin ? current->frame_begin(&stride) : nullptr;
+  std::uint32_t* direct =
+      current->frame_begin ? current->frame_begin(a.x, a.y, a.w, a.h, &stride) : nullptr;
   if (direct) {
-    core::compose_frame(direct, stride);
-    current->frame_end();
+    core::compose_area(direct, stride, a);
+    current->frame_end(a.x, a.y, a.w, a.h);
   } else if (current->present) {
-    frame.resize(static_cast<std::size_t>(640) * 480);
-    core::compose_frame(frame.data());
+    if (frame.empty()) {
+      frame.resize(static_cast<std::size_t>(640) * 480);
+      core::compose_frame(frame.data());
+    } else {
+      core::compose_area(frame.data() + static_cast<std::ptrdiff_t>(a.y) * 640 + a.x, 640, a);
+    }
     current->present(frame.data(), 640, 480);
   }
   ++counters.presents;
@@ -149,6 +161,9 @@ constexpr const char* options_text =
     "  --fullscreen      a full-screen window (Alt+Enter switches)\n"
     "  --scale=N|fit     the window N times 640 x 480, or as large as the screen allows\n"
     "  --mute            no sound\n"
+    "  --renderer=auto|software|accelerated\n"
+    "                    how frames reach the window: the window surface, or the GPU's\n"
+    "                    renderer; auto takes the GPU only when the machine has one\n"
     "  --headless        no window: input from --script, for tests and scripted runs\n"
     "  --script=FILE     the input script of a headless run\n"
     "  --record=FILE     record the input and readings of a run\n"
@@ -220,6 +235,16 @@ bool take_option(const char* arg, platform_config& c) {
     c.fullscreen = true;
   } else if (std::strcmp(arg, "--mute") == 0) {
     c.mute = true;
+  } else if (starts_with(arg, "--renderer=", &v)) {
+    if (std::strcmp(v, "auto") == 0) {
+      c.renderer = 0;
+    } else if (std::strcmp(v, "software") == 0) {
+      c.renderer = 1;
+    } else if (std::strcmp(v, "accelerated") == 0) {
+      c.renderer = 2;
+    } else {
+      usage(arg);
+    }
   } else {
     return false;
   }
@@ -481,12 +506,15 @@ void console_alert(const char* text) {
   }
   alerts.emplace_back(text);
   // A desktop program has no console in sight: the text is also kept in the user directory.
-  if (!settings.user_dir.empty()) {
-    std::string path = settings.user_dir + "/messages.log";
-    if (std::FILE* log = std::fopen(path.c_str(), "ab")) {
-      std::fputs(text, log);
-      std::fclose(log);
-    }
+  log_line(text);
+}
+
+void log_line(const char* text) {
+  if (!text || settings.user_dir.empty()) return;
+  std::string path = settings.user_dir + "/messages.log";
+  if (std::FILE* log = std::fopen(path.c_str(), "ab")) {
+    std::fputs(text, log);
+    std::fclose(log);
   }
 }
 
@@ -501,6 +529,10 @@ bool process_add_shutdown(shutdown_routine routine) {
 }
 
 void process_exit(int status) {
+#ifdef WARGAME_EXIT_SEAM
+  alerts.clear();
+  throw process_exit_seam{status & 255};
+#endif
   if (!exiting) {  // the first status holds; an exit from inside the teardown only finishes it
     exiting = true;
     exit_status = status & 255;
