@@ -44,4 +44,10 @@ int is_allowed_supply_source(int col, int row, int nation) {
   return (col == 13 && row == 14) || (col == 15 && row == 29) || (col == 35 && row == 33);
 }
 
+int is_crossing_hexside(int col, int row, int direction) {
+  if (!is_map_position(col, row)) return 0;
+  return has_side(crossing_sides(hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)]),
+                  direction) ? 1 : 0;
+}
+
 }  // namespace game

@@ -18,4 +18,7 @@ int enemy_adjacent_pass_land(int nation, int col, int row);
 // (13, 14), (15, 29) and (35, 33).
 int is_allowed_supply_source(int col, int row, int nation);
 
+// 1 if side d of the hex is a crossing (stand-in until the movement queries land here).
+int is_crossing_hexside(int col, int row, int direction);
+
 }  // namespace game

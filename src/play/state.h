@@ -90,6 +90,32 @@ struct fleet_move_record;
 struct interception_group;
 struct combat_record;
 
+// The state of the combat phase: the unit of a mission or drop step, and the attack being
+// designated, resolved and paid for. Allocated zeroed at the start of every combat phase.
+struct combat_record {
+  unit_node* unit = nullptr;          // air unit of a mission step, airborne unit of a drop
+  std::int32_t col = 0, row = 0;      // that unit's hex; in combat steps the attacked hex
+  std::uint8_t directions = 0;        // bit d-1: attackers stand in direction d
+  std::uint8_t resolved = 0;          // the attack is resolved; clicks advance units
+  std::uint8_t breakthrough_stage = 0;  // the advance is over; armour moves to break through
+  std::uint8_t casualties_pending = 0;  // an exchange is being paid
+  std::uint8_t removing_side = 0;     // 1 the defender removes factors, 2 the attacker
+  std::uint8_t advanced = 0;          // a unit advanced into the attacked hex
+  std::uint8_t choosing_bridgehead = 0;  // an old bridgehead is being chosen for removal
+  std::int32_t armor_count = 0;       // attacking armour; before resolution 1 when one may exploit
+  std::int32_t attack_ground = 0;     // attacking ground factors (dropped airborne included)
+  std::int32_t defence_ground = 0;    // defending ground factors
+  std::int32_t ground_support = 0;    // air factors supporting the attack
+  std::int32_t das = 0;               // air factors on defensive air support
+  std::int32_t factors_to_remove = 0; // still to remove in an exchange
+  std::int32_t attack_strength = 0;   // total attack strength of the resolution
+  std::int32_t defence_strength = 0;  // total defence strength with the terrain multiplier
+  std::int32_t defence_plain = 0;     // defending ground factors and capped air support
+  std::int32_t invasion_state = 0;    // 0 none; 1 an invasion ends here; 2 units go back
+  std::int32_t bombardment = 0;       // naval bombardment of the invasion fleets
+  std::int32_t invaders_present = 0;  // 1 when landed invaders stand in the hex
+};
+
 // The work record of movement and combat (kind 4). The minors' sub-turns keep their list
 // here; movement, interception, supply runs and combat fill the other fields.
 struct move_combat_work_record {
