@@ -1,9 +1,13 @@
 // Fills the sequence of play's calls into movement and combat.
 #include "combat/combat_hooks.h"
 
+#include "combat/air_missions.h"
+#include "combat/airdrops.h"
 #include "combat/combat_steps.h"
+#include "combat/land_combat.h"
 #include "combat/movement.h"
 #include "play/hooks.h"
+#include "ui/state.h"
 
 namespace game {
 
@@ -18,9 +22,9 @@ void install_combat_hooks() {
   play_hooks.click_unit_move = click_unit_move;
   play_hooks.click_overstack = click_overstack;
   play_hooks.end_offensive_missions = end_offensive_missions;
-  play_hooks.click_air_mission = click_air_mission;
+  play_hooks.click_air_mission = [](int, int col, int row, int) { click_air_mission(col, row); };
   play_hooks.end_airdrop_step = end_airdrop_step;
-  play_hooks.click_airdrop = click_airdrop;
+  play_hooks.click_airdrop = [](int, int col, int row, int) { click_airdrop(col, row); };
   play_hooks.end_transport_moves = end_transport_moves;
   play_hooks.end_das_step = end_das_step;
   play_hooks.end_counter_das_step = end_counter_das_step;
@@ -34,6 +38,8 @@ void install_combat_hooks() {
   play_hooks.do_attrition_step = do_attrition_step;
   play_hooks.click_attrition = click_attrition;
   play_hooks.is_axis_minor_ally = is_axis_minor_ally;
+  play_hooks.free_combat_record = free_combat_record;
+  ui_hooks.combat_odds = combat_odds;
 }
 
 }  // namespace game

@@ -40,4 +40,23 @@ int is_axis_minor_ally(int nation) {
   return nation == 8 || nation == 10 || nation == 12 || nation == 16 || nation == 40 ? 1 : 0;
 }
 
+void reset_move_selection() {
+  move_combat_work.selected_unit = nullptr;
+  move_combat_work.fleet_move = nullptr;
+  move_combat_work.fleet_col = move_combat_work.fleet_row = 255;
+  move_combat_work.move_col = move_combat_work.move_row = 255;
+}
+
+void resolve_interceptions() { }
+
+int find_overstacked_hex(int&, int&) { return 0; }
+
+void start_overstack_elimination() { }
+
+int nearest_air_base(int&, int&, int, int) { return 0; }
+
+void take_hex_control(int, int, int, void*) { }
+
+void displace_units_in_hex(int, int) { }
+
 }  // namespace game

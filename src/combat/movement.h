@@ -26,4 +26,19 @@ void click_overstack(int, int, int, int);
 // 1 for the minor countries that stand with the Axis (8, 10, 12, 16 and 40), else 0.
 int is_axis_minor_ally(int nation);
 
+// Stand-ins until movement and interception are built: the selection of a move cleared, the
+// implemented interceptions resolved, the first overstacked hex of the acting side (0 none),
+// and the nested removal of overstacked units.
+void reset_move_selection();
+void resolve_interceptions();
+int find_overstacked_hex(int& row, int& col);
+void start_overstack_elimination();
+
+// Stand-ins until hex control and displacement are built: the nearest air base for the
+// factors (0 none), control of a hex taken by a unit of the nation, the units of a hex that
+// must leave it displaced.
+int nearest_air_base(int& col, int& row, int nation, int air_factors);
+void take_hex_control(int nation, int col, int row, void* work);
+void displace_units_in_hex(int col, int row);
+
 }  // namespace game

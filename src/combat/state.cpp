@@ -2,4 +2,11 @@
 #include "combat/state.h"
 
 namespace game {
+
+std::uint8_t attrition_fronts_now = 0;
+std::int32_t attrition_all_now = 0;
+std::int32_t airdrop_fleet_col = 255;
+std::int32_t airdrop_fleet_row = 255;
+std::int32_t ai_mission_mode = 0;
+
 }  // namespace game

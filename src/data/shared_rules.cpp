@@ -50,4 +50,29 @@ int is_crossing_hexside(int col, int row, int direction) {
                   direction) ? 1 : 0;
 }
 
+int nation_has_offensive(int nation, int front_mask) {
+  if (nation < 0 || nation >= nation_count) return 0;
+  const auto& options = nation_table[static_cast<std::size_t>(nation)].front_options;
+  if ((front_mask & 1) != 0 && options[1] == 1) return 1;
+  if ((front_mask & 2) != 0 && options[0] == 1) return 1;
+  if ((front_mask & 4) != 0 && options[2] == 1) return 1;
+  return 0;
+}
+
+int minor_may_act_in_hex(int, int, int) { return 1; }
+
+int is_friendly_hex(int nation, int col, int row) {
+  if (!is_map_position(col, row) || nation <= 0 || nation >= nation_count) return 0;
+  const int controller = hex_controller(hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)]);
+  if (controller == nation) return 1;
+  return (nation_table[static_cast<std::size_t>(nation)].relations[static_cast<std::size_t>(controller)] & 0x0F) == 2
+             ? 1 : 0;
+}
+
+int hex_in_enemy_zoc(int, int) { return 0; }
+
+int allied_west_port_exists() { return 0; }
+
+int allied_west_port_clear() { return 0; }
+
 }  // namespace game

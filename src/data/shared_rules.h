@@ -21,4 +21,16 @@ int is_allowed_supply_source(int col, int row, int nation);
 // 1 if side d of the hex is a crossing (stand-in until the movement queries land here).
 int is_crossing_hexside(int col, int row, int direction);
 
+// Stand-ins until the movement queries land here: an Offensive option on a masked front
+// (bit 1 West, 2 East, 4 Mediterranean); a minor may act in the hex (least: yes); the hex is
+// friendly to the nation (least: its own or an ally's); the hex is in an enemy zone of
+// control (least: no).
+int nation_has_offensive(int nation, int front_mask);
+int minor_may_act_in_hex(int nation, int col, int row);
+int is_friendly_hex(int nation, int col, int row);
+int hex_in_enemy_zoc(int col, int row);
+// Stand-ins (least: none): an Allied western port exists; one without enemy ground next to it.
+int allied_west_port_exists();
+int allied_west_port_clear();
+
 }  // namespace game

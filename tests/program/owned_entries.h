@@ -108,7 +108,7 @@ OWNED(ui_hooks, click_build_panel)
 OWNED(ui_hooks, click_dow_panel)
 WAITING(ui_hooks, click_brp_grant)  // BRP grants
 WAITING(ui_hooks, interception_group_forming)  // interception
-WAITING(ui_hooks, combat_odds)  // land combat
+OWNED(ui_hooks, combat_odds)
 
 // play_hooks
 OWNED(play_hooks, end_fleet_movement)
@@ -136,7 +136,7 @@ OWNED(play_hooks, click_attrition)
 OWNED(play_hooks, click_overstack)
 WAITING(play_hooks, hex_in_enemy_zoc)  // movement
 OWNED(play_hooks, is_axis_minor_ally)
-WAITING(play_hooks, free_combat_record)  // combat steps
+OWNED(play_hooks, free_combat_record)
 OWNED(play_hooks, enter_fleet_mode)
 OWNED(play_hooks, start_fleet_movement)
 WAITING(play_hooks, eliminate_unit_at)  // elimination
@@ -147,7 +147,7 @@ WAITING(play_hooks, apply_computer_level)  // computer opponent: strategy
 WAITING(play_hooks, set_spending_limits)  // computer opponent: strategy
 WAITING(play_hooks, load_ops_files)  // computer opponent: operations
 WAITING(play_hooks, load_ai_names)  // computer opponent: strategy
-WAITING(play_hooks, post_yes_no_key)  // computer opponent: operations
+OWNED(play_hooks, post_yes_no_key)
 WAITING(play_hooks, post_ok_key)  // computer opponent: operations
 WAITING(play_hooks, remove_nation_units)  // elimination
 WAITING(play_hooks, remove_french_fleets)  // elimination

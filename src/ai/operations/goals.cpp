@@ -1,7 +1,10 @@
 // Goal marks of the counters on the map.
 #include "ai/operations/goals.h"
 
+#include "ai/operations/services.h"
+#include "combat/hooks.h"
 #include "data/hooks.h"
+#include "play/hooks.h"
 #include "data/state.h"
 
 namespace game {
@@ -19,6 +22,10 @@ void set_unit_goals_to_area() {
   }
 }
 
-void install_operations_hooks() { data_hooks.set_unit_goals_to_area = set_unit_goals_to_area; }
+void install_operations_hooks() {
+  data_hooks.set_unit_goals_to_area = set_unit_goals_to_area;
+  play_hooks.post_yes_no_key = post_yes_no_key;
+  combat_hooks.side_has_airborne_units = side_has_airborne_units;
+}
 
 }  // namespace game
