@@ -170,7 +170,8 @@ bool target_allowed(const combat_record& c, const unit_node* u, int col, int row
     show_error(191);
     return false;
   }
-  if (move_path_exists(u->nation, u->nationality, c.col, c.row, col, row, 1) == 0) {
+  // The unit's own hex is always in range (defensive support over its base).
+  if ((col != c.col || row != c.row) && move_path_exists(u->nation, u->nationality, c.col, c.row, col, row, 1) == 0) {
     show_error(195);
     return false;
   }
