@@ -1,5 +1,7 @@
 // Diplomacy, minor activation and conquest: the least form of each routine.
 #include "play/diplomacy.h"
+#include "data/geometry.h"
+#include "data/state.h"
 
 #include "data/state.h"
 #include "play/state.h"
@@ -23,6 +25,21 @@ void activate_minor_ally(int minor, int major) {
   n.status = status_minor_ally;
   n.controller = static_cast<std::uint8_t>(major);
   set_units_controller(minor, major);
+}
+
+void update_minor_recapture_state(int, int) {}
+
+int find_east_urals_hex(int& col, int& row) {
+  for (int c = 49; c <= 50; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      if (is_valid_hex(c, r) && hex_controller(hex_map[c][r]) == 4) {
+        col = c;
+        row = r;
+        return 1;
+      }
+    }
+  }
+  return 0;
 }
 
 }  // namespace game

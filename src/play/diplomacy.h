@@ -14,4 +14,8 @@ void check_conquests();
 // The minor becomes a minor ally of the major, its units under the major's control.
 void activate_minor_ally(int minor, int major);
 
+// The recapture state of a conquered minor whose capital the nation took.
+void update_minor_recapture_state(int minor, int taker);
+// The first Soviet-controlled hex east of the Urals (cols 49-50): 1 and the hex, else 0.
+int find_east_urals_hex(int& col, int& row);
 }  // namespace game

@@ -17,4 +17,6 @@ void end_grant_step() { }
 
 void click_grant_fleet(int, int, int, int) { }
 
+void capture_russian_brps() {}
+
 }  // namespace game

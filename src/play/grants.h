@@ -11,4 +11,6 @@ void end_grant_step();
 // Hex click of the grants.
 void click_grant_fleet(int, int, int, int);
 
+// Lend-lease BRPs bound for a captured Soviet city change hands.
+void capture_russian_brps();
 }  // namespace game

@@ -17,8 +17,6 @@ namespace {
 
 void do_nothing() {}
 void no_click(int, int, int, int) {}
-int no_zoc(int, int, int) { return 0; }
-int no_nation(int) { return 0; }
 
 // The movement-and-combat record made current, zeroed as a new one is (fatal 39).
 void make_move_combat_record() {
@@ -76,6 +74,38 @@ unit_node* back_to_pool(unit_node** list, int position) {
 }
 void no_key(int) {}
 
+// Until elimination is built: the node back to its pool through eliminate_unit_at.
+void least_eliminate(unit_node** list, unit_node* node) {
+  int position = 1;
+  for (unit_node* u = list != nullptr ? *list : nullptr; u != nullptr; u = u->next, ++position) {
+    if (u == node) {
+      play_hooks.eliminate_unit_at(list, position);
+      return;
+    }
+  }
+}
+// Until elimination is built: every unsupplied unit of the hex back to its pool.
+void least_remove_unsupplied(int col, int row) {
+  unit_node** list = &hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units;
+  int position = 1;
+  for (unit_node* u = *list; u != nullptr;) {
+    unit_node* next = u->next;
+    if (u->supply == supply_unsupplied) play_hooks.eliminate_unit_at(list, position);
+    else ++position;
+    u = next;
+  }
+}
+int no_overstack(int&, int&) { return 0; }
+void clear_missions() {
+  for (auto& column : hex_map) {
+    for (hex_record& hex : column) {
+      for (unit_node* u = hex.units; u != nullptr; u = u->next) u->mission = 0;
+    }
+  }
+}
+int no_reduction(int, int, int) { return 0; }
+void no_losses(unit_node**, int) {}
+
 constexpr play_hook_table least_hooks = {
     .end_fleet_movement = do_nothing,
     .click_fleet_move = no_click,
@@ -100,14 +130,24 @@ constexpr play_hook_table least_hooks = {
     .do_attrition_step = do_nothing,
     .click_attrition = no_click,
     .click_overstack = no_click,
-    .hex_in_enemy_zoc = no_zoc,
-    .is_axis_minor_ally = no_nation,
-    .free_combat_record = do_nothing,
     .enter_fleet_mode = make_move_combat_record,
     .start_fleet_movement = fleet_movement_step,
     .eliminate_unit_at = back_to_pool,
     .reset_unit_state = clear_turn_state,
     .remove_stranded_in_hex = [](int, int) {},
+    .remove_nation_units = [](int) {},
+    .remove_french_fleets = do_nothing,
+    .eliminate_unit = least_eliminate,
+    .remove_out_of_supply_units = least_remove_unsupplied,
+    .remove_stranded_units = do_nothing,
+    .find_overstacked_hex = no_overstack,
+    .start_overstack_elimination = do_nothing,
+    .clear_unit_missions = clear_missions,
+    .reset_move_selection = do_nothing,
+    .remove_stray_bridgeheads = do_nothing,
+    .reduce_top_air_unit = no_reduction,
+    .take_air_factor_losses = no_losses,
+    .nation_has_fleet = [](int) { return 0; },
     .count_sea_zone_factors = do_nothing,
     .apply_computer_level = do_nothing,
     .set_spending_limits = do_nothing,

@@ -41,6 +41,7 @@ constexpr play_ui_table screen_ui = {
     .add_palette_scroll_bar = add_bar,
     .remove_palette_scroll_bar = remove_bar,
     .print_text = platform::text_print,
+    .announce_fall = announce_fall,
 };
 
 }  // namespace

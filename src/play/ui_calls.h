@@ -19,6 +19,7 @@ struct play_ui_table {
   void (*add_palette_scroll_bar)(int value, int maximum);      // the palette's scroll bar
   void (*remove_palette_scroll_bar)();
   void (*print_text)(int x, int y, const char* text);           // in the selected font
+  void (*announce_fall)(const char* name, int side, int nation, int kind);  // a capital's fall
 };
 
 // The table; its entries are never null.

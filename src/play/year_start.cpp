@@ -26,4 +26,6 @@ void run_year_start() {
 
 void resolve_strategic_warfare() {}
 
+int check_russian_garrison() { return 0; }
+
 }  // namespace game

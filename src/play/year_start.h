@@ -18,4 +18,6 @@ void run_year_start();
 // Strategic Warfare of the year: the losses each major suffers.
 void resolve_strategic_warfare();
 
+// The Axis turn's test of the Soviet garrison; 1 when it was short.
+int check_russian_garrison();
 }  // namespace game
