@@ -159,3 +159,6 @@ WAITING(play_hooks, load_ops_files)  // computer opponent: operations
 WAITING(play_hooks, load_ai_names)  // computer opponent: strategy
 WAITING(play_hooks, post_yes_no_key)  // computer opponent: operations
 WAITING(play_hooks, post_ok_key)  // computer opponent: operations
+
+// combat_hooks
+OWNED(combat_hooks, post_naval_path_clicks)
