@@ -319,9 +319,11 @@ int reduce_top_air_unit(int col, int row, int loss) {
   unit_node* sub = n.slots[static_cast<std::size_t>(slot)];
   n.slots[static_cast<std::size_t>(slot)] = sub->next;
   sub->next = nullptr;
-  n.air_left = clamp_allowance(n.air_left - factors_of_unit(sub));
   copy_unit_state(top, sub);
+  // The returned factors are counted before the new counter's are taken, so that the byte
+  // allowance does not stop at 0 in between.
   eliminate_unit_at(list, 1);
+  n.air_left = clamp_allowance(n.air_left - factors_of_unit(sub));
   push(list, sub);
   data_hooks.redraw_hex(col, row);
   return f - factors_of_unit(sub);
@@ -342,10 +344,10 @@ unit_node* reduce_air_unit(unit_node* node, int loss) {
   nation_record& n = nation_of(node->nationality);
   unit_node* sub = n.slots[static_cast<std::size_t>(slot)];
   n.slots[static_cast<std::size_t>(slot)] = sub->next;
-  n.air_left = clamp_allowance(n.air_left - factors_of_unit(sub));
   sub->next = next;
   copy_unit_state(node, sub);
   eliminate_unit_at(&alone, 1);
+  n.air_left = clamp_allowance(n.air_left - factors_of_unit(sub));
   play_ui.show_message("Check force pool");
   return sub;
 }
