@@ -19,7 +19,7 @@ namespace game::testing_support {
 inline int beeps = 0;
 
 class combat_test : public play_test {
- protected:
+ public:
   void SetUp() override {
     play_test::SetUp();
     reset_combat_hooks();
