@@ -8,5 +8,10 @@ namespace game {
 void click_place_seized_fleet(int, int, int, int);
 // The Soviet surrender after construction.
 void check_soviet_conquest();
+// Hexes of the country it controls itself and that hold counters pass to the top counter's
+// controller.
+void reset_country_control(int country);
+// Hex control after the country passes to another nation (for now: every hex it owns).
+void transfer_country_control(int country, int conqueror);
 
 }  // namespace game

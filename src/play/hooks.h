@@ -7,6 +7,8 @@
 
 namespace game {
 
+struct unit_node;
+
 using step_routine = void (*)();
 using click_routine = void (*)(int kind, int col, int row, int button);
 
@@ -47,6 +49,16 @@ struct play_hook_table {
   void (*load_ai_names)();
   void (*post_yes_no_key)(int yes);
   void (*post_ok_key)();
+  // Year start, grants and the Murmansk box.
+  int (*resolve_naval_combat)(unit_node** attackers, unit_node** defenders, int break_off, int row);
+  void (*take_air_factor_losses)(unit_node** list, int factors);
+  int (*reduce_top_air_unit)(int col, int row, int loss);  // the factors removed
+  void (*ai_axis_buy_sw)();
+  void (*ai_britain_buy_sw)();
+  void (*ai_us_buy_sw)();
+  void (*ai_remove_german_air)();
+  void (*post_done_key)();
+  void (*start_fleet_movement)();  // least: the fleet movement step is set
 };
 
 // The table; its entries are never null.

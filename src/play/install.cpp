@@ -3,10 +3,12 @@
 
 #include "data/file_hooks.h"
 #include "data/state.h"
+#include "play/grants.h"
 #include "play/phases.h"
 #include "play/setup.h"
 #include "play/state.h"
 #include "play/turn_end.h"
+#include "play/year_start.h"
 #include "ui/state.h"
 
 namespace game {
@@ -25,6 +27,9 @@ void install_play_hooks() {
   ui_hooks.end_player_turn = end_player_turn;
   ui_hooks.draw_build_panel = draw_build_panel;
   ui_hooks.click_build_panel = click_build_panel;
+  ui_hooks.draw_sw_purchase_panel = draw_sw_purchase_panel;
+  ui_hooks.draw_grant_list = draw_grant_list;
+  ui_hooks.click_brp_grant = click_brp_grant;
   // Done of the d key: the current step's closing routine. The game screen's own press
   // routine, where it has filled the entry, is kept.
   if (ui_hooks.press_done == nullptr) ui_hooks.press_done = [](int, int) { end_step(phase, step); };
@@ -39,6 +44,7 @@ void install_play_hooks() {
   file_hooks.load_nation_names = load_nation_names;
   file_hooks.nation_name = nation_name;
   file_hooks.show_turn_indicator = show_turn_indicator;
+  file_hooks.reset_grant_records = reset_grant_records;
 }
 
 }  // namespace game

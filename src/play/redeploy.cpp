@@ -2,6 +2,7 @@
 #include "play/redeploy.h"
 
 #include "data/saved_globals.h"
+#include "play/phases.h"
 
 namespace game {
 
@@ -14,5 +15,9 @@ void click_sr_hex(int, int, int, int) { }
 void click_suez_blockade_fleet(int, int, int, int) { }
 
 int has_adjacent_enemy_supply_path(int, int, int) { return 0; }
+
+int has_adjacent_enemy_ground(int, int, int, int) { return 0; }
+
+void start_sr_phase() { set_phase(phase_redeployment, 1); }
 
 }  // namespace game

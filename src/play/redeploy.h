@@ -16,5 +16,9 @@ void click_sr_hex(int, int, int, int);
 void click_suez_blockade_fleet(int, int, int, int);
 // 1 when an enemy supply path runs next to the hex.
 int has_adjacent_enemy_supply_path(int, int, int);
+// 1 when a neighbour of the hex holds an enemy ground unit (none until redeployment is built).
+int has_adjacent_enemy_ground(int nation, int col, int row, int all_sides);
+// Begins the strategic redeployment phase (for now its first step).
+void start_sr_phase();
 
 }  // namespace game

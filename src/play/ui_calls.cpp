@@ -1,9 +1,12 @@
 // The play layer's screen calls: the user interface's dialogs, sounds, windows and loop.
 #include "play/ui_calls.h"
 
+#include "platform/input.h"
+#include "platform/platform.h"
 #include "platform/text.h"
 #include "play/setup.h"
 #include "play/state.h"
+#include "ui/choosers.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop.h"
 #include "ui/sound.h"
@@ -25,6 +28,21 @@ void add_bar(int, int maximum) {
   add_scroll_bar(4, 90, 86, 295, 96, 0, 7, 15, &palette_selection, maximum, 4, 3, draw_build_panel);
 }
 void remove_bar() { remove_scroll_bar(4); }
+void wait_key_or_click() {
+  int x = 0;
+  int y = 0;
+  platform::mouse_take_presses(1, x, y);
+  for (;;) {
+    platform::platform_service();
+    int ascii = 0;
+    int scan = 0;
+    if (platform::key_poll(ascii, scan)) return;
+    if (platform::mouse_take_presses(1, x, y) > 0) return;
+    animate_turn_indicator();
+    platform::platform_idle();
+  }
+}
+int number(const char* title, const char* text, int maximum) { return choose_number(title, text, maximum); }
 
 constexpr play_ui_table screen_ui = {
     .show_message = show_message,
@@ -38,6 +56,9 @@ constexpr play_ui_table screen_ui = {
     .load_font = font,
     .add_palette_scroll_bar = add_bar,
     .remove_palette_scroll_bar = remove_bar,
+    .choose_number = number,
+    .choose_grid_one = choose_grid_one,
+    .wait_key_or_click = wait_key_or_click,
 };
 
 }  // namespace

@@ -17,6 +17,12 @@ struct play_ui_table {
   int (*load_font)(const char* name);                          // a handle, 0 when it failed
   void (*add_palette_scroll_bar)(int value, int maximum);      // the palette's scroll bar
   void (*remove_palette_scroll_bar)();
+  int (*choose_number)(const char* title, const char* text, int maximum);  // 0..maximum
+  // One choice per row over the selection bytes (the chosen column + 1, 0 none).
+  void (*choose_grid_one)(int columns, int rows, unsigned char* selection,
+                          const char* const* column_labels, const char* const* row_labels,
+                          const char* title);
+  void (*wait_key_or_click)();  // until a key or the first mouse button, the indicator moving
 };
 
 // The table; its entries are never null.
