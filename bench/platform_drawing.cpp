@@ -38,21 +38,33 @@ void start_headless() {
   video_set_mode(video_mode::game_16);
 }
 
+// One present of a changed area: the whole page (argument 0) or a 70 x 44 block, the size of
+// the turn indicator (argument 1). The CPU time counts every thread of the process, the
+// display's own included.
 void BM_present_changed_page(benchmark::State& state) {
   if (!start_desktop()) {
     state.SkipWithError("no SDL video");
     return;
   }
+  const bool small = state.range(0) != 0;
   int i = 0;
   for (auto _ : state) {
     video_set_colour(i++);
-    video_fill_rect(0, 0, 639, 479);  // the whole page changed
+    if (small) {
+      video_fill_rect(424, 419, 493, 462);
+    } else {
+      video_fill_rect(0, 0, 639, 479);
+    }
     core::present_changed_now();
   }
   state.counters["presents"] = static_cast<double>(platform_statistics().presents);
   platform_shutdown();
 }
-BENCHMARK(BM_present_changed_page)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_present_changed_page)
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_compose_frame(benchmark::State& state) {
   start_headless();

@@ -31,6 +31,7 @@ void install_combat_hooks() {
   play_hooks.end_exploit_combat = end_exploit_combat;
   play_hooks.do_attrition_step = do_attrition_step;
   play_hooks.click_attrition = click_attrition;
+  play_hooks.is_axis_minor_ally = is_axis_minor_ally;
 }
 
 }  // namespace game

@@ -17,4 +17,8 @@ void click_unit_move(int, int, int, int) { }
 
 void click_overstack(int, int, int, int) { }
 
+int is_axis_minor_ally(int nation) {
+  return nation == 8 || nation == 10 || nation == 12 || nation == 16 || nation == 40 ? 1 : 0;
+}
+
 }  // namespace game

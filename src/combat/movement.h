@@ -19,4 +19,7 @@ void click_unit_move(int, int, int, int);
 // Hex click of the overstack elimination.
 void click_overstack(int, int, int, int);
 
+// 1 for the minor countries that stand with the Axis (8, 10, 12, 16 and 40), else 0.
+int is_axis_minor_ally(int nation);
+
 }  // namespace game

@@ -19,7 +19,6 @@
 
 namespace game {
 
-constinit path_node* path_open_list = nullptr;
 constinit path_node* path_closed_list = nullptr;
 
 namespace {
@@ -86,21 +85,82 @@ bool ground_enemy_in_hex(int nation, int col, int row) {
   return false;
 }
 
-// Puts the node before the first node whose f is not smaller: the newest of equal f first.
-void insert_open(path_node* node) {
-  path_node** at = &path_open_list;
-  while (*at && (*at)->f < node->f) at = &(*at)->link;
-  node->link = *at;
-  *at = node;
+// The neighbour of every hex in each direction 1..6, or no_neighbour off the search map.
+// The grid and the playable mask never change, so the table is made once.
+constexpr std::uint16_t no_neighbour = 0xFFFF;
+using neighbour_row = std::array<std::uint16_t, 7>;
+using neighbour_grid = std::array<std::array<neighbour_row, map_rows>, map_cols>;
+
+const neighbour_grid& neighbours() {
+  static const neighbour_grid* table = [] {
+    auto* grid = new neighbour_grid{};
+    for (int col = 0; col < map_cols; ++col) {
+      for (int row = 0; row < map_rows; ++row) {
+        neighbour_row& out = (*grid)[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+        out[0] = no_neighbour;
+        for (int d = 1; d <= 6; ++d) {
+          int c = col;
+          int r = row;
+          step_hex(c, r, d);
+          out[static_cast<std::size_t>(d)] =
+              on_search_map(c, r) ? static_cast<std::uint16_t>(c | (r << 8)) : no_neighbour;
+        }
+      }
+    }
+    return grid;
+  }();
+  return *table;
 }
 
-void free_list(path_node*& head) {
-  while (head) {
-    path_node* next = head->link;
-    free_record(head);
-    head = next;
+// Nodes of the searches come from a pool that free_search_lists empties at once: a search
+// of the whole map makes a node per hex, and a block of the pool serves many searches.
+constexpr std::size_t pool_block = 512;
+std::vector<path_node*> pool_blocks;
+std::size_t pool_used = 0;
+
+path_node* pooled_node(int col, int row, int g, int h, int f, path_node* parent) {
+  if (pool_used == pool_blocks.size() * pool_block) {
+    pool_blocks.push_back(new_records<path_node>(pool_block, 93));
   }
+  path_node* node = &pool_blocks[pool_used / pool_block][pool_used % pool_block];
+  ++pool_used;
+  node->col = static_cast<std::uint8_t>(col);
+  node->row = static_cast<std::uint8_t>(row);
+  node->g = g;
+  node->h = h;
+  node->f = f;
+  node->parent = parent;
+  node->link = nullptr;
+  return node;
 }
+
+// Nodes waiting to be expanded, one stack per f (costs are small integers): the lowest f
+// first and, among equal f, the newest first.
+std::vector<path_node*> open_buckets;
+std::size_t open_lowest = 0;
+std::size_t open_count = 0;
+
+void insert_open(path_node* node) {
+  const auto f = static_cast<std::size_t>(std::max(node->f, 0));
+  if (f >= open_buckets.size()) open_buckets.resize(f + 64, nullptr);
+  node->link = open_buckets[f];
+  open_buckets[f] = node;
+  if (open_count == 0 || f < open_lowest) open_lowest = f;
+  ++open_count;
+}
+
+path_node* take_open() {
+  if (open_count == 0) return nullptr;
+  while (open_buckets[open_lowest] == nullptr) ++open_lowest;
+  path_node* node = open_buckets[open_lowest];
+  open_buckets[open_lowest] = node->link;
+  --open_count;
+  return node;
+}
+
+// Whether a search may end in a hex, asked once per hex and search: 0 not asked, 1 yes,
+// 2 no. The answer depends only on the hex and the nations, which a search never changes.
+std::array<std::array<std::uint8_t, map_rows>, map_cols> end_ok_cache;
 
 // The range wrappers search with a map of their own and give back the caller's.
 int range_search(int a, int b, int col, int row, int col2, int row2, int kind) {
@@ -235,8 +295,11 @@ path_node* new_path_node(int col, int row, int g, int h, int f, path_node* paren
 }
 
 void free_search_lists() {
-  free_list(path_open_list);
-  free_list(path_closed_list);
+  if (open_count != 0) std::fill(open_buckets.begin(), open_buckets.end(), nullptr);
+  open_count = 0;
+  open_lowest = 0;
+  path_closed_list = nullptr;
+  pool_used = 0;
 }
 
 hex_bitmap* alloc_search_map() {
@@ -450,27 +513,45 @@ path_node* find_path(int a, int b, int col, int row, int col2, int row2, int kin
     return targetless ? supply_source_distance(a, b, c, r) : hex_distance_checked(c, r, col2, row2);
   };
   const int h = estimate(col, row);
-  path_node* start = new_path_node(col, row, 0, h, 0, nullptr);
+  path_node* start = pooled_node(col, row, 0, h, 0, nullptr);
   insert_open(start);
   if (h == 0 && !(targetless && supply_start_not_source)) return start;
   if (range && h > range_limit(kind)) return nullptr;
   hex_bitmap* map = kind_map(kind);
+  const hex_bitmap* test_map = step_test_map(kind);
+  const bool land_kind = is_land_kind(kind);
   mark_search_map(map, col, row);
+  for (auto& cache_col : end_ok_cache) cache_col.fill(0);
+  const neighbour_grid& table = neighbours();
 
   path_node* found = nullptr;
   bool found_by_armor_step = false;
-  while (!found && path_open_list) {
-    path_node* current = path_open_list;
-    path_open_list = current->link;
+  while (!found) {
+    path_node* current = take_open();
+    if (!current) break;
     current->link = path_closed_list;
     path_closed_list = current;
+    const hex_record& here = hex_at(current->col, current->row);
+    const int sides = land_sides(here) | crossing_sides(here);
+    const neighbour_row& next = table[current->col][current->row];
+    int armor_here = -1;  // whether enemy armour stands next to this hex, asked when needed
     for (int d = 1; d <= 6 && !found; ++d) {
-      int c = current->col;
-      int r = current->row;
-      step_hex(c, r, d);
-      if (!on_search_map(c, r)) continue;
-      const int cost = path_step_cost(current->col, current->row, c, r, d, a, a, kind);
-      if (cost == 0) continue;
+      const std::uint16_t packed = next[static_cast<std::size_t>(d)];
+      if (packed == no_neighbour) continue;
+      const int c = packed & 0xFF;
+      const int r = packed >> 8;
+      // The step's cost as path_step_cost gives it: 0 refused, 3 out of a hex next to
+      // enemy armour on land, else 1.
+      if (land_kind && !has_side(sides, d)) continue;
+      if (marked(test_map, c, r)) continue;
+      std::uint8_t& end_ok = end_ok_cache[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+      if (end_ok == 0) end_ok = path_end_ok(c, r, a, a, kind) ? 1 : 2;
+      if (end_ok == 2) continue;
+      int cost = 1;
+      if (land_kind) {
+        if (armor_here < 0) armor_here = enemy_armor_adjacent(a, current->col, current->row);
+        if (armor_here) cost = 3;
+      }
       const int nh = estimate(c, r);
       if (cost > 1) {
         // A step out of a hex next to enemy armour is taken only from the start, and not
@@ -482,7 +563,7 @@ path_node* find_path(int a, int b, int col, int row, int col2, int row2, int kin
       const int g = current->g + 1;
       const int f = g + nh;
       if (range && !reached && f > range_limit(kind)) continue;
-      path_node* node = new_path_node(c, r, g, nh, f, current);
+      path_node* node = pooled_node(c, r, g, nh, f, current);
       mark_search_map(map, c, r);
       insert_open(node);
       if (reached) {

@@ -33,11 +33,13 @@ struct path_node {
   path_node* link = nullptr;     // next node of its list
 };
 
-// Nodes waiting to be expanded, by f ascending (the newest of equal f first), and the
-// expanded ones. Both are released by free_search_lists after every query.
-extern path_node* path_open_list;
+// The expanded nodes of the current search, newest first. The nodes waiting to be expanded
+// sit in a queue by f (the newest of equal f first). A search's nodes come from a pool:
+// free_search_lists releases them all after every query, and a node found by find_path
+// stays valid until then.
 extern path_node* path_closed_list;
 
+// A node of its own (copy_path's), released with free_path_copy.
 path_node* new_path_node(int col, int row, int g, int h, int f, path_node* parent);
 void free_search_lists();
 

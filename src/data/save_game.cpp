@@ -99,14 +99,15 @@ save_fault check_unit(const unit_node& u, bool on_map) {
   return save_fault::none;
 }
 
-bool valid_phase(int p) { return (p >= 0 && p <= 12) || p == 99 || (p >= 100 && p <= 120); }
-bool valid_step(int s) { return s >= 0 && s <= 24; }
+// The outer pair kept while a nested phase is open: none (0, 0), or a pair of the table.
+bool valid_saved_pair(int p, int s) { return (p == 0 && s == 0) || phase_step_exists(p, s); }
 
 save_fault check_header(const saved_header& h) {
-  const bool ok = h.scenario >= 1 && h.scenario <= 4 && valid_phase(h.phase) &&
-                  valid_step(h.step) && valid_phase(h.saved_phase) && valid_step(h.saved_step) &&
+  // The phasing side is 0 until the first game turn has decided who moves first.
+  const bool ok = h.scenario >= 1 && h.scenario <= 4 && phase_step_exists(h.phase, h.step) &&
+                  valid_saved_pair(h.saved_phase, h.saved_step) &&
                   h.turn_number >= 0 && h.turn_number <= 32 && h.last_turn >= 0 &&
-                  h.last_turn <= 32 && h.phasing_side >= 1 && h.phasing_side <= 2 &&
+                  h.last_turn <= 32 && h.phasing_side >= 0 && h.phasing_side <= 2 &&
                   h.initiative_side >= 0 && h.initiative_side <= 2 && h.computer_sides >= 0 &&
                   h.computer_sides <= 3 && h.computer_sides_again >= 0 &&
                   h.computer_sides_again <= 3 &&
@@ -480,6 +481,29 @@ std::string read_old_description(const std::string& name) {
 
 }  // namespace
 
+bool phase_step_exists(int of_phase, int of_step) {
+  constexpr int any = -1;
+  struct steps {
+    int phase;
+    int first;  // any: every step 0..last
+    int last;
+  };
+  // The set-up, construction, end-of-turn supply, the game's end and the nested phases take
+  // any step; the others the steps of the table and the transients between them.
+  static constexpr steps pairs[] = {
+      {1, any, 24},  {2, 0, 0},      {3, 0, 0},      {4, 0, 4},     {5, 1, 1},
+      {6, 0, 8},     {7, 0, 21},     {8, any, 24},   {9, 1, 2},     {10, 0, 1},
+      {11, any, 24}, {12, 1, 5},     {99, any, 24},  {101, any, 24}, {103, any, 24},
+      {104, any, 24}, {105, any, 24}, {246, any, 24}, {247, any, 24},
+  };
+  for (const steps& p : pairs) {
+    if (p.phase != of_phase) continue;
+    const int first = p.first == any ? 0 : p.first;
+    return of_step >= first && of_step <= p.last;
+  }
+  return false;
+}
+
 std::vector<std::uint8_t> write_saved_game(const std::string& description) {
   std::array<char, save_description_size> text{};
   std::snprintf(text.data(), text.size(), "%s", description.c_str());
@@ -584,15 +608,29 @@ bool load_game(const char* name) {
   save_file_set = 1;
   open_brp_books();
   set_text(save_file_name, name);
+  // The file's description is the one the next save offers.
+  save_description = {};
+  std::memcpy(save_description.data(), bytes.data(),
+              strnlen(reinterpret_cast<const char*>(bytes.data()),
+                      std::min(bytes.size(), save_description.size() - 1)));
   file_hooks.load_nation_names();
   file_hooks.load_ai_names();
-  file_hooks.show_turn_indicator(199);
+  // The turn indicator and the calendar are drawn again from the loaded state. The values
+  // they drew are the file's own, so a save made at once writes the same bytes: the nation
+  // the indicator showed, its frame, and the turn the calendar showed.
+  const std::uint8_t shown_nation = tur_nation;
+  const std::uint8_t shown_frame = turn_indicator_frame;
+  const std::int32_t shown_turn = calendar_turn;
+  file_hooks.show_turn_indicator(shown_nation >= 1 && shown_nation < nation_count ? shown_nation : 199);
   restore_ally_control();
   calendar_turn = 999;
   // The pact line is drawn in every scenario until the end of the set-up; the set-up
   // lines of 1942 and 1944 are gone by the time a game can be saved.
   load_nsppline("nsppline.bin");
   file_hooks.draw_window(10);
+  tur_nation = shown_nation;
+  turn_indicator_frame = shown_frame;
+  calendar_turn = shown_turn;
   return true;
 }
 
@@ -639,6 +677,9 @@ bool save_game() {
     file_hooks.show_message("Out of disk space.  Could not save game.");
     return false;
   }
+  // The game's file, its description and whether it has a file of its own change only once
+  // the new file stands in place: a save that fails or is cancelled leaves them as they were.
+  std::string kept_description = save_description.data();
   std::string target;
   if (save_file_set == 1 || save_file_name[0] != '\0') {
     char question[120];
@@ -647,9 +688,8 @@ bool save_game() {
                   save_file_name.data());
     if (file_hooks.ask_yes_no(question)) {
       target = save_file_name.data();
-      save_file_set = 1;
     } else {
-      save_description = {};
+      kept_description.clear();
     }
   }
   bool cancelled = false;
@@ -676,13 +716,9 @@ bool save_game() {
     return false;
   }
   // The description offered: the one kept from the last save, else the target's own.
-  std::string description = save_description[0] != '\0' ? std::string(save_description.data())
-                                                         : read_old_description(target);
+  std::string description = !kept_description.empty() ? kept_description : read_old_description(target);
   if (description.size() > 60) description.resize(60);
   file_hooks.edit_text("Enter description for this game", description, 60);
-  save_file_set = 1;
-  set_description(description);
-  set_text(save_file_name, target);
 
   // The platform writes beside the target and renames over it only when every write and
   // the close succeeded: a failed save leaves the previous file as it was.
@@ -705,6 +741,9 @@ bool save_game() {
     file_hooks.show_message("Game not saved");
     return false;
   }
+  save_file_set = 1;
+  set_description(description);
+  set_text(save_file_name, target);
   std::snprintf(text, sizeof text, "Game saved to file '%s'", target.c_str());
   file_hooks.show_message(text);
   return true;

@@ -51,6 +51,10 @@ struct save_file_list {
 };
 save_file_list find_save_files();
 
+// True for a (phase, step) pair that the sequence of play can stand at: the pairs of its
+// table of phases and steps, with the transient steps between them.
+bool phase_step_exists(int phase, int step);
+
 // Gives every counter of a minor ally (nations 7..42 of status 4) its controller.
 void restore_ally_control();
 

@@ -44,10 +44,11 @@ struct backend {
   void (*show_alert)(const char* text);  // message box, may do nothing
   // The per-user folder for the default user directory; null or "" when the host has none.
   const char* (*preference_dir)();
-  // Optional: the composed frame written straight into the backend's own buffer (a streaming
-  // texture), saving a copy: begin gives the buffer and its row stride in pixels, end shows it.
-  std::uint32_t* (*frame_begin)(int* stride);
-  void (*frame_end)();
+  // Optional: the changed part of the frame written straight into the backend's own buffer
+  // (a streaming texture, a window surface's shadow), saving a copy: begin gives the place of
+  // the area's upper-left pixel and the row stride in pixels, end shows the area.
+  std::uint32_t* (*frame_begin)(int x, int y, int w, int h, int* stride);
+  void (*frame_end)(int x, int y, int w, int h);
 };
 
 const backend* headless_backend();  // in platform

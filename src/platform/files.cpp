@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -234,6 +236,19 @@ file_handle* file_open_read(const char* name, file_area area) {
   return f;
 }
 
+namespace {
+
+// Flushes a folder's entries to disk (a rename is only durable once its folder is).
+void sync_folder(const std::string& path) {
+  if (path.empty()) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 file_handle* file_open_write(const char* name) {
   if (!plain_name(name, false)) return nullptr;
   const std::string& dir = directory_path(user_dir);
@@ -328,11 +343,18 @@ bool file_close(file_handle* file) {
   bool ok = true;
   if (file->writing) {
     if (std::fflush(file->stream) != 0 || std::ferror(file->stream)) file->failed = true;
+    // The new contents reach the disk before the name points at them, and the folder's
+    // entry after: a power cut leaves either the old file or the whole new one.
+    if (!file->failed && ::fsync(fileno(file->stream)) != 0) file->failed = true;
     if (std::fclose(file->stream) != 0) file->failed = true;
     if (!file->failed && std::rename(file->path.c_str(), file->target.c_str()) != 0) {
       file->failed = true;
     }
-    if (file->failed) std::remove(file->path.c_str());
+    if (file->failed) {
+      std::remove(file->path.c_str());
+    } else {
+      sync_folder(directory_path(file->directory));
+    }
     ok = !file->failed;
     invalidate(file->directory);
   } else {

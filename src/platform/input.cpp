@@ -43,7 +43,7 @@ void move_pointer(int x, int y) {
   if (x == pointer_x && y == pointer_y) return;
   pointer_x = x;
   pointer_y = y;
-  if (visible && mouse_started) core::mark_frame_changed();
+  if (visible && mouse_started) core::mark_pointer_changed();
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void input_take_event(const host_event& e) {
 }
 
 void input_reset_for_mode() {
-  if (visible && mouse_started) mark_frame_changed();
+  if (visible && mouse_started) mark_pointer_changed();
   visible = false;
   press_count = {};
   held = 0;
@@ -155,7 +155,7 @@ int mouse_init() {
 void mouse_set_visible(bool v) {
   if (v == visible) return;
   visible = v;
-  if (mouse_started) core::mark_frame_changed();
+  if (mouse_started) core::mark_pointer_changed();
 }
 
 bool mouse_visible() { return visible; }

@@ -38,10 +38,20 @@ bool input_presses_pending(int button);
 
 // Video (video.cpp).
 void video_reset_all();  // start-up: text mode, pages cleared, default palette
+// A part of the 640 x 480 frame: upper-left corner and size.
+struct frame_area {
+  int x, y, w, h;
+};
 bool frame_changed();
-void mark_frame_changed();
+void mark_frame_changed();    // the whole frame (a new window, an expose)
+void mark_pointer_changed();  // where the pointer was drawn and where it stands now
+// The part of the frame that changed since the last composition (0 x 0 when nothing did).
+frame_area changed_area();
 // 640 x 480, page 0 through the palette, then the pointer; `stride` in pixels (0: 640).
 void compose_frame(std::uint32_t* argb, int stride = 0);
+// Only the area `a` of that frame, into `out` whose first pixel is the area's upper-left
+// corner; the rest of a frame composed earlier stays as it is.
+void compose_area(std::uint32_t* out, int stride, frame_area a);
 int display_width();  // of the current mode, 0 in text mode
 int display_height();
 bool pointer_shown(int& x, int& y);  // the software pointer is drawn at (x, y)
@@ -50,6 +60,7 @@ void finish_drawing();
 std::uint8_t* page_pixels(int page);                   // 640 x 480, null for a bad page
 bool drawing_enabled();                                // false in text mode
 void touch_page(int page);                             // page 0 written: the frame changed
+void touch_area(int page, int x1, int y1, int x2, int y2);  // that part of page 0 written
 std::uint8_t stored_colour(int colour);                // reduced to 4 bits in the game mode
 void clip_bounds(int& x1, int& y1, int& x2, int& y2);  // the clip region, inclusive
 // Writes a rectangle of pixels to the active page at (x, y) upper-left, clipped. Value

@@ -18,6 +18,7 @@ struct platform_config {
   bool fullscreen = false;
   bool mute = false;
   std::int64_t idle_limit_ms = 600000;
+  int renderer = 0;  // 0 automatic, 1 software (the window surface), 2 accelerated
 };
 
 // Options, directories, backend. Takes the layer's own "--" options out of argv.
@@ -30,7 +31,15 @@ void platform_idle();                  // the pause of a loop that found nothing
 bool platform_take_close_request();    // true once per close request
 void console_print(const char* text);  // standard output, flushed
 void console_alert(const char* text);  // as console_print; also shown in a message box at exit
+void log_line(const char* text);       // appended to "messages.log" in the user directory only
 [[noreturn]] void process_exit(int status);
+#ifdef WARGAME_EXIT_SEAM
+// The fuzz build only: process_exit throws this in place of the teardown and the end, so a
+// loader's fatal end returns to the harness, which then runs the next input.
+struct process_exit_seam {
+  int status;
+};
+#endif
 void platform_shutdown();  // idempotent teardown; process_exit calls it
 
 // A routine run once by the teardown, on every way out (newest first), before the layer

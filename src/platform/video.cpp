@@ -26,7 +26,29 @@ int active_page = 0;
 int clip_x1 = 0, clip_y1 = 0, clip_x2 = -1, clip_y2 = -1;
 int colour = 15;
 std::array<std::uint8_t, 768> palette{};
-bool changed = true;
+
+// What changed on page 0 since the last composition, inclusive; empty when x1 > x2. The
+// composition redoes only that part of the frame.
+struct area {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  bool empty() const { return x1 > x2 || y1 > y2; }
+  void add(int ax1, int ay1, int ax2, int ay2) {
+    if (ax1 > ax2 || ay1 > ay2) return;
+    if (empty()) {
+      *this = {ax1, ay1, ax2, ay2};
+      return;
+    }
+    x1 = std::min(x1, ax1);
+    y1 = std::min(y1, ay1);
+    x2 = std::max(x2, ax2);
+    y2 = std::max(y2, ay2);
+  }
+};
+constexpr area whole_frame = {0, 0, page_width - 1, page_height - 1};
+area dirty = whole_frame;
+area drawn;              // what the drawing operation under way has written so far
+area pointer_drawn;      // where the last composition drew the pointer
+bool changed = true;     // cleared by a composition; dirty tells what to compose
 
 constexpr std::array<std::uint8_t, 48> default_colours = {
     0,  0,  0,  0,  0,  42, 0,  42, 0,  0,  42, 42, 42, 0,  0,  42, 0,  42, 42, 21, 0,  42, 42, 42,
@@ -47,7 +69,9 @@ bool inside_clip(int x, int y) {
 std::uint8_t* active_pixels() { return pages[static_cast<std::size_t>(active_page)].data(); }
 
 void plot(int x, int y) {
-  if (inside_clip(x, y)) active_pixels()[y * page_width + x] = core::stored_colour(colour);
+  if (!inside_clip(x, y)) return;
+  active_pixels()[y * page_width + x] = core::stored_colour(colour);
+  drawn.add(x, y, x, y);
 }
 
 void hline(int x1, int x2, int y) {
@@ -57,6 +81,7 @@ void hline(int x1, int x2, int y) {
   if (x1 > x2) return;
   std::memset(active_pixels() + y * page_width + x1, core::stored_colour(colour),
               static_cast<std::size_t>(x2 - x1 + 1));
+  drawn.add(x1, y, x2, y);
 }
 
 template <typename Plot>
@@ -79,7 +104,27 @@ void bresenham(int x1, int y1, int x2, int y2, Plot&& at) {
   }
 }
 
-void done_drawing() { core::touch_page(active_page); }
+// Ends a drawing operation on the active page: what it wrote joins the changed area when the
+// page is the one shown.
+void done_drawing() {
+  if (active_page == 0) {
+    dirty.add(std::max(drawn.x1, 0), std::max(drawn.y1, 0), std::min(drawn.x2, page_width - 1),
+              std::min(drawn.y2, page_height - 1));
+    if (!drawn.empty()) changed = true;
+  }
+  drawn = {};
+}
+
+// A block written by a drawing operation, clipped to the clip region.
+void wrote_block(int x1, int y1, int x2, int y2) {
+  drawn.add(std::max(x1, clip_x1), std::max(y1, clip_y1), std::min(x2, clip_x2),
+            std::min(y2, clip_y2));
+}
+
+void whole_frame_changed() {
+  dirty = whole_frame;
+  changed = true;
+}
 
 // A fixed scattered order of the 80 x 60 blocks of the dissolve, from a generator of its own.
 const std::array<std::uint16_t, 4800>& dissolve_order() {
@@ -113,11 +158,34 @@ void video_reset_all() {
   clip_x2 = clip_y2 = -1;
   colour = 15;
   palette_reset();
-  changed = true;
+  whole_frame_changed();
 }
 
 bool frame_changed() { return changed; }
-void mark_frame_changed() { changed = true; }
+void mark_frame_changed() { whole_frame_changed(); }
+
+void mark_pointer_changed() {
+  dirty.add(pointer_drawn.x1, pointer_drawn.y1, pointer_drawn.x2, pointer_drawn.y2);
+  int px = 0, py = 0;
+  if (pointer_shown(px, py)) {
+    if (mode == video_mode::eyes_256) {
+      px *= 2;
+      py = py * 480 / 400;
+    }
+    dirty.add(std::max(px, 0), std::max(py, 0), std::min(px + 10, page_width - 1),
+              std::min(py + 17, page_height - 1));
+  }
+  changed = true;
+}
+
+frame_area changed_area() {
+  if (!graphics() || mode == video_mode::eyes_256 || dirty.empty()) {
+    // The stretched mode maps page rows onto frame rows unevenly: it is composed whole.
+    return dirty.empty() && graphics() ? frame_area{0, 0, 0, 0}
+                                       : frame_area{0, 0, page_width, page_height};
+  }
+  return {dirty.x1, dirty.y1, dirty.x2 - dirty.x1 + 1, dirty.y2 - dirty.y1 + 1};
+}
 int display_width() { return screen_w; }
 int display_height() { return screen_h; }
 
@@ -135,7 +203,18 @@ void draw_point(int x, int y) {
 void finish_drawing() { done_drawing(); }
 
 void touch_page(int page) {
-  if (page == 0) changed = true;
+  if (page == 0) whole_frame_changed();
+}
+
+void touch_area(int page, int x1, int y1, int x2, int y2) {
+  if (page != 0) return;
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, page_width - 1);
+  y2 = std::min(y2, page_height - 1);
+  if (x1 > x2 || y1 > y2) return;
+  dirty.add(x1, y1, x2, y2);
+  changed = true;
 }
 
 std::uint8_t stored_colour(int c) {
@@ -163,16 +242,21 @@ void put_block(int x, int y, const std::uint8_t* pixels, int width, int height, 
       if (*src != transparent) *dst = stored_colour(*src);
     }
   }
+  drawn.add(x1, y1, x2, y2);
   done_drawing();
 }
 
-void compose_frame(std::uint32_t* argb, int stride) {
-  if (stride <= 0) stride = page_width;
+void compose_area(std::uint32_t* out, int stride, frame_area a) {
+  if (stride <= 0) stride = a.w;
+  a.w = std::clamp(a.w, 0, page_width - std::clamp(a.x, 0, page_width));
+  a.h = std::clamp(a.h, 0, page_height - std::clamp(a.y, 0, page_height));
+  a.x = std::clamp(a.x, 0, page_width);
+  a.y = std::clamp(a.y, 0, page_height);
   if (!graphics()) {
-    for (int y = 0; y < page_height; ++y) {
-      std::fill(argb + y * stride, argb + y * stride + page_width, 0xFF000000u);
-    }
+    for (int y = 0; y < a.h; ++y) std::fill(out + y * stride, out + y * stride + a.w, 0xFF000000u);
     changed = false;
+    dirty = {};
+    pointer_drawn = {};
     return;
   }
   std::array<std::uint32_t, 256> lut{};
@@ -181,16 +265,17 @@ void compose_frame(std::uint32_t* argb, int stride) {
              (std::uint32_t{widen(palette[i * 3 + 1])} << 8) | widen(palette[i * 3 + 2]);
   }
   const std::uint8_t* src = pages[0].data();
-  for (int y = 0; y < page_height; ++y) {
-    std::uint32_t* out = argb + static_cast<std::ptrdiff_t>(y) * stride;
+  for (int y = a.y; y < a.y + a.h; ++y) {
+    std::uint32_t* row_out = out + static_cast<std::ptrdiff_t>(y - a.y) * stride - a.x;
     if (mode == video_mode::eyes_256) {  // 320 x 400 stretched to 4:3
       const std::uint8_t* row = src + (y * 400 / 480) * page_width;
-      for (int x = 0; x < page_width; ++x) out[x] = lut[row[x / 2]];
+      for (int x = a.x; x < a.x + a.w; ++x) row_out[x] = lut[row[x / 2]];
     } else {
       const std::uint8_t* row = src + y * page_width;
-      for (int x = 0; x < page_width; ++x) out[x] = lut[row[x]];
+      for (int x = a.x; x < a.x + a.w; ++x) row_out[x] = lut[row[x]];
     }
   }
+  pointer_drawn = {};
   int px = 0, py = 0;
   if (pointer_shown(px, py)) {
     // The pointer is placed in the picture's coordinates, stretched like the page in mode 21.
@@ -198,19 +283,26 @@ void compose_frame(std::uint32_t* argb, int stride) {
       px *= 2;
       py = py * 480 / 400;
     }
+    pointer_drawn = {std::max(px, 0), std::max(py, 0), std::min(px + 10, page_width - 1),
+                     std::min(py + 17, page_height - 1)};
     for (int r = 0; r < 18; ++r) {
       int y = py + r;
-      if (y < 0 || y >= page_height) continue;
+      if (y < a.y || y >= a.y + a.h) continue;
       const char* line = pointer_shape[static_cast<std::size_t>(r)];
       for (int c = 0; c < 11; ++c) {
         int x = px + c;
-        if (x < 0 || x >= page_width || line[c] == ' ') continue;
-        argb[static_cast<std::ptrdiff_t>(y) * stride + x] =
+        if (x < a.x || x >= a.x + a.w || line[c] == ' ') continue;
+        out[static_cast<std::ptrdiff_t>(y - a.y) * stride + (x - a.x)] =
             line[c] == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
       }
     }
   }
   changed = false;
+  dirty = {};
+}
+
+void compose_frame(std::uint32_t* argb, int stride) {
+  compose_area(argb, stride <= 0 ? page_width : stride, {0, 0, page_width, page_height});
 }
 
 }  // namespace core
@@ -239,7 +331,7 @@ void video_set_mode(video_mode m) {
     palette_reset();
   }
   core::input_reset_for_mode();
-  changed = true;
+  whole_frame_changed();
   const backend* b = core::active();
   if (b && b->set_display) b->set_display(screen_w, screen_h);
 }
@@ -256,6 +348,7 @@ int video_page() { return active_page; }
 void video_clear(int c) {
   if (!graphics()) return;
   pages[static_cast<std::size_t>(active_page)].fill(core::stored_colour(c));
+  drawn = whole_frame;
   done_drawing();
 }
 
@@ -282,7 +375,7 @@ void video_copy_rect(int from_page, int x1, int y1, int x2, int y2, int to_page,
       std::memmove(dst + (r + dy) * page_width + sx1 + dx, src + r * page_width + sx1, width);
     }
   }
-  core::touch_page(to_page);
+  core::touch_area(to_page, sx1 + dx, sy1 + dy, sx2 + dx, sy2 + dy);
 }
 
 void video_set_clip(int x1, int y1, int x2, int y2) {
@@ -407,6 +500,7 @@ void image4(int x, int y, const std::uint8_t* data, int width_bytes, int rows) {
       if ((!skip_zero || lo) && px + 1 >= clip_x1 && px + 1 <= clip_x2) dst[px + 1] = lo;
     }
   }
+  wrote_block(x, y - rows + 1, x + 2 * width_bytes - 1, y);
   done_drawing();
 }
 
@@ -458,6 +552,7 @@ void video_put_image8(int x, int y, const std::uint8_t* data, int width, int row
       }
     }
   }
+  wrote_block(x, y - rows + 1, x + width - 1, y);
   done_drawing();
 }
 
@@ -503,7 +598,7 @@ void video_blit_planar(int page, int x, int bottom_y, const std::uint8_t* lines,
       }
     }
   }
-  core::touch_page(page);
+  core::touch_area(page, x, bottom_y - line_count + 1, x + 8 * groups - 1, bottom_y);
 }
 
 void palette_set(int first, int count, const std::uint8_t* rgb) {
@@ -515,7 +610,7 @@ void palette_set(int first, int count, const std::uint8_t* rgb) {
       palette[static_cast<std::size_t>(entry * 3 + c)] = rgb[i * 3 + c] & 63;
     }
   }
-  changed = true;
+  whole_frame_changed();  // every pixel of a colour may stand anywhere
 }
 
 void palette_get(int first, int count, std::uint8_t* rgb) {
@@ -532,7 +627,7 @@ void palette_get(int first, int count, std::uint8_t* rgb) {
 void palette_reset() {
   palette.fill(0);
   std::copy(default_colours.begin(), default_colours.end(), palette.begin());
-  changed = true;
+  whole_frame_changed();
 }
 
 void video_dissolve(int c, int speed) {
@@ -548,7 +643,7 @@ void video_dissolve(int c, int speed) {
       int bx = (block % 80) * 8, by = (block / 80) * 8;
       for (int r = 0; r < 8; ++r) std::memset(page + (by + r) * page_width + bx, value, 8);
     }
-    changed = true;
+    whole_frame_changed();
     clock_wait_ms(5 * speed);
   }
 }

@@ -15,12 +15,7 @@ namespace {
 void do_nothing() {}
 void no_click(int, int, int, int) {}
 int no_zoc(int, int, int) { return 0; }
-// An Axis minor ally: a minor country under an Axis major.
-int axis_minor_ally(int nation) {
-  if (nation < 7 || nation >= nation_count) return 0;
-  const nation_record& n = nation_table[static_cast<std::size_t>(nation)];
-  return n.status == status_minor_ally && get_side(n.controller) == 2 ? 1 : 0;
-}
+int no_nation(int) { return 0; }
 bool answer_no() { return false; }
 void no_key(int) {}
 int naval_combat_lost(unit_node**, unit_node**, int, int) { return 0; }
@@ -71,7 +66,7 @@ constexpr play_hook_table least_hooks = {
     .click_attrition = no_click,
     .click_overstack = no_click,
     .hex_in_enemy_zoc = no_zoc,
-    .is_axis_minor_ally = axis_minor_ally,
+    .is_axis_minor_ally = no_nation,
     .free_combat_record = do_nothing,
     .minor_subturn_shown = answer_no,
     .apply_computer_level = do_nothing,

@@ -2,6 +2,7 @@
 #include "play/install.h"
 
 #include "data/file_hooks.h"
+#include "data/setup_script.h"
 #include "data/state.h"
 #include "play/grants.h"
 #include "play/phases.h"
@@ -30,6 +31,7 @@ void install_play_hooks() {
   ui_hooks.draw_sw_purchase_panel = draw_sw_purchase_panel;
   ui_hooks.draw_grant_list = draw_grant_list;
   ui_hooks.click_brp_grant = click_brp_grant;
+  ui_hooks.save_setup_file = save_setup_file;  // Shift-F7 in the set-up
   // Done of the d key: the current step's closing routine. The game screen's own press
   // routine, where it has filled the entry, is kept.
   if (ui_hooks.press_done == nullptr) ui_hooks.press_done = [](int, int) { end_step(phase, step); };

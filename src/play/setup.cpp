@@ -309,7 +309,7 @@ int build_cost(const unit_node* unit) {
 
 void load_nation_names() {
   const char* files[] = {"names.txt", "names2.txt"};
-  std::array<std::array<std::string, nation_count>, 2> read{};
+  std::array<std::array<std::string, nation_count>, 2> read;  // no "{}": clang 14 crashes on that form
   for (int f = 0; f < 2; ++f) {
     const std::vector<std::uint8_t> bytes = open_file_or_die(files[f]);
     const std::vector<std::string> lines = text_lines(bytes);

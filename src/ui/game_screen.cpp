@@ -136,6 +136,7 @@ void open_phase_window() {
 }
 
 void open_calendar_window() {
+  calendar_turn = 999;  // a new window shows no calendar yet: its first drawing draws one
   create_window(calendar_window, 422, 366, 495, 464, 7, ignore_click, draw_calendar);
   tur_nation = 0;
   turn_indicator_frame = 0;
@@ -156,7 +157,8 @@ void press_exit(int, int) {
   free_all_game_data();
   free_screen_buffers();
   platform::console_print("Exiting Ironvale...\n");
-  platform::process_exit(255);
+  // Leaving by choice is a normal end: status 0 (fatal errors keep 255).
+  platform::process_exit(0);
 }
 
 void toggle_overview() {

@@ -66,7 +66,7 @@ class saved_games : public game_files_test {
       for (int row = 11; row <= 16; ++row) land(col, row, col < 20 ? 2 : 5, col < 20 ? 2 : 5);
     }
     scenario = 4;
-    phase = 10;
+    phase = 9;
     step = 2;
     turn_number = 13;
     last_turn = 28;
@@ -77,7 +77,9 @@ class saved_games : public game_files_test {
     scroll_y = 9;
     selected_col = 255;
     selected_row = 255;
-    calendar_turn = 999;
+    calendar_turn = 13;
+    tur_nation = 4;
+    turn_indicator_frame = 3;
     vichy_state = 2;
     srs_left = {0, 5, 7, 10, 6, 9, 5};
     minor_protector[15] = 2;
@@ -210,6 +212,8 @@ TEST_F(saved_games, DamagedFilesAreRefusedWithoutChangingTheGame) {
   const damaged cases[] = {
       {"scenario 5", 192, 5, true, save_fault::bad_header},
       {"phase 50", 196, 50, true, save_fault::bad_header},
+      {"step 3 of the redeployment, not a step of the table", 200, 3, true, save_fault::bad_header},
+      {"the nested phase's outer step 25", 888, 25, true, save_fault::bad_header},
       {"turn 33", 204, 33, true, save_fault::bad_header},
       {"phasing side 3", 184, 3, true, save_fault::bad_header},
       {"computer sides 4", 217, 4, true, save_fault::bad_header},
@@ -289,7 +293,9 @@ TEST_F(saved_games, LoadGameRefusesMissingAndDamagedFilesAndKeepsTheGame) {
   EXPECT_STREQ(save_file_name.data(), "ivsave09.ivg");
   EXPECT_EQ(skip_save_prompt, 1);
   EXPECT_EQ(nsppline_table[0].col, 25);  // the pact line is read again after a load
-  EXPECT_EQ(write_saved_game("kept"), good);
+  // The file's description is offered by the next save, and that save writes the file again.
+  EXPECT_STREQ(save_description.data(), "kept");
+  EXPECT_EQ(write_saved_game(save_description.data()), good);
 }
 
 TEST_F(saved_games, NewSavesTakeTheFirstFreeSlotAndTheListNamesEachFile) {
@@ -323,27 +329,59 @@ TEST_F(saved_games, NewSavesTakeTheFirstFreeSlotAndTheListNamesEachFile) {
   EXPECT_EQ(list.texts[1], "ivsave00.ivg: Campaign, Sum42 - first save");
 }
 
+// A save that fails keeps the old file, and the game's file name, its description and
+// whether it has a file of its own stay as they were.
 TEST_F(saved_games, ASaveThatCannotBeWrittenKeepsTheOldFileAndSaysSo) {
-  file_hooks.ask_yes_no = [](const char*) { return true; };  // overwrite the current file
+  static bool overwrite = true;
+  file_hooks.ask_yes_no = [](const char* q) {
+    return std::string(q).starts_with("Do you want to overwrite") ? overwrite : true;
+  };
+  file_hooks.edit_text = [](const char*, std::string& text, int) {
+    text = "a new description";
+    return true;
+  };
+  file_hooks.choose_from_list = [](const char*, std::span<const std::string>) { return 0; };
   std::vector<std::uint8_t> old_bytes(500, 0xAB);
   platform::file_handle* file = platform::file_open_write("ivsave05.ivg");
   platform::file_write(file, old_bytes.data(), old_bytes.size());
   ASSERT_TRUE(platform::file_close(file));
-  std::strcpy(save_file_name.data(), "bad/name.ivg");  // a name the platform refuses
-  EXPECT_FALSE(save_game());
-  EXPECT_EQ(shown.back(), "Game not saved");
-  std::vector<std::uint8_t> kept;
-  ASSERT_TRUE(platform::file_load("ivsave05.ivg", kept, platform::file_area::user));
-  EXPECT_EQ(kept, old_bytes);
 
-  // The disk fills up in the middle of the write over the old file.
-  std::strcpy(save_file_name.data(), "ivsave05.ivg");
-  platform::headless_set_write_limit(1000);
-  EXPECT_FALSE(save_game());
-  platform::headless_set_write_limit(-1);
-  EXPECT_EQ(shown.back(), "Game not saved");
-  ASSERT_TRUE(platform::file_load("ivsave05.ivg", kept, platform::file_area::user));
-  EXPECT_EQ(kept, old_bytes);
+  struct failure {
+    const char* what;
+    const char* current;  // the game's file
+    bool overwrite;       // the answer to the overwrite question
+    std::int64_t write_limit;
+    std::int64_t free_space;
+    const char* message;
+  };
+  const failure cases[] = {
+      {"a name the platform refuses", "bad/name.ivg", true, -1, -2, "Game not saved"},
+      {"the disk fills up over the old file", "ivsave05.ivg", true, 1000, -2, "Game not saved"},
+      {"the disk fills up in a new file", "ivsave05.ivg", false, 1000, -2, "Game not saved"},
+      {"no room at all", "ivsave05.ivg", true, -1, 50000, "Out of disk space.  Could not save game."},
+  };
+  for (const failure& c : cases) {
+    SCOPED_TRACE(c.what);
+    overwrite = c.overwrite;
+    save_file_name = {};
+    std::strcpy(save_file_name.data(), c.current);
+    save_file_set = 0;
+    save_description = {};
+    std::strcpy(save_description.data(), "before");
+    platform::headless_set_write_limit(c.write_limit);
+    platform::headless_set_free_space(c.free_space);
+    EXPECT_FALSE(save_game());
+    platform::headless_set_write_limit(-1);
+    platform::headless_set_free_space(-2);
+    EXPECT_EQ(shown.back(), c.message);
+    std::vector<std::uint8_t> kept;
+    ASSERT_TRUE(platform::file_load("ivsave05.ivg", kept, platform::file_area::user));
+    EXPECT_EQ(kept, old_bytes);
+    EXPECT_FALSE(platform::file_exists("ivsave00.ivg", platform::file_area::user));
+    EXPECT_STREQ(save_file_name.data(), c.current);
+    EXPECT_EQ(save_file_set, 0);
+    EXPECT_STREQ(save_description.data(), "before");
+  }
 }
 
 TEST_F(saved_games, TheDescriptionKeptFromTheLastSaveIsOfferedElseTheTargetsOwn) {

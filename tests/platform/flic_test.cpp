@@ -1,6 +1,10 @@
 // FLI/FLC animations: hand-made files decoded frame by frame, pacing, damaged files.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/headless.h"
 #include "platform/headless_fixture.h"
 #include "platform/input.h"
@@ -215,3 +219,20 @@ TEST_F(flic, DamagedAnimationsAreRefusedWithoutWritingOutsideTheFrame) {
 }
 
 }  // namespace
+
+// A fuzz finding: an FLC header asking 16,777,296 ms a frame held the player in its wait for
+// hours. A frame waits at most a second, whatever the file says.
+TEST_F(flic, AFrameWaitsAtMostOneSecondWhateverTheFileAsks) {
+  std::ifstream in(IV_FIXTURE_DIR "/flic_long_delay.flc", std::ios::binary);
+  ASSERT_TRUE(in) << "fixture missing";
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  platform_test::write_bytes(data + "/slow.flc", file);
+  flic_player* f = flic_open("slow.flc", file_area::game);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(flic_frame_count(f), 2);
+  const std::int64_t start = clock_ms();
+  ASSERT_TRUE(flic_next_frame(f, 0, 0));
+  ASSERT_TRUE(flic_next_frame(f, 0, 0));
+  EXPECT_EQ(clock_ms() - start, 1000);
+  flic_close(f);
+}

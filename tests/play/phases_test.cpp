@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "data/geometry.h"
+#include "data/save_game.h"
 #include "play/phases.h"
 #include "play_fixture.h"
 
@@ -225,6 +227,22 @@ TEST_F(PhaseMachine, EveryPairHasOneRowAndEveryRowIsReachable) {
   EXPECT_EQ(find_phase_step(8, 5)->step, any_step);
   EXPECT_EQ(find_phase_step(8, 2)->step, 2);
   EXPECT_EQ(find_phase_step(3, 0), nullptr);
+}
+
+// The saved-game loader takes exactly the pairs the machine can stand at.
+TEST_F(PhaseMachine, TheSavedGameCheckKnowsEveryPairOfTheTable) {
+  for (const phase_step_row& row : phase_step_table()) {
+    SCOPED_TRACE(testing::Message() << row.phase << "." << row.step);
+    EXPECT_TRUE(phase_step_exists(row.phase, row.step == any_step ? 0 : row.step));
+  }
+  // The transients that begin phases and steps, and the set-up of a new game at (1, 0).
+  for (const auto& [p, s] : {std::pair{1, 0}, {3, 0}, {4, 0}, {5, 1}, {6, 0}, {7, 0}, {7, 6},
+                             {10, 0}, {103, 0}}) {
+    EXPECT_TRUE(phase_step_exists(p, s)) << p << "." << s;
+  }
+  for (const auto& [p, s] : {std::pair{0, 0}, {2, 1}, {9, 3}, {10, 2}, {12, 0}, {13, 1}, {12345, 0}}) {
+    EXPECT_FALSE(phase_step_exists(p, s)) << p << "." << s;
+  }
 }
 
 TEST_F(PhaseMachine, DieRollsAreOneToSixAndShownWhenAsked) {

@@ -270,6 +270,7 @@ TEST_F(Construction, RefusalsWithTheirTexts) {
          nation_table[12].controller = 5;
          nation_table[12].setup_order = 4;
          t.set_controller(t.plain, 12);
+         play_hooks.is_axis_minor_ally = [](int n) { return n == 12 ? 1 : 0; };
        },
        "You must control the hex you are building in", ""},
       {"an enemy zone of control", 5, infantry,

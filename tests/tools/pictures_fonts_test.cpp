@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "pictures_data.h"
@@ -63,6 +64,37 @@ TEST(Fonts, TheDotOfIAndJStandsApartSoIDoesNotReadAsL) {
       while (y < x_top && row_inked(ch, y)) ++y;
       EXPECT_LT(y, x_top) << "the dot runs into the stem";
     }
+  }
+}
+
+// The ink of a glyph as a set of pixels, so that glyphs that look alike compare equal whatever
+// their widths.
+std::vector<std::pair<int, int>> ink_of(const font& f, unsigned char ch) {
+  std::vector<std::pair<int, int>> pixels;
+  for (int y = 0; y < f.b; ++y)
+    for (int x = 0; x < f.width(ch); ++x)
+      if (f.ink(ch, x, y)) pixels.emplace_back(x, y);
+  return pixels;
+}
+
+// The two smallest fonts are drawn for their size: every glyph its own picture, "r" wider than
+// "i" (the old rasterised "r" was an "i" with a nick and "Armor" read "Aimoi"), and a
+// lower case 5 or 6 rows high.
+TEST(Fonts, TheSmallFontsTellEveryGlyphApart) {
+  for (const char* name : {"small11.fgf", "block05.fgf"}) {
+    SCOPED_TRACE(name);
+    const font f = must_load(name);
+    if (f.file.empty()) continue;
+    std::map<std::vector<std::pair<int, int>>, char> seen;
+    for (int ch = 32; ch < 127; ++ch) {
+      const auto [it, first] = seen.emplace(ink_of(f, static_cast<unsigned char>(ch)), static_cast<char>(ch));
+      EXPECT_TRUE(first) << "\"" << static_cast<char>(ch) << "\" looks like \"" << it->second << "\"";
+    }
+    EXPECT_GT(f.width('r'), f.width('i'));
+    int top = f.b, bottom = -1;
+    for (const auto& [x, y] : ink_of(f, 'x')) top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_GE(bottom - top + 1, 5);
+    EXPECT_LE(bottom - top + 1, 6);
   }
 }
 

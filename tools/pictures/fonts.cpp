@@ -1,9 +1,11 @@
-// The font builder: rasterises the system's DejaVu faces with FreeType into game font files.
+// The font builder: rasterises the system's DejaVu faces with FreeType into game font files;
+// a glyph sheet drawn by hand replaces the rasterised glyphs of its font.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "pic.h"
 
@@ -41,7 +43,17 @@ struct glyph {
   std::vector<std::uint8_t> ink;  // ink_w x ink_h, 1 = set
 };
 
-bytes rasterise(FT_Library lib, const font_recipe& r) {
+// A font as the file holds it: every glyph `height` rows of `width` pixels, 1 = ink.
+struct font_image {
+  int height = 0;
+  std::array<int, 96> widths{};
+  std::array<std::vector<std::uint8_t>, 96> ink;
+  bool at(int i, int x, int y) const {
+    return ink[static_cast<std::size_t>(i)][static_cast<std::size_t>(y) * widths[static_cast<std::size_t>(i)] + x] != 0;
+  }
+};
+
+font_image rasterise(FT_Library lib, const font_recipe& r) {
   const std::string path = std::string(DEJAVU_DIR) + "/" + r.face;
   FT_Face face = nullptr;
   if (FT_New_Face(lib, path.c_str(), 0, &face)) fail("cannot open font face " + path);
@@ -78,63 +90,155 @@ bytes rasterise(FT_Library lib, const font_recipe& r) {
   }
   FT_Done_Face(face);
 
-  const int height = ascent + descent;
-  int widest = 0;
-  for (glyph& g : glyphs) {
+  font_image out;
+  out.height = ascent + descent;
+  for (int i = 0; i < 95; ++i) {
+    glyph& g = glyphs[static_cast<std::size_t>(i)];
     // Ink left of the origin moves right to 0; ink past the advance widens the glyph.
     g.left = std::max(g.left, 0);
     g.width = std::max(g.width, g.left + g.ink_w);
-    widest = std::max(widest, g.width);
-  }
-  glyphs[127 - 32] = glyph{};
-  const int a = (widest + 7) / 8, b = height, cell = a * b;
-  bytes out(194 + 96 * static_cast<std::size_t>(cell), 0);
-  out[0] = static_cast<std::uint8_t>(a);
-  out[1] = static_cast<std::uint8_t>(b);
-  for (int i = 0; i < 96; ++i) {
-    const glyph& g = glyphs[i];
-    out[2 + i] = static_cast<std::uint8_t>(g.width);
-    out[98 + i] = static_cast<std::uint8_t>(height);
-    const int row = (g.width + 7) / 8;
+    out.widths[static_cast<std::size_t>(i)] = g.width;
+    std::vector<std::uint8_t>& cell = out.ink[static_cast<std::size_t>(i)];
+    cell.assign(static_cast<std::size_t>(g.width) * out.height, 0);
     for (int y = 0; y < g.ink_h; ++y)
-      for (int x = 0; x < g.ink_w; ++x) {
-        if (!g.ink[static_cast<std::size_t>(y) * g.ink_w + x]) continue;
-        const int py = ascent - g.top + y, px = g.left + x;
-        out[194 + static_cast<std::size_t>(i) * cell + py * row + px / 8] |=
-            static_cast<std::uint8_t>(0x80 >> (px % 8));
-      }
+      for (int x = 0; x < g.ink_w; ++x)
+        if (g.ink[static_cast<std::size_t>(y) * g.ink_w + x])
+          cell[static_cast<std::size_t>(ascent - g.top + y) * g.width + g.left + x] = 1;
   }
   // At small sizes the hinted "i" and "j" can lose the gap under their dot (or the dot
   // itself) and read as "l": put the dot on its own row, a blank row under it.
-  const int x_top = ascent - glyphs['x' - 32].top;
+  auto blank = [&out](int i, int y) {
+    for (int x = 0; x < out.widths[static_cast<std::size_t>(i)]; ++x)
+      if (out.at(i, x, y)) return false;
+    return true;
+  };
+  int x_top = 0;
+  while (x_top < out.height && blank('x' - 32, x_top)) ++x_top;
   for (const char ch : {'i', 'j'}) {
-    const int i = ch - 32, row = (glyphs[static_cast<std::size_t>(i)].width + 7) / 8;
-    std::uint8_t* g = out.data() + 194 + static_cast<std::size_t>(i) * cell;
-    auto blank = [&](int y) {
-      for (int k = 0; k < row; ++k)
-        if (g[y * row + k] != 0) return false;
-      return true;
-    };
+    const int i = ch - 32, w = out.widths[static_cast<std::size_t>(i)];
+    std::vector<std::uint8_t>& g = out.ink[static_cast<std::size_t>(i)];
     int top = 0;
-    while (top < x_top && blank(top)) ++top;
+    while (top < x_top && blank(i, top)) ++top;
     bool gap = false;
-    for (int y = top; y < x_top; ++y) gap |= blank(y);
-    if (gap || x_top + 1 >= height) continue;
+    for (int y = top; y < x_top; ++y) gap |= blank(i, y);
+    if (gap || x_top + 1 >= out.height) continue;
     const int dot = std::max(0, std::min(top, x_top - 2));
     const int stem_top = std::max(x_top, dot + 2);
     for (int y = 0; y < stem_top; ++y)
-      for (int k = 0; k < row; ++k)
-        g[y * row + k] = y == dot ? g[(x_top + 1) * row + k] : 0;
+      for (int x = 0; x < w; ++x)
+        g[static_cast<std::size_t>(y) * w + x] =
+            y == dot ? g[static_cast<std::size_t>(x_top + 1) * w + x] : 0;
+  }
+  return out;
+}
+
+// A glyph sheet drawn by hand ("assets/fonts/<name>.txt"): a "height N" line, then per glyph
+// a line starting with its character code and N rows of "#" (ink) and "." (blank), all of one
+// length; the glyph's width is that length plus one blank column. Lines starting with ";" are
+// comments. A sheet with every character 32..126 makes the whole font; a partial one replaces
+// those glyphs of the rasterised font and must have its height.
+void apply_glyph_sheet(font_image& font, const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return;
+  std::vector<std::string> lines;
+  std::string line;
+  for (int c; (c = std::fgetc(f)) != EOF;) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line.push_back(static_cast<char>(c));
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  std::fclose(f);
+
+  auto bad = [&path](std::size_t n, const std::string& what) {
+    fail(path + " line " + std::to_string(n + 1) + ": " + what);
+  };
+  int height = 0;
+  std::array<int, 96> widths{};
+  std::array<std::vector<std::uint8_t>, 96> ink;
+  std::array<bool, 96> given{};
+  int count = 0;
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const std::string& l = lines[n];
+    if (l.empty() || l[0] == ';') continue;
+    if (l.rfind("height ", 0) == 0) {
+      if (height != 0) bad(n, "a second height");
+      height = std::atoi(l.c_str() + 7);
+      if (height < 1 || height > 32) bad(n, "height outside 1 to 32");
+      continue;
+    }
+    if (l[0] < '0' || l[0] > '9') bad(n, "expected a character code");
+    if (height == 0) bad(n, "a glyph before the height line");
+    const int code = std::atoi(l.c_str());
+    if (code < 32 || code > 126) bad(n, "character code outside 32 to 126");
+    const auto i = static_cast<std::size_t>(code - 32);
+    if (given[i]) bad(n, "character " + std::to_string(code) + " given twice");
+    given[i] = true;
+    ++count;
+    if (n + static_cast<std::size_t>(height) >= lines.size()) bad(n, "the glyph has too few rows");
+    const std::size_t w = lines[n + 1].size();
+    if (w < 1 || w > 31) bad(n + 1, "a row must be 1 to 31 pixels long");
+    ink[i].clear();
+    for (int y = 1; y <= height; ++y) {
+      const std::string& row = lines[n + static_cast<std::size_t>(y)];
+      if (row.size() != w) bad(n + static_cast<std::size_t>(y), "rows of one glyph differ in length");
+      for (const char c : row) {
+        if (c != '#' && c != '.') bad(n + static_cast<std::size_t>(y), "a row holds only # and .");
+        ink[i].push_back(c == '#' ? 1 : 0);
+      }
+      ink[i].push_back(0);  // the blank column after the glyph
+    }
+    widths[i] = static_cast<int>(w) + 1;
+    n += static_cast<std::size_t>(height);
+  }
+  if (height == 0) fail(path + ": no height line");
+  if (count < 95 && height != font.height)
+    fail(path + ": a partial sheet must have the font's height " + std::to_string(font.height));
+  if (count == 95) font = font_image{height, {}, {}};
+  for (std::size_t i = 0; i < 95; ++i)
+    if (given[i]) {
+      font.widths[i] = widths[i];
+      font.ink[i] = std::move(ink[i]);
+    }
+}
+
+bytes encode(const font_image& font) {
+  int widest = 0;
+  for (const int w : font.widths) widest = std::max(widest, w);
+  const int a = (widest + 7) / 8, b = font.height, cell = a * b;
+  bytes out(194 + 96 * static_cast<std::size_t>(cell), 0);
+  out[0] = static_cast<std::uint8_t>(a);
+  out[1] = static_cast<std::uint8_t>(b);
+  // Character 127, the escape byte, keeps width 0 and no ink.
+  for (int i = 0; i < 96; ++i) {
+    const int w = i < 95 ? font.widths[static_cast<std::size_t>(i)] : 0;
+    out[2 + i] = static_cast<std::uint8_t>(w);
+    out[98 + i] = static_cast<std::uint8_t>(b);
+    const int row = (w + 7) / 8;
+    for (int y = 0; y < b; ++y)
+      for (int x = 0; x < w; ++x)
+        if (font.at(i, x, y))
+          out[194 + static_cast<std::size_t>(i) * cell + y * row + x / 8] |=
+              static_cast<std::uint8_t>(0x80 >> (x % 8));
   }
   return out;
 }
 
 }  // namespace
 
-void build_fonts(const std::string& out) {
+void build_fonts(const std::string& assets, const std::string& out) {
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib)) fail("cannot start FreeType");
-  for (const font_recipe& r : font_recipes) write_file(out + "/" + r.file, rasterise(lib, r));
+  for (const font_recipe& r : font_recipes) {
+    font_image font = rasterise(lib, r);
+    std::string sheet = r.file;
+    sheet = assets + "/fonts/" + sheet.substr(0, sheet.find('.')) + ".txt";
+    apply_glyph_sheet(font, sheet);
+    write_file(out + "/" + r.file, encode(font));
+  }
   FT_Done_FreeType(lib);
 }
 

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   }
   const std::string step = argv[1], assets = argv[2], data = argv[3];
   if (argc >= 5 && step != "sheet") land_mask_file = argv[4];
-  if (step == "fonts") build_fonts(data);
+  if (step == "fonts") build_fonts(assets, data);
   else if (step == "markers") build_markers(data);
   else if (step == "map") build_map(assets, data);
   else if (step == "counters") build_counter_faces(assets, data);

@@ -119,7 +119,7 @@ struct preview {
 void write_png(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgb8);
 
 // Builders; each writes its files into the data directory.
-void build_fonts(const std::string& out);
+void build_fonts(const std::string& assets, const std::string& out);
 void build_sounds(const std::string& assets, const std::string& out);
 void build_config(const std::string& assets, const std::string& out);
 void build_ui(const std::string& assets, const std::string& out);

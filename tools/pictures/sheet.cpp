@@ -370,6 +370,28 @@ void build_sheet(const std::string& assets, const std::string& data, const std::
     tile(s, {n, c, pal, 1});
     newline(s);
   }
+  // The two smallest fonts, drawn by hand, also at 4x: every glyph 32..126 on a grey cell (its
+  // width) and the words that must not be misread.
+  for (const char* n : {"small11.fgf", "block05.fgf"}) {
+    const game_font f = load_font(data + "/" + n);
+    const int h = f.height();
+    const std::string words[] = {"3-4 Infantry  4-5 Armor  Air Left  Airborne  Naval Left",
+                                 "r i l I 1 | n m rn  burn  Illinois 11 ill  O0o  Q9g  S5  B8",
+                                 "Controller: Germany  Capital/Objective/Port  (40 Maximum)"};
+    canvas c(390, 7 * (h + 3), white);
+    int x = 2, top = 2;
+    for (int ch = 32; ch < 127; ++ch) {
+      const std::string glyph(1, static_cast<char>(ch));
+      const int w = text_width(f, glyph);
+      if (x + w > c.w - 2) x = 2, top += h + 3;
+      fill_rect(c, x, top, x + w - 1, top + h - 1, ch % 2 ? light_grey : lavender);
+      draw_text(c, f, x, top, glyph, black);
+      x += w + 1;
+    }
+    for (int k = 0; k < 3; ++k) draw_text(c, f, 2, top + 4 + (1 + k) * (h + 3), words[k], black);
+    tile(s, {std::string(n) + " at 4x: glyphs on cells of their widths, then words", c, pal, 4});
+    newline(s);
+  }
 
   newline(s);
   s.grow(s.y + 8);

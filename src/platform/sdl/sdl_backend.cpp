@@ -10,6 +10,9 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/sdl/sdl_internal.h"
 
@@ -88,6 +91,30 @@ bool translate_key(const SDL_KeyboardEvent& k, int& ascii, int& scan, bool& togg
 }
 
 }  // namespace
+
+bool invisible_fallback(const char* driver, const char* asked) {
+  if (driver == nullptr) return true;
+  if (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0) return false;
+  return asked == nullptr || SDL_strcasecmp(asked, driver) != 0;
+}
+
+void start_window_size(int scale, int usable_w, int usable_h, int& width, int& height) {
+  width = 640;
+  height = 480;
+  if (scale == -1) {
+    // As large as the usable screen allows, 4:3, never below 640 x 480.
+    const double f = std::min(usable_w / 640.0, usable_h / 480.0);
+    if (f > 1) {
+      width = static_cast<int>(640 * f);
+      height = static_cast<int>(480 * f);
+    }
+    return;
+  }
+  const int fit = std::min(usable_w / 640, usable_h / 480);
+  const int s = std::max(1, fit);
+  width = 640 * s;
+  height = 480 * s;
+}
 
 SDL_Rect picture_rect(const view& v) {
   int w = v.output_w, h = v.output_h;
@@ -197,6 +224,12 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
+// Without a renderer the frame goes to the window surface: a 640 x 480 shadow of the frame,
+// scaled by hand into the surface, only the changed part sent to the display.
+bool use_surface = false;
+std::vector<std::uint32_t> shadow;
+bool surface_stale = true;  // the next frame paints the whole surface, bars and all
+int surface_w = 0, surface_h = 0;
 SDL_AudioDeviceID audio = 0;
 audio_fill_routine audio_fill = nullptr;
 int audio_channels = 1;
@@ -210,7 +243,11 @@ bool waits_for_events = true;
 sdl::view current_view() {
   sdl::view v{640, 480, 640, 480, mode_w, mode_h, scale_setting};
   if (window) SDL_GetWindowSize(window, &v.window_w, &v.window_h);
-  if (renderer) SDL_GetRendererOutputSize(renderer, &v.output_w, &v.output_h);
+  if (renderer) {
+    SDL_GetRendererOutputSize(renderer, &v.output_w, &v.output_h);
+  } else if (use_surface && window) {
+    SDL_GetWindowSizeInPixels(window, &v.output_w, &v.output_h);
+  }
   return v;
 }
 
@@ -220,6 +257,14 @@ void report(const char* what) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Wargame", text.c_str(), nullptr);
 }
 
+// No window can be shown: the reason and how to run without one.
+void no_display(const char* reason) {
+  std::fprintf(stderr,
+               "cannot open a window: %s.\n"
+               "To run without a window: wargame --headless --script=FILE (see --help).\n",
+               reason);
+}
+
 // Video drivers without an event wait of their own (dummy, offscreen) make SDL poll every
 // millisecond inside SDL_WaitEventTimeout; there the wait is a plain sleep.
 bool driver_waits() {
@@ -227,44 +272,177 @@ bool driver_waits() {
   return d && std::strcmp(d, "dummy") != 0 && std::strcmp(d, "offscreen") != 0;
 }
 
+// A GPU the accelerated renderer could use: a render node or card of the kernel's direct
+// rendering. Without one, SDL's accelerated renderer is a GL rasteriser on the CPU, which
+// costs far more than drawing the frame into the window surface.
+bool gpu_device_present() {
+  for (const char* node : {"/dev/dri/renderD128", "/dev/dri/renderD129", "/dev/dri/card0",
+                           "/dev/dri/card1"}) {
+    if (::access(node, R_OK | W_OK) == 0) return true;
+  }
+  return false;
+}
+
+// The name of the GL rasteriser behind an OpenGL renderer, "" when it is not one.
+std::string gl_renderer_name(const SDL_RendererInfo& info) {
+  if (std::strncmp(info.name, "opengl", 6) != 0) return "";
+  using get_string = const unsigned char* (*)(unsigned int);
+  auto gl_get_string = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = gl_get_string ? gl_get_string(0x1F01) : nullptr;  // GL_RENDERER
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool software_gl(const std::string& gl) {
+  for (const char* kind : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"}) {
+    if (gl.find(kind) != std::string::npos) return true;
+  }
+  return false;
+}
+
+void log_output(const char* what, const std::string& detail) {
+  std::string line = std::string("display: ") + what;
+  if (!detail.empty()) line += " (" + detail + ")";
+  line += "\n";
+  log_line(line.c_str());
+}
+
+bool open_surface() {
+  // The window surface must be X11's own image, not a texture of an accelerated renderer
+  // that SDL would otherwise put behind it (and with it the whole GL stack).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetWindowSurface(window)) return false;
+  use_surface = true;
+  surface_stale = true;
+  shadow.assign(static_cast<std::size_t>(640) * 480, 0xFF000000u);
+  return true;
+}
+
+// Chooses how frames reach the window: `choice` 0 automatic, 1 the window surface, 2 the
+// accelerated renderer. The choice is written to the log.
+bool open_output(int choice) {
+  use_surface = false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (choice == 0 && !gpu_device_present()) choice = 1;
+  if (choice == 1) {
+    if (open_surface()) {
+      log_output("window surface", std::string("video driver ") + (driver ? driver : "?"));
+      return true;
+    }
+    log_output("no window surface", SDL_GetError());
+  }
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const std::string gl = gl_renderer_name(info);
+    if (choice == 0 && software_gl(gl)) {
+      // A rasteriser on the CPU after all: the surface is cheaper.
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+      if (open_surface()) {
+        log_output("window surface", "the accelerated renderer was " + gl);
+        return true;
+      }
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    }
+    if (renderer) {
+      SDL_GetRendererInfo(renderer, &info);
+      std::string detail = std::string(info.name) + ", flags " + std::to_string(info.flags);
+      if (!gl.empty()) detail += ", " + gl;
+      log_output("renderer", detail);
+    }
+  }
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) return open_surface();
+  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              640, 480);
+  return texture != nullptr;
+}
+
+// Scales the shadow's area (x, y, w, h) into the window surface, nearest pixel, and sends
+// that part to the display; `whole` also paints the black bars around the picture.
+void surface_show(int x, int y, int w, int h, bool whole) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4) return;
+  sdl::view v = current_view();
+  v.output_w = surface->w;
+  v.output_h = surface->h;
+  const SDL_Rect r = sdl::picture_rect(v);
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  const SDL_PixelFormat* f = surface->format;
+  const bool argb = f->Rmask == 0x00FF0000u && f->Gmask == 0x0000FF00u && f->Bmask == 0x000000FFu;
+  if (whole) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(f, 0, 0, 0));
+    x = y = 0;
+    w = 640;
+    h = 480;
+  }
+  // The output pixels whose centres fall in the area.
+  const int ox1 = std::max(r.x + (x * r.w + 639) / 640, 0);
+  const int ox2 = std::min(r.x + ((x + w) * r.w + 639) / 640, surface->w);
+  const int oy1 = std::max(r.y + (y * r.h + 479) / 480, 0);
+  const int oy2 = std::min(r.y + ((y + h) * r.h + 479) / 480, surface->h);
+  if (ox1 >= ox2 || oy1 >= oy2) return;
+  for (int oy = oy1; oy < oy2; ++oy) {
+    const int sy = std::min((oy - r.y) * 480 / r.h, 479);
+    const std::uint32_t* src = shadow.data() + static_cast<std::ptrdiff_t>(sy) * 640;
+    auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(oy) * surface->pitch);
+    for (int ox = ox1; ox < ox2; ++ox) {
+      const std::uint32_t p = src[std::min((ox - r.x) * 640 / r.w, 639)];
+      out[ox] = argb ? p : SDL_MapRGB(f, (p >> 16) & 255, (p >> 8) & 255, p & 255);
+    }
+  }
+  if (whole) {
+    SDL_UpdateWindowSurface(window);
+  } else {
+    SDL_Rect changed{ox1, oy1, ox2 - ox1, oy2 - oy1};
+    SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+  }
+}
+
 bool sdl_open(const platform_config& config) {
   SDL_SetMainReady();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "1");
+  // Termination signals are the platform layer's own (an orderly end without a question).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    report("cannot open the display");
+    no_display(SDL_GetError());
+    return false;
+  }
+  // A driver that shows nothing is taken only when it was asked for by name.
+  if (sdl::invisible_fallback(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+    no_display("no display was found");
+    SDL_Quit();
     return false;
   }
   counter_origin = SDL_GetPerformanceCounter();
   scale_setting = config.scale;
-  int scale = config.scale > 0 ? config.scale : 1;
-  if (config.scale == 0) {
-    SDL_Rect usable{0, 0, 640, 480};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      int fit = std::min(usable.w * 9 / 10 / 640, usable.h * 9 / 10 / 480);
-      scale = std::max(1, fit);
-    }
+  int width = 640, height = 480;
+  SDL_Rect usable{0, 0, 640, 480};
+  const bool bounds = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  if (config.scale > 0) {
+    width = 640 * config.scale;
+    height = 480 * config.scale;
+  } else if (bounds) {
+    sdl::start_window_size(config.scale, usable.w, usable.h, width, height);
   }
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow("Wargame 1939-1945", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            640 * scale, 480 * scale, flags);
+                            width, height, flags);
   if (!window) {
     report("cannot open a window");
     SDL_Quit();
     return false;
   }
   SDL_SetWindowMinimumSize(window, 640, 480);
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer) {
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                640, 480);
-  }
-  if (!renderer || !texture) {
+  if (!open_output(config.renderer)) {
     report("cannot draw in the window");
+    if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
+    texture = nullptr;
     renderer = nullptr;
     window = nullptr;
     SDL_Quit();
@@ -287,6 +465,8 @@ void sdl_close() {
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
+  use_surface = false;
+  shadow.clear();
   SDL_Quit();
 }
 
@@ -300,7 +480,16 @@ void sdl_set_display(int width, int height) {
 }
 
 void sdl_present(const std::uint32_t* argb, int width, int height) {
-  if (!renderer || !texture || height <= 0) return;
+  if (height <= 0) return;
+  if (use_surface) {
+    for (int y = 0; y < std::min(height, 480); ++y) {
+      std::memcpy(shadow.data() + static_cast<std::ptrdiff_t>(y) * 640, argb + static_cast<std::ptrdiff_t>(y) * width,
+                  static_cast<std::size_t>(std::min(width, 640)) * 4);
+    }
+    surface_show(0, 0, 640, 480, true);
+    return;
+  }
+  if (!renderer || !texture) return;
   SDL_UpdateTexture(texture, nullptr, argb, width * 4);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -309,16 +498,34 @@ void sdl_present(const std::uint32_t* argb, int width, int height) {
   SDL_RenderPresent(renderer);
 }
 
-std::uint32_t* sdl_frame_begin(int* stride) {
+std::uint32_t* sdl_frame_begin(int x, int y, int w, int h, int* stride) {
+  if (w <= 0 || h <= 0) return nullptr;
+  if (use_surface) {
+    *stride = 640;
+    return shadow.data() + static_cast<std::ptrdiff_t>(y) * 640 + x;
+  }
   if (!texture) return nullptr;
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0 || pitch % 4 != 0) return nullptr;
+  const SDL_Rect area{x, y, w, h};
+  if (SDL_LockTexture(texture, &area, &pixels, &pitch) != 0 || pitch % 4 != 0) return nullptr;
   *stride = pitch / 4;
   return static_cast<std::uint32_t*>(pixels);
 }
 
-void sdl_frame_end() {
+void sdl_frame_end(int x, int y, int w, int h) {
+  if (use_surface) {
+    // A window that changed size has a new surface: it is painted whole, bars and all.
+    int sw = 0, sh = 0;
+    SDL_GetWindowSizeInPixels(window, &sw, &sh);
+    const bool whole = surface_stale || sw != surface_w || sh != surface_h ||
+                       (x == 0 && y == 0 && w == 640 && h == 480);
+    surface_w = sw;
+    surface_h = sh;
+    surface_stale = false;
+    surface_show(x, y, w, h, whole);
+    return;
+  }
   SDL_UnlockTexture(texture);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);

@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/timer.h"
@@ -204,6 +206,98 @@ TEST(sdl_smoke, TheBackendRunsOnTheDummyDrivers) {
       },
       testing::ExitedWithCode(0), "");
   std::filesystem::remove_all(user);
+}
+
+// The window surface, the output chosen when there is no GPU: every page pixel becomes a
+// block of scale x scale pixels, the picture centred between black bars, and a present of a
+// small change leaves the rest of the surface as it was.
+TEST(sdl_surface, ThePageIsScaledPixelExactIntoTheWindowSurface) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string user = std::filesystem::temp_directory_path().string() + "/platform-sdl-surface";
+  platform_config c;
+  c.data_dir = ".";
+  c.user_dir = user;
+  c.scale = 2;
+  c.renderer = 1;
+  c.mute = true;
+  ASSERT_TRUE(platform_init_with(c, sdl_backend()));
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  video_set_mode(video_mode::game_16);
+  std::uint8_t colours[] = {0, 0, 0, 63, 0, 0, 0, 63, 0};  // 0 black, 1 red, 2 green
+  palette_set(0, 3, colours);
+  video_set_colour(1);
+  video_fill_rect(10, 20, 12, 21);
+  core::present_changed_now();
+  auto pixel = [&](int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    Uint8 r, g, b;
+    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], s->format, &r, &g, &b);
+    return (r << 16) | (g << 8) | b;
+  };
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(surface->w, 1280);
+  for (int y = 38; y <= 44; ++y) {
+    for (int x = 18; x <= 26; ++x) {
+      const bool inside = x >= 20 && x <= 25 && y >= 40 && y <= 43;
+      EXPECT_EQ(pixel(x, y), inside ? 0xFF0000 : 0) << x << "," << y;
+    }
+  }
+  // A second, small change: the first block stays.
+  video_set_colour(2);
+  video_put_pixel(639, 479);
+  core::present_changed_now();
+  EXPECT_EQ(pixel(1278, 958), 0x00FF00);
+  EXPECT_EQ(pixel(1279, 959), 0x00FF00);
+  EXPECT_EQ(pixel(20, 40), 0xFF0000);
+  // A larger window: the picture moves to the centre, the bars are black.
+  SDL_SetWindowSize(window, 1400, 1000);
+  video_put_pixel(0, 0);
+  core::present_changed_now();
+  surface = SDL_GetWindowSurface(window);
+  ASSERT_EQ(surface->w, 1400);
+  EXPECT_EQ(pixel(0, 0), 0);
+  EXPECT_EQ(pixel(60, 20), 0x00FF00);
+  EXPECT_EQ(pixel(60 + 20, 20 + 40), 0xFF0000);
+  EXPECT_EQ(pixel(59, 20), 0);
+  platform_shutdown();
+  std::filesystem::remove_all(user);
+}
+
+TEST(sdl_window, StartSizeIsTheLargestScaleThatFitsTheUsableScreen) {
+  struct size_case {
+    int scale, usable_w, usable_h, width, height;
+  } cases[] = {
+      {0, 1280, 994, 1280, 960},   // a 1280 x 1024 screen less its panel: 2x
+      {0, 1920, 1050, 1280, 960},  // 3x is too tall
+      {0, 2560, 1440, 1920, 1440}, {0, 800, 570, 640, 480},
+      {0, 600, 400, 640, 480},     // never below 1x
+      {-1, 1280, 994, 1280, 960},  // fit: as large as the screen allows, 4:3
+      {-1, 1920, 1050, 1400, 1050}, {-1, 600, 400, 640, 480},
+  };
+  for (const size_case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scale) + " " + std::to_string(c.usable_w) + "x" +
+                 std::to_string(c.usable_h));
+    int w = 0, h = 0;
+    sdl::start_window_size(c.scale, c.usable_w, c.usable_h, w, h);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+  }
+}
+
+TEST(sdl_window, ADriverThatShowsNothingIsTakenOnlyWhenAskedFor) {
+  EXPECT_TRUE(sdl::invisible_fallback("offscreen", nullptr));
+  EXPECT_TRUE(sdl::invisible_fallback("dummy", nullptr));
+  EXPECT_TRUE(sdl::invisible_fallback("offscreen", "x11"));
+  EXPECT_TRUE(sdl::invisible_fallback(nullptr, nullptr));
+  EXPECT_FALSE(sdl::invisible_fallback("dummy", "dummy"));
+  EXPECT_FALSE(sdl::invisible_fallback("offscreen", "OFFSCREEN"));
+  EXPECT_FALSE(sdl::invisible_fallback("x11", nullptr));
+  EXPECT_FALSE(sdl::invisible_fallback("wayland", nullptr));
 }
 
 }  // namespace
