@@ -4,10 +4,13 @@
 // play reaches the first game turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "data/brp_books.h"
 #include "data/counters.h"
 #include "data/file_hooks.h"
 #include "data/geometry.h"
@@ -15,13 +18,17 @@
 #include "data/rules.h"
 #include "data/saved_globals.h"
 #include "data/setup_script.h"
+#include "play/grants.h"
 #include "play/install.h"
 #include "play/phases.h"
 #include "play/placement.h"
 #include "play/setup.h"
 #include "play/state.h"
+#include "play/ui_calls.h"
+#include "play/year_start.h"
 #include "play_fixture.h"
 #include "ui/event_loop.h"
+#include "ui/game_screen.h"
 #include "ui/state.h"
 
 namespace game {
@@ -335,6 +342,205 @@ TEST_F(NewGame, The1942MinorAlliesAreActivatedSilently) {
     EXPECT_LT(phase_then, 100);
   }
   EXPECT_EQ(silent_activation, 0);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Two people play the 1942 scenario from its opening purchase to the year start of turn 16:
+// every purchase by clicks on the panel's buttons and Done keys, the choosers answered
+// through the screen table, an Allied grant step with a convoy escorted by American fleets
+// and a lend-lease grant, the delivery at the next grant step, and the BRP books balanced
+// at every step.
+std::deque<int> playthrough_numbers;
+std::vector<std::string> playthrough_choosers;
+
+void expect_books() {
+  std::string why;
+  EXPECT_TRUE(brp_books_balance(why)) << why;
+}
+
+// The centre of a plus or minus button of the purchase panel (window 4 at (125, 366)).
+void click_sw_button(int button) {
+  const int x = 125 + (button <= 2 ? 99 : 204) + 10;
+  const int y = 366 + (button % 2 == 1 ? 17 : 41) + 10;
+  post_mouse_click(1, 1, x, y);
+}
+
+TEST_F(NewGame, The1942ScenarioFromItsOpeningPurchaseToTheYearStart) {
+  playthrough_numbers.clear();
+  playthrough_choosers.clear();
+  play_ui.choose_number = [](const char* title, const char*, int maximum) {
+    playthrough_choosers.emplace_back(title);
+    int k = 0;
+    if (!playthrough_numbers.empty()) {
+      k = playthrough_numbers.front();
+      playthrough_numbers.pop_front();
+    }
+    return std::min(k, maximum);
+  };
+  static unsigned char grid_column = 1;
+  play_ui.choose_grid_one = [](int, int, unsigned char* selection, const char* const*, const char* const*,
+                               const char*) { selection[0] = grid_column; };
+  play_ui.wait_key_or_click = [] {};
+  open_hex_panel();
+  set_up_scenario(2);
+  ASSERT_EQ(phase, phase_year_start);
+  ASSERT_EQ(step, 1);
+  ASSERT_EQ(sw_purchase_nation, 5);
+  expect_books();
+
+  // Germany: one interceptor and two submarines, one of them into the Murmansk box.
+  const int german = nation_table[5].brp_total;
+  click_sw_button(1);
+  click_sw_button(3);
+  click_sw_button(3);
+  run_queue();
+  EXPECT_EQ(sw_bought_interceptors, 1);
+  EXPECT_EQ(sw_bought_submarines, 2);
+  EXPECT_EQ(nation_table[5].brp_total, german - 6);
+  const int subs_before = sw_submarines;
+  const int box_before = murmansk_convoy;
+  playthrough_numbers = {1};
+  post_key('d', 0x20);
+  run_queue();
+  EXPECT_EQ(sw_purchase_nation, 2);
+  EXPECT_EQ(murmansk_convoy, 1);
+  EXPECT_EQ(sw_bought_submarines, subs_before + box_before + 2 - 1);
+  // Britain: one ASW and one SAC factor; the United States one ASW factor.
+  const int british = nation_table[2].brp_total;
+  click_sw_button(1);
+  click_sw_button(3);
+  post_key('d', 0x20);
+  run_queue();
+  EXPECT_EQ(nation_table[2].brp_total, british - 6);
+  EXPECT_EQ(sw_purchase_nation, 3);
+  const int american = nation_table[3].brp_total;
+  click_sw_button(1);
+  playthrough_numbers = {1};
+  const int asw_before = sw_asw;
+  post_key('d', 0x20);
+  run_queue();
+  EXPECT_EQ(nation_table[3].brp_total, american - 3);
+  EXPECT_EQ(sw_asw, asw_before + 1 - 1);  // Britain's factor joined the pool before
+  EXPECT_EQ(murmansk_asw, 1);
+  EXPECT_EQ(nation_table[5].spending_limit, nation_table[5].brp_total / 2);
+  EXPECT_EQ(phase, phase_player_turn);
+  expect_books();
+
+  // An Allied grant step (the turn's own flow reaches it once the player turn is built).
+  // The United States and the U.S.S.R. are allies through Britain, as the alliance rules of
+  // the set-up spread it.
+  nation_table[3].relations[4] |= relation_allied;
+  nation_table[4].relations[3] |= relation_allied;
+  phasing_side = 1;
+  set_phase(phase_construction, 0);
+  start_grant_step();
+  ASSERT_EQ(step, 2);
+  draw_grant_list();
+  auto flag_x = [](int nation) {
+    for (int k = 0; k < grant_work.count; ++k) {
+      if (grant_work.nations[static_cast<std::size_t>(k)] == nation) return flag_panel_offset + 125 + 70 * k + 25;
+    }
+    return -1;
+  };
+  ASSERT_GT(flag_x(3), 0);
+  ASSERT_GT(flag_x(4), 0);
+  // The United States sends 20 BRPs by convoy, escorted by two of its fleets from the box.
+  grid_column = 2;
+  playthrough_numbers = {20};
+  post_mouse_click(1, 1, flag_x(3), 390);
+  post_mouse_click(1, 1, flag_x(4), 390);
+  run_queue();
+  ASSERT_EQ(grant_work.state, 2) << (screen.messages.empty() ? "" : screen.messages.back()) << " / "
+                                 << (screen.prompts.empty() ? "" : screen.prompts.back()) << " / "
+                                 << (screen.refusals.empty() ? "" : screen.refusals.back());
+  post_hex_click(0, 2);
+  post_hex_click(0, 2);
+  run_queue();
+  EXPECT_EQ(grant_work.fleets_needed, 0);
+  EXPECT_EQ(stack_size(4, 1), 2);
+  EXPECT_EQ(srs_left[3], 8);
+  const int american_before_convoy = nation_table[3].brp_total;
+  playthrough_numbers = {0};
+  post_key('d', 0x20);
+  run_queue();
+  EXPECT_EQ(convoy_pending, 1);
+  EXPECT_EQ(nation_table[3].brp_total, american_before_convoy - 20);
+  expect_books();
+  // Britain opens the Persian route and sends 10 BRPs of lend-lease.
+  grid_column = 1;
+  screen.answer_yes = true;
+  playthrough_numbers = {10};
+  const int british_before_grant = nation_table[2].brp_total;
+  post_mouse_click(1, 1, flag_x(2), 390);
+  post_mouse_click(1, 1, flag_x(4), 390);
+  run_queue();
+  ASSERT_EQ(grant_work.state, 1);
+  EXPECT_EQ(persian_route, 2);
+  bool lent = false;
+  for (int c = 0; c <= 16 && !lent; ++c) {
+    for (int r = 0; r <= 12 && !lent; ++r) {
+      const unit_node* u = hex_map[c][r].units;
+      if (hex_owner(hex_map[c][r]) != 2 || u == nullptr || u->kind != kind_naval || u->nation != 2 ||
+          u->used != 0 || u->type_rec == nullptr || u->type_rec->factors != 9) {
+        continue;
+      }
+      post_hex_click(c, r);
+      run_queue();
+      lent = true;
+    }
+  }
+  ASSERT_TRUE(lent);
+  EXPECT_EQ(murmansk_grants[0], 10);
+  EXPECT_EQ(nation_table[2].brp_total, british_before_grant - 35);
+  expect_books();
+  // Done: the convoy sails and reports; the escorts go home.
+  const int soviet = nation_table[4].brp_total;
+  post_key('d', 0x20);
+  run_queue();
+  EXPECT_EQ(phase, phase_redeployment);
+  EXPECT_EQ(stack_size(4, 1), 0);
+  const bool reported = std::any_of(screen.messages.begin(), screen.messages.end(), [](const std::string& m) {
+    return m.find("BRPs arrived in the U.S.S.R.") != std::string::npos || m == "No BRPs made it to Russia";
+  });
+  EXPECT_TRUE(reported);
+  EXPECT_GE(nation_table[4].brp_total, soviet);
+  expect_books();
+
+  // The next Allied grant step delivers the lend-lease through Persia.
+  const int soviet_before_delivery = nation_table[4].brp_total;
+  set_phase(phase_construction, 0);
+  start_grant_step();
+  EXPECT_EQ(nation_table[4].brp_total, soviet_before_delivery + 10);
+  EXPECT_EQ(murmansk_grants[0] + murmansk_grants[1], 0);
+  post_key('d', 0x20);
+  run_queue();
+  expect_books();
+
+  // The year start of turn 16: every major's base calculation, then the purchase again.
+  turn_number = 16;
+  playthrough_numbers = {0, 0, 0, 0};
+  run_year_start();
+  ASSERT_EQ(phase, phase_year_start);
+  ASSERT_EQ(step, 1);
+  EXPECT_EQ(nation_table[5].conqueror, 0);
+  expect_books();
+  click_sw_button(1);
+  post_key('d', 0x20);
+  run_queue();
+  click_sw_button(3);
+  post_key('d', 0x20);
+  run_queue();
+  EXPECT_EQ(sw_purchase_nation, 3);
+  click_sw_button(1);
+  post_key('d', 0x20);
+  run_queue();
+  EXPECT_EQ(phase, phase_player_turn);
+  expect_books();
 }
 
 }  // namespace
