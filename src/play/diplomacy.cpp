@@ -3,6 +3,9 @@
 
 #include "data/records.h"
 #include "data/state.h"
+#include "play/state.h"
+#include "play/turn_end.h"
+#include "play/victory.h"
 
 namespace game {
 
@@ -26,6 +29,19 @@ void transfer_country_control(int country, int conqueror) {
       if (hex_owner(hex) == country) set_hex_controller(hex, conqueror);
     }
   }
+}
+
+void check_conquests() {
+  if (in_minor_subturn()) return;
+  check_game_end();
+}
+
+void activate_minor_ally(int minor, int major) {
+  if (minor < 0 || minor >= nation_count) return;
+  nation_record& n = nation_table[static_cast<std::size_t>(minor)];
+  n.status = status_minor_ally;
+  n.controller = static_cast<std::uint8_t>(major);
+  set_units_controller(minor, major);
 }
 
 }  // namespace game

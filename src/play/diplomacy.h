@@ -14,4 +14,9 @@ void reset_country_control(int country);
 // Hex control after the country passes to another nation (for now: every hex it owns).
 void transfer_country_control(int country, int conqueror);
 
+// The end of a combat phase: nothing in a minor's sub-turn, else the end test of the game.
+void check_conquests();
+// The minor becomes a minor ally of the major, its units under the major's control.
+void activate_minor_ally(int minor, int major);
+
 }  // namespace game

@@ -41,8 +41,17 @@ struct play_hook_table {
   int (*hex_in_enemy_zoc)(int col, int row, int nation);
   int (*is_axis_minor_ally)(int nation);
   void (*free_combat_record)();
-  bool (*minor_subturn_shown)();  // the combat work record is a minor country's sub-turn
+  // Movement: the movement-and-combat work record made current (zeroed), and the start of
+  // fleet movement.
+  void (*enter_fleet_mode)();
+  void (*start_fleet_movement)();
+  // Elimination: the unit at a 1-based position of a list back to its pool (returned), the
+  // per-turn state of a unit cleared (returned), the ground units that may not stay in a hex.
+  unit_node* (*eliminate_unit_at)(unit_node** list, int position);
+  unit_node* (*reset_unit_state)(unit_node* unit);
+  void (*remove_stranded_in_hex)(int col, int row);
   // Computer opponent.
+  void (*count_sea_zone_factors)();
   void (*apply_computer_level)();
   void (*set_spending_limits)();
   void (*load_ops_files)();
@@ -58,7 +67,6 @@ struct play_hook_table {
   void (*ai_us_buy_sw)();
   void (*ai_remove_german_air)();
   void (*post_done_key)();
-  void (*start_fleet_movement)();  // least: the fleet movement step is set
 };
 
 // The table; its entries are never null.

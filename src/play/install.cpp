@@ -4,6 +4,7 @@
 #include "data/file_hooks.h"
 #include "data/setup_script.h"
 #include "data/state.h"
+#include "play/front_options.h"
 #include "play/grants.h"
 #include "play/phases.h"
 #include "play/setup.h"
@@ -31,6 +32,7 @@ void install_play_hooks() {
   ui_hooks.draw_sw_purchase_panel = draw_sw_purchase_panel;
   ui_hooks.draw_grant_list = draw_grant_list;
   ui_hooks.click_brp_grant = click_brp_grant;
+  ui_hooks.undo_front_option = undo_front_option;
   ui_hooks.save_setup_file = save_setup_file;  // Shift-F7 in the set-up
   // Done of the d key: the current step's closing routine. The game screen's own press
   // routine, where it has filled the entry, is kept.
@@ -47,6 +49,7 @@ void install_play_hooks() {
   file_hooks.nation_name = nation_name;
   file_hooks.show_turn_indicator = show_turn_indicator;
   file_hooks.reset_grant_records = reset_grant_records;
+  file_hooks.set_units_controller = set_units_controller;
 }
 
 }  // namespace game

@@ -77,22 +77,12 @@ bool first_legal_hex(const unit_node* u, refusal_test refusal, int& col, int& ro
   return false;
 }
 
-// A unit that cannot leave the box anywhere goes back to its force pool, as an eliminated
-// unit does (its factors may be built again).
+// A unit that cannot leave the box anywhere is eliminated into its force pool.
 void return_to_pool(unit_node* u) {
-  hex_record& box = hex_at(box_col, box_row);
-  unit_node** link = &box.units;
-  while (*link != nullptr && *link != u) link = &(*link)->next;
-  if (*link == nullptr) return;
-  *link = u->next;
+  int position = 1;
+  for (const unit_node* v = hex_at(box_col, box_row).units; v != nullptr && v != u; v = v->next) ++position;
   u->selected = 0;
-  if (u->nationality < nation_count && u->type < pool_slot_count) {
-    nation_record& n = nation(u->nationality);
-    u->next = n.slots[u->type];
-    n.slots[u->type] = u;
-    if (u->kind == kind_air) n.air_left = clamp_allowance(n.air_left + counter_factors(u));
-    if (u->kind == kind_naval) n.naval_left = clamp_allowance(n.naval_left + counter_factors(u));
-  }
+  play_hooks.eliminate_unit_at(&hex_at(box_col, box_row).units, position);
   data_hooks.redraw_hex(box_col, box_row);
   play_ui.show_message("No room: unit returns to the force pool");
 }

@@ -18,7 +18,10 @@ void click_suez_blockade_fleet(int, int, int, int);
 int has_adjacent_enemy_supply_path(int, int, int);
 // 1 when a neighbour of the hex holds an enemy ground unit (none until redeployment is built).
 int has_adjacent_enemy_ground(int nation, int col, int row, int all_sides);
-// Begins the strategic redeployment phase (for now its first step).
+
+// Begins strategic redeployment (step 9.1).
 void start_sr_phase();
+// The Russo-German pact test of the Soviet garrison at the end of an Axis turn.
+void check_eastern_front_garrison(int penalty);
 
 }  // namespace game

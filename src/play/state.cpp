@@ -1,6 +1,8 @@
 // Definitions of the sequence of play's globals.
 #include "play/state.h"
 
+#include "ui/state.h"
+
 namespace game {
 
 constinit build_work_record build_work{};
@@ -17,5 +19,12 @@ constinit std::int32_t grant_amount = 0;
 constinit std::int32_t lend_lease_amount = 0;
 constinit std::int32_t grant_fleet_chosen = 0;
 constinit std::int32_t convoy_pending = 0;
+
+constinit front_option_work_record front_option_work{};
+constinit move_combat_work_record move_combat_work{};
+constinit unit_node* destroyed_units = nullptr;
+constinit std::int32_t returning_destroyed_units = 0;
+
+bool in_minor_subturn() { return work_buffer_kind == 4 && move_combat_work.minor_turn != 0; }
 
 }  // namespace game

@@ -17,6 +17,7 @@ namespace game {
 
 namespace {
 
+bool ask_lines(const char* const* lines, int count) { return ask_yes_no(lines, count) != 0; }
 bool ask(const char* question) {
   const char* lines[] = {question};
   return ask_yes_no(lines, 1) != 0;
@@ -48,6 +49,7 @@ constexpr play_ui_table screen_ui = {
     .show_message = show_message,
     .show_message_lines = show_message_lines,
     .ask_yes_no = ask,
+    .ask_yes_no_lines = ask_lines,
     .play_sound = play_sound,
     .beep = tone,
     .draw_window = draw_window,
@@ -59,6 +61,7 @@ constexpr play_ui_table screen_ui = {
     .choose_number = number,
     .choose_grid_one = choose_grid_one,
     .wait_key_or_click = wait_key_or_click,
+    .print_text = platform::text_print,
 };
 
 }  // namespace

@@ -13,4 +13,7 @@ int flag_at(int x, int y);
 // Draws flag panel k of the nation (nothing until the declarations are built).
 void draw_flag_panel(int nation, int k);
 
+// Begins the declarations of war (step 4.1).
+void start_dow_step();
+
 }  // namespace game

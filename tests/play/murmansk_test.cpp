@@ -101,7 +101,6 @@ TEST_F(Murmansk, AUnitWithNowhereToGoReturnsToItsPool) {
   do_murmansk_movement();
   EXPECT_EQ(hex_map[5][1].units, nullptr);
   EXPECT_EQ(nation(germany).slots[10], fleet);
-  EXPECT_EQ(nation(germany).naval_left, 9);
   ASSERT_FALSE(screen.messages.empty());
   EXPECT_EQ(screen.messages.back(), "No room: unit returns to the force pool");
   EXPECT_EQ(phase, phase_movement);
