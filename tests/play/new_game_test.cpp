@@ -18,6 +18,7 @@
 #include "data/rules.h"
 #include "data/saved_globals.h"
 #include "data/setup_script.h"
+#include "play/diplomacy.h"
 #include "play/grants.h"
 #include "play/install.h"
 #include "play/phases.h"
@@ -352,9 +353,9 @@ namespace {
 
 // Two people play the 1942 scenario from its opening purchase to the year start of turn 16:
 // every purchase by clicks on the panel's buttons and Done keys, the choosers answered
-// through the screen table, an Allied grant step with a convoy escorted by American fleets
-// and a lend-lease grant, the delivery at the next grant step, and the BRP books balanced
-// at every step.
+// through the screen table, Done keys through turns 12 to 15, an Allied grant step with a
+// convoy escorted by American fleets and a lend-lease grant, the delivery at the next Allied
+// grant step, and the BRP books balanced after every player turn and at the year start.
 std::deque<int> playthrough_numbers;
 std::vector<std::string> playthrough_choosers;
 
@@ -431,107 +432,127 @@ TEST_F(NewGame, The1942ScenarioFromItsOpeningPurchaseToTheYearStart) {
   EXPECT_EQ(phase, phase_player_turn);
   expect_books();
 
-  // An Allied grant step (the turn's own flow reaches it once the player turn is built).
-  // The United States and the U.S.S.R. are allies through Britain, as the alliance rules of
-  // the set-up spread it.
+  // Done keys through the game turns; movement and combat end at once, as their least forms
+  // do. The United States and the U.S.S.R. are allies through Britain, as the alliance rules
+  // of the set-up spread it.
+  play_hooks.end_fleet_movement = [] {
+    check_conquests();
+    start_build_phase();
+  };
   nation_table[3].relations[4] |= relation_allied;
   nation_table[4].relations[3] |= relation_allied;
-  phasing_side = 1;
-  set_phase(phase_construction, 0);
-  start_grant_step();
-  ASSERT_EQ(step, 2);
-  draw_grant_list();
-  auto flag_x = [](int nation) {
-    for (int k = 0; k < grant_work.count; ++k) {
-      if (grant_work.nations[static_cast<std::size_t>(k)] == nation) return flag_panel_offset + 125 + 70 * k + 25;
+  static int waits = 0;
+  play_ui.wait_key_or_click = [] { ++waits; };
+  bool granted = false;
+  int turns_checked = 0;
+  int last_turn_checked = -1;
+  const int us_base = nation_table[3].brp_base;
+  for (int guard = 0; guard < 600 && !(turn_number == 16 && phase == phase_year_start); ++guard) {
+    const int player_turn = turn_number * 2 + phasing_side;
+    if (phase == phase_player_turn && step == 1 && player_turn != last_turn_checked) {
+      SCOPED_TRACE(testing::Message() << "player turn " << turn_number << "/" << phasing_side);
+      expect_books();
+      last_turn_checked = player_turn;
+      ++turns_checked;
     }
-    return -1;
-  };
-  ASSERT_GT(flag_x(3), 0);
-  ASSERT_GT(flag_x(4), 0);
-  // The United States sends 20 BRPs by convoy, escorted by two of its fleets from the box.
-  grid_column = 2;
-  playthrough_numbers = {20};
-  post_mouse_click(1, 1, flag_x(3), 390);
-  post_mouse_click(1, 1, flag_x(4), 390);
-  run_queue();
-  ASSERT_EQ(grant_work.state, 2) << (screen.messages.empty() ? "" : screen.messages.back()) << " / "
-                                 << (screen.prompts.empty() ? "" : screen.prompts.back()) << " / "
-                                 << (screen.refusals.empty() ? "" : screen.refusals.back());
-  post_hex_click(0, 2);
-  post_hex_click(0, 2);
-  run_queue();
-  EXPECT_EQ(grant_work.fleets_needed, 0);
-  EXPECT_EQ(stack_size(4, 1), 2);
-  EXPECT_EQ(srs_left[3], 8);
-  const int american_before_convoy = nation_table[3].brp_total;
-  playthrough_numbers = {0};
-  post_key('d', 0x20);
-  run_queue();
-  EXPECT_EQ(convoy_pending, 1);
-  EXPECT_EQ(nation_table[3].brp_total, american_before_convoy - 20);
-  expect_books();
-  // Britain opens the Persian route and sends 10 BRPs of lend-lease.
-  grid_column = 1;
-  screen.answer_yes = true;
-  playthrough_numbers = {10};
-  const int british_before_grant = nation_table[2].brp_total;
-  post_mouse_click(1, 1, flag_x(2), 390);
-  post_mouse_click(1, 1, flag_x(4), 390);
-  run_queue();
-  ASSERT_EQ(grant_work.state, 1);
-  EXPECT_EQ(persian_route, 2);
-  bool lent = false;
-  for (int c = 0; c <= 16 && !lent; ++c) {
-    for (int r = 0; r <= 12 && !lent; ++r) {
-      const unit_node* u = hex_map[c][r].units;
-      if (hex_owner(hex_map[c][r]) != 2 || u == nullptr || u->kind != kind_naval || u->nation != 2 ||
-          u->used != 0 || u->type_rec == nullptr || u->type_rec->factors != 9) {
-        continue;
-      }
-      post_hex_click(c, r);
+    if (phase == phase_construction && step == 2 && phasing_side == 1 && !granted) {
+      granted = true;
+      SCOPED_TRACE("the Allied grant step");
+      draw_grant_list();
+      auto flag_x = [](int nation) {
+        for (int k = 0; k < grant_work.count; ++k) {
+          if (grant_work.nations[static_cast<std::size_t>(k)] == nation) return flag_panel_offset + 125 + 70 * k + 25;
+        }
+        return -1;
+      };
+      ASSERT_GT(flag_x(3), 0);
+      ASSERT_GT(flag_x(4), 0);
+      // The United States sends 20 BRPs by convoy, escorted by two of its fleets in the box.
+      grid_column = 2;
+      playthrough_numbers = {20};
+      post_mouse_click(1, 1, flag_x(3), 390);
+      post_mouse_click(1, 1, flag_x(4), 390);
       run_queue();
-      lent = true;
+      ASSERT_EQ(grant_work.state, 2) << (screen.messages.empty() ? "" : screen.messages.back()) << " / "
+                                     << (screen.prompts.empty() ? "" : screen.prompts.back()) << " / "
+                                     << (screen.refusals.empty() ? "" : screen.refusals.back());
+      post_hex_click(0, 2);
+      post_hex_click(0, 2);
+      run_queue();
+      EXPECT_EQ(grant_work.fleets_needed, 0);
+      EXPECT_EQ(stack_size(4, 1), 2);
+      EXPECT_EQ(srs_left[3], 8);
+      const int american_before_convoy = nation_table[3].brp_total;
+      playthrough_numbers = {0};
+      post_key('d', 0x20);
+      run_queue();
+      EXPECT_EQ(convoy_pending, 1);
+      EXPECT_EQ(nation_table[3].brp_total, american_before_convoy - 20);
+      expect_books();
+      // Britain opens the Persian route and sends 10 BRPs of lend-lease.
+      grid_column = 1;
+      screen.answer_yes = true;
+      playthrough_numbers = {10};
+      const int british_before_grant = nation_table[2].brp_total;
+      post_mouse_click(1, 1, flag_x(2), 390);
+      post_mouse_click(1, 1, flag_x(4), 390);
+      run_queue();
+      screen.answer_yes = false;
+      ASSERT_EQ(grant_work.state, 1);
+      EXPECT_EQ(persian_route, 2);
+      bool lent = false;
+      for (int c = 0; c <= 16 && !lent; ++c) {
+        for (int r = 0; r <= 12 && !lent; ++r) {
+          const unit_node* u = hex_map[c][r].units;
+          if (hex_owner(hex_map[c][r]) != 2 || u == nullptr || u->kind != kind_naval || u->nation != 2 ||
+              u->used != 0 || u->type_rec == nullptr || u->type_rec->factors != 9) {
+            continue;
+          }
+          post_hex_click(c, r);
+          run_queue();
+          lent = true;
+        }
+      }
+      ASSERT_TRUE(lent);
+      EXPECT_EQ(murmansk_grants[0], 10);
+      EXPECT_EQ(nation_table[2].brp_total, british_before_grant - 35);
+      expect_books();
+      // Done: the convoy sails and reports; the escorts go home.
+      const int soviet = nation_table[4].brp_total;
+      post_key('d', 0x20);
+      run_queue();
+      EXPECT_EQ(phase, phase_redeployment);
+      EXPECT_EQ(stack_size(4, 1), 0);
+      const bool reported = std::any_of(screen.messages.begin(), screen.messages.end(), [](const std::string& m) {
+        return m.find("BRPs arrived in the U.S.S.R.") != std::string::npos || m == "No BRPs made it to Russia";
+      });
+      EXPECT_TRUE(reported);
+      EXPECT_GE(nation_table[4].brp_total, soviet);
+      expect_books();
+      continue;
     }
+    post_key('d', 0x20);
+    run_queue();
   }
-  ASSERT_TRUE(lent);
-  EXPECT_EQ(murmansk_grants[0], 10);
-  EXPECT_EQ(nation_table[2].brp_total, british_before_grant - 35);
-  expect_books();
-  // Done: the convoy sails and reports; the escorts go home.
-  const int soviet = nation_table[4].brp_total;
-  post_key('d', 0x20);
-  run_queue();
-  EXPECT_EQ(phase, phase_redeployment);
-  EXPECT_EQ(stack_size(4, 1), 0);
-  const bool reported = std::any_of(screen.messages.begin(), screen.messages.end(), [](const std::string& m) {
-    return m.find("BRPs arrived in the U.S.S.R.") != std::string::npos || m == "No BRPs made it to Russia";
-  });
-  EXPECT_TRUE(reported);
-  EXPECT_GE(nation_table[4].brp_total, soviet);
-  expect_books();
-
-  // The next Allied grant step delivers the lend-lease through Persia.
-  const int soviet_before_delivery = nation_table[4].brp_total;
-  set_phase(phase_construction, 0);
-  start_grant_step();
-  EXPECT_EQ(nation_table[4].brp_total, soviet_before_delivery + 10);
-  EXPECT_EQ(murmansk_grants[0] + murmansk_grants[1], 0);
-  post_key('d', 0x20);
-  run_queue();
-  expect_books();
-
-  // The year start of turn 16: every major's base calculation, then the purchase again.
-  turn_number = 16;
-  playthrough_numbers = {0, 0, 0, 0};
-  run_year_start();
+  ASSERT_EQ(turn_number, 16);
   ASSERT_EQ(phase, phase_year_start);
   ASSERT_EQ(step, 1);
-  EXPECT_EQ(nation_table[5].conqueror, 0);
+  EXPECT_TRUE(granted);
+  EXPECT_GE(turns_checked, 7);  // every player turn from the Axis's first of turn 12 on
+  // The lend-lease reached the U.S.S.R. at the next Allied grant step, through Persia.
+  EXPECT_NE(std::find(screen.messages.begin(), screen.messages.end(), "Russia receives 10 BRPS from Lend Lease"),
+            screen.messages.end());
+  EXPECT_EQ(murmansk_grants[0] + murmansk_grants[1], 0);
+  // The year start of turn 16 showed its panel and calculated the United States' base too.
+  EXPECT_EQ(waits, 1);
+  if (nation_table[3].growth_rate > 0) EXPECT_GT(nation_table[3].brp_base, us_base);
   expect_books();
+  // Its purchase, again by clicks and Done keys.
+  playthrough_numbers = {0, 0, 0};
   click_sw_button(1);
   post_key('d', 0x20);
   run_queue();
+  EXPECT_EQ(sw_purchase_nation, 2);
   click_sw_button(3);
   post_key('d', 0x20);
   run_queue();
@@ -540,6 +561,7 @@ TEST_F(NewGame, The1942ScenarioFromItsOpeningPurchaseToTheYearStart) {
   post_key('d', 0x20);
   run_queue();
   EXPECT_EQ(phase, phase_player_turn);
+  EXPECT_EQ(turn_number, 16);
   expect_books();
 }
 
