@@ -98,6 +98,8 @@ TEST_P(saved_moments, every_save_loads_and_saves_the_same_bytes) {
   {
     SCOPED_TRACE("a game just loaded by the game start");
     while (window_list != nullptr) close_window(window_list->id);
+    // The program loads a game once per run; here the first game's data goes first.
+    free_all_game_data();
     ASSERT_TRUE(prepare_game(start_saved_game, "ivsave01.ivg", 0, 0, 0, 0, 0, 0));
     clear_event_queue();
     round_trip("ivsave02.ivg");
