@@ -584,9 +584,8 @@ void draw_sw_purchase_panel() {
   if (sw_pictures[0] != nullptr) platform::video_put_image4(254, 417, sw_pictures[0], 15, 30);
   if (sw_pictures[1] != nullptr) platform::video_put_image4(357, 417, sw_pictures[1], 15, 30);
   const int n = sw_purchase_nation;
-  const int spent = sw_start_brps - nation(n).brp_total;
   char text[96];
-  std::snprintf(text, sizeof text, "%s -- BRPs left: %d", nation_name(n), sw_start_brps / 10 - spent);
+  std::snprintf(text, sizeof text, "%s -- BRPs left: %d", nation_name(n), sw_purchase_brps_left());
   platform::video_set_colour(0);
   platform::text_select_font(info_font);
   platform::text_set_alignment(-1, -1);
@@ -610,6 +609,10 @@ void draw_sw_purchase_panel() {
   platform::text_print(230, 440, text);
   std::snprintf(text, sizeof text, "%d", second_kind());
   platform::text_print(335, 440, text);
+}
+
+int sw_purchase_brps_left() {
+  return sw_start_brps / 10 - (sw_start_brps - nation(sw_purchase_nation).brp_total);
 }
 
 void next_sw_purchase() {

@@ -26,6 +26,8 @@ int conquest_excluded(int nation, int controller);
 void start_sw_purchase();
 void on_sw_button(int button_id, int mouse_button);
 void draw_sw_purchase_panel();
+// The panel's "BRPs left" figure: a tenth of the buyer's opening total less what it spent.
+int sw_purchase_brps_left();
 void next_sw_purchase();
 
 // The garrison an Axis-held U.S.S.R. must keep: a penalty once per game turn and a neutral

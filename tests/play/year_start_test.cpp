@@ -339,6 +339,7 @@ TEST_F(YearStart, ThePurchaseLimitsAndCostsOfFortyFiveBRPs) {
   EXPECT_EQ(step, 1);
   EXPECT_EQ(sw_purchase_nation, 5);
   EXPECT_EQ(sw_purchase_limit, 2);
+  EXPECT_EQ(sw_purchase_brps_left(), 4);
   on_sw_button(1, 1);
   on_sw_button(3, 1);
   on_sw_button(3, 1);  // over the limit of both kinds together
