@@ -551,11 +551,16 @@ int place_selected_unit(int col, int row) {
         data_hooks.show_prompt("Note: this Fleet will take one year to become operational");
         pending_build* build = pending_build_free;
         pending_build_free = build->next;
-        *build = pending_build{col, row, unit, turn_number + 4, pending_builds};
-        pending_builds = build;
         placed = construction_pool;
         construction_pool = placed->next;
         placed->next = nullptr;
+        // A spare marker may still be named by a build whose marker was lost: it is this
+        // build's marker now.
+        for (pending_build* other = pending_builds; other != nullptr; other = other->next) {
+          if (other->marker == placed) other->marker = nullptr;
+        }
+        *build = pending_build{col, row, unit, turn_number + 4, pending_builds, placed};
+        pending_builds = build;
         placed->type_rec = construction_types[0];
         placed->nationality = static_cast<std::uint8_t>(nation);
         placed->nation = static_cast<std::uint8_t>(nation);
