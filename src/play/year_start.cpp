@@ -586,10 +586,12 @@ void draw_sw_purchase_panel() {
   const int n = sw_purchase_nation;
   char text[96];
   std::snprintf(text, sizeof text, "%s -- BRPs left: %d", nation_name(n), sw_purchase_brps_left());
+  // The right part of the panel (the hex information keeps the left): the title, the two
+  // kinds with their buttons and counts, the pools in two columns at the foot.
   platform::video_set_colour(0);
   platform::text_select_font(info_font);
   platform::text_set_alignment(-1, -1);
-  platform::text_print(130, 378, text);
+  platform::text_print(218, 376, text);
   show_turn_indicator(n);
   std::array<char[48], 4> lines{};
   int count = 0;
@@ -604,7 +606,9 @@ void draw_sw_purchase_panel() {
     std::snprintf(lines[1], sizeof lines[1], "Current SAC: %d", sw_sac);
     count = 2;
   }
-  for (int i = 0; i < count; ++i) platform::text_print(130, 392 + 11 * i, lines[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < count; ++i) {
+    platform::text_print(i % 2 == 0 ? 218 : 322, 451 + 10 * (i / 2), lines[static_cast<std::size_t>(i)]);
+  }
   std::snprintf(text, sizeof text, "%d", first_kind());
   platform::text_print(230, 440, text);
   std::snprintf(text, sizeof text, "%d", second_kind());
