@@ -581,7 +581,7 @@ void end_grant_step() {
   convoy_pending = 0;
   while (unit_node* u = hex_at(escort_col, escort_row).units) {
     u->used = 10;
-    if (!is_map_position(u->col, u->row)) break;
+    if (!is_map_position(u->col, u->row) || (u->col == escort_col && u->row == escort_row)) break;
     move_top_unit(escort_col, escort_row, u->col, u->row);
   }
   set_phase(phase_redeployment, 0);
