@@ -75,7 +75,7 @@ void redraw_grant_cells() {
 void send_grant_escorts_home() {
   for (; grant_work.escorts > 0; --grant_work.escorts) {
     unit_node* u = hex_at(escort_col, escort_row).units;
-    if (u == nullptr) break;
+    if (u == nullptr || !is_map_position(u->col, u->row)) break;
     if (is_major(u->nation)) ++srs_of(u->nation);
     move_top_unit(escort_col, escort_row, u->col, u->row);
   }
