@@ -36,8 +36,10 @@ enum class brp_cause : std::uint8_t {
   conquered,             // a conquered major's total set to 0
   city_capture,          // BRPs held at Leningrad and Moscow taken
   editor,                // the status menu's economy editors
+  conquest,              // BRPs of conquered and activated countries passing between holders
+  vichy,                 // the price of a Vichy activation or deactivation attempt
 };
-constexpr int brp_cause_count = static_cast<int>(brp_cause::editor) + 1;
+constexpr int brp_cause_count = static_cast<int>(brp_cause::vichy) + 1;
 
 // Adds the amount (negative: subtracts) to the BRP total of the nation and books it for a
 // major. The total keeps its 16-bit width; the books record the change actually made.

@@ -4,6 +4,7 @@
 #include "data/file_hooks.h"
 #include "data/setup_script.h"
 #include "data/state.h"
+#include "play/diplomacy.h"
 #include "play/front_options.h"
 #include "play/grants.h"
 #include "play/phases.h"
@@ -11,6 +12,7 @@
 #include "play/state.h"
 #include "play/turn_end.h"
 #include "play/year_start.h"
+#include "play/war.h"
 #include "ui/state.h"
 
 namespace game {
@@ -32,6 +34,8 @@ void install_play_hooks() {
   ui_hooks.draw_sw_purchase_panel = draw_sw_purchase_panel;
   ui_hooks.draw_grant_list = draw_grant_list;
   ui_hooks.click_brp_grant = click_brp_grant;
+  ui_hooks.show_dow_panels = show_dow_panels;
+  ui_hooks.click_dow_panel = click_dow_panel;
   ui_hooks.undo_front_option = undo_front_option;
   ui_hooks.save_setup_file = save_setup_file;  // Shift-F7 in the set-up
   // Done of the d key: the current step's closing routine. The game screen's own press
@@ -49,6 +53,8 @@ void install_play_hooks() {
   file_hooks.nation_name = nation_name;
   file_hooks.show_turn_indicator = show_turn_indicator;
   file_hooks.reset_grant_records = reset_grant_records;
+  file_hooks.activate_minor_ally = activate_minor_ally;
+  file_hooks.join_alliance = join_alliance;
   file_hooks.set_units_controller = set_units_controller;
 }
 

@@ -19,6 +19,12 @@ int has_adjacent_enemy_supply_path(int, int, int);
 // 1 when a neighbour of the hex holds an enemy ground unit (none until redeployment is built).
 int has_adjacent_enemy_ground(int nation, int col, int row, int all_sides);
 
+// 1 when the hex is owned by a North African country: 28, 29, 30, 37 or 38.
+int is_north_africa_country(int col, int row);
+// 1 when the nation is present in the country: it controls a hex owned by the country or
+// by a nation the country controls, or a unit of its nationality stands in a hex of the
+// country (for 39: any hex with the region flag).
+int is_present_in_country(int nation, int country);
 // Begins strategic redeployment (step 9.1).
 void start_sr_phase();
 // The Russo-German pact test of the Soviet garrison at the end of an Axis turn.

@@ -19,6 +19,10 @@ constinit std::int32_t grant_amount = 0;
 constinit std::int32_t lend_lease_amount = 0;
 constinit std::int32_t grant_fleet_chosen = 0;
 constinit std::int32_t convoy_pending = 0;
+constinit dow_work_record dow_work{};
+constinit std::uint8_t dow_work_active = 0;
+constinit std::array<std::int32_t, 3> seized_sea_factors{};
+constinit std::int32_t seized_factors_left = 0;
 
 constinit front_option_work_record front_option_work{};
 constinit move_combat_work_record move_combat_work{};

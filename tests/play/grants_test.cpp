@@ -202,7 +202,9 @@ TEST_F(Grants, RedeploymentsOfGrantsBySeaAndOverland) {
     grant(britain, france);
     EXPECT_EQ(grant_work.fleets_needed, c.fleets_needed);
     EXPECT_EQ(grant_work.state, c.fleets_needed > 0 ? 1 : 0);
-    if (c.fleets_needed == 0) EXPECT_EQ(last_prompt(), get_mess_text(34));
+    if (c.fleets_needed == 0) {
+      EXPECT_EQ(last_prompt(), get_mess_text(34));
+    }
     set_work_buffer(0);
     grant_work_active = 0;
   }
