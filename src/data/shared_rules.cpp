@@ -370,9 +370,9 @@ int enemy_adjacent_marked(int nation, int col, int row, int crossings) {
 
 int hex_neighbours_clear(int, int, int) { return 1; }
 
-int has_adjacent_enemy_ground(int nation, int col, int row, int crossings) {
-  return enemy_across(col, row, crossings, [nation](const unit_node& u) {
-    return u.kind == kind_ground && mutually_at_war(u.nation, nation);
+int has_adjacent_enemy_ground(int nation, int col, int row, int all_sides) {
+  return enemy_across(col, row, all_sides, [nation](const unit_node& u) {
+    return u.kind == kind_ground && nations_at_war(u.nation, nation);
   });
 }
 

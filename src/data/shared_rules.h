@@ -18,6 +18,17 @@ int enemy_adjacent_pass_land(int nation, int col, int row);
 // (13, 14), (15, 29) and (35, 33).
 int is_allowed_supply_source(int col, int row, int nation);
 
+
+// 1 when the hex, by its current controller, counts as friendly to the nation: its own or an
+// ally's, an Axis minor ally's (unless it alone is at war with an unconquered U.S.S.R.),
+// Vichy France's for Germany (for Italy while allied with Germany), Germany's for a
+// conquered Italy, or an associated minor sharing an enemy with the nation.
+int is_friendly_hex(int nation, int col, int row);
+// 1 when a naval unit stands in the hex.
+int hex_has_naval_unit(int col, int row);
+// 1 when a unit of the hex is selected.
+int hex_has_marked_unit(int col, int row);
+
 }  // namespace game
 
 namespace game {
@@ -32,16 +43,6 @@ int sea_areas_compatible(int a, int b);
 int hex_has_bridgehead(int col, int row);
 // Clears the outline of every unit on the map, redrawing each hex that had one.
 void clear_unit_marks();
-
-// 1 when the hex, by its current controller, counts as friendly to the nation: its own or an
-// ally's, an Axis minor ally's (unless it alone is at war with an unconquered U.S.S.R.),
-// Vichy France's for Germany (for Italy while allied with Germany), Germany's for a
-// conquered Italy, or an associated minor sharing an enemy with the nation.
-int is_friendly_hex(int nation, int col, int row);
-// 1 when a naval unit stands in the hex.
-int hex_has_naval_unit(int col, int row);
-// 1 when a unit of the hex is selected.
-int hex_has_marked_unit(int col, int row);
 
 }  // namespace game
 
@@ -90,8 +91,9 @@ int hex_in_enemy_zoc(int col, int row);
 int enemy_adjacent(int nation, int col, int row, int crossings);
 int enemy_adjacent_marked(int nation, int col, int row, int crossings);
 int hex_neighbours_clear(int col, int row, int nation);  // no restriction: 1
-// 1 when an enemy ground unit stands across a land side (or a crossing, with crossings).
-int has_adjacent_enemy_ground(int nation, int col, int row, int crossings);
+// 1 when a ground unit at war with the nation stands across a land side (with all_sides
+// also across a crossing).
+int has_adjacent_enemy_ground(int nation, int col, int row, int all_sides);
 
 // Ranges, sea areas and ports.
 int enemy_air_within_4(int nation, int col, int row);

@@ -41,7 +41,7 @@ OWNED(file_hooks, show_pointer)
 OWNED(file_hooks, show_turn_indicator)
 OWNED(file_hooks, set_phase)
 OWNED(file_hooks, set_silent_activation)
-WAITING(file_hooks, reset_grant_records)  // BRP grants
+OWNED(file_hooks, reset_grant_records)
 OWNED(file_hooks, join_alliance)
 OWNED(file_hooks, activate_minor_ally)
 OWNED(file_hooks, set_units_controller)
@@ -62,7 +62,7 @@ WAITING(ui_hooks, start_combine_air)  // unit operations (stand-in filled)
 WAITING(ui_hooks, start_place_airbase)  // unit operations (stand-in filled)
 OWNED(ui_hooks, save_setup_file)
 WAITING(ui_hooks, start_combine_naval)  // unit operations (stand-in filled)
-WAITING(ui_hooks, recall_grants)  // BRP grants (stand-in filled)
+OWNED(ui_hooks, recall_grants)
 OWNED(ui_hooks, run_ai_step)
 WAITING(ui_hooks, choose_allied_strategy)  // computer opponent: strategy
 WAITING(ui_hooks, rechoose_allied_strategy)  // computer opponent: strategy
@@ -102,11 +102,11 @@ WAITING(ui_hooks, load_ops_files)  // computer opponent: operations
 OWNED(ui_hooks, draw_build_panel)
 OWNED(ui_hooks, show_dow_panels)
 OWNED(ui_hooks, draw_interception_forces)
-WAITING(ui_hooks, draw_grant_list)  // BRP grants
-WAITING(ui_hooks, draw_sw_purchase_panel)  // year start
+OWNED(ui_hooks, draw_grant_list)
+OWNED(ui_hooks, draw_sw_purchase_panel)
 OWNED(ui_hooks, click_build_panel)
 OWNED(ui_hooks, click_dow_panel)
-WAITING(ui_hooks, click_brp_grant)  // BRP grants
+OWNED(ui_hooks, click_brp_grant)
 OWNED(ui_hooks, interception_group_forming)
 WAITING(ui_hooks, combat_odds)  // land combat
 
@@ -162,3 +162,9 @@ WAITING(play_hooks, post_ok_key)  // computer opponent: operations
 
 // combat_hooks
 OWNED(combat_hooks, post_naval_path_clicks)
+WAITING(play_hooks, resolve_naval_combat)  // naval and air combat
+WAITING(play_hooks, ai_axis_buy_sw)  // computer opponent: operations
+WAITING(play_hooks, ai_britain_buy_sw)  // computer opponent: operations
+WAITING(play_hooks, ai_us_buy_sw)  // computer opponent: operations
+WAITING(play_hooks, ai_remove_german_air)  // computer opponent: operations
+WAITING(play_hooks, post_done_key)  // computer opponent: operations
