@@ -139,6 +139,38 @@ def side(n):
     return 2 if n in AXIS else 1 if n in ALLIED else 0
 
 
+# Hexes the rules name for an area, which its minimum-defence list holds: the British
+# replacement hexes and the weakest-target beaches.
+FIXED = {
+    2: [(11, 11), (13, 1), (13, 9), (10, 10), (12, 5), (12, 11), (10, 11), (13, 10), (14, 10),
+        (13, 2), (13, 6), (12, 6)],
+    1: [(13, 11), (13, 12), (11, 13), (11, 12), (10, 13), (9, 13), (9, 17)],
+    5: [(18, 10)], 24: [(3, 19)], 14: [(18, 2)],
+}
+# Germany's 1939 deployment: both approaches to Warsaw (25,13) are listed, from Silesia
+# (25,16) and from East Prussia (25,10), so that all three path tests find a plan.
+LANES = {5: [((25, 16), (25, 13)), ((25, 10), (25, 13))]}
+
+
+def shortest_path(m, a, b):
+    prev = {a: None}
+    todo = [a]
+    while todo:
+        h = todo.pop(0)
+        if h == b:
+            break
+        for n in m.neighbours(h):
+            if n not in prev:
+                prev[n] = h
+                todo.append(n)
+    path = []
+    h = b if b in prev else None
+    while h is not None:
+        path.append(h)
+        h = prev[h]
+    return path[::-1]
+
+
 def area_hexes(m, area):
     land = [h for h in m.terrain if m.land(h)]
     if area == 39:
@@ -190,23 +222,53 @@ def propose(m, area, hexes, caps):
         across.extend(n for n in m.neighbours(h) if n not in inside)
     places = sorted((h for h in hexes if m.flag(h, 23) or m.flag(h, 24) or m.flag(h, 22)), key=by_k)
     crossings = sorted((h for h in hexes if m.crossing(h)), key=by_k)
-    minimum = unique([k] + ring + places + crossings)[:max(caps[0], 1 + len(ring))]
+    beaches = sorted((h for h in hexes if m.form(h) == BEACH and m.water(h)), key=by_k)
+    mandatory = unique([k] + ring + [h for h in FIXED.get(area, []) if h in inside])
+    minimum = unique(mandatory + places + beaches + crossings)[:max(caps[0], len(mandatory))]
     front = []
     for h in border:
         front.append(h)
         front.extend(n for n in m.neighbours(h) if n not in inside)
     strong = sorted((h for h in hexes if m.form(h) in (FORTRESS, ISLAND_FORT, MOUNTAIN)
                      and h in border), key=by_k)
-    infantry = unique([k] + later_fronts(m, hexes) + front + strong + places)[:caps[2]]
+    coast = sorted((h for h in hexes if m.water(h)), key=by_k)
+    lanes = []
+    for a, b in LANES.get(area, []):
+        lanes += shortest_path(m, a, b)
+    infantry = unique([k] + lanes + later_fronts(m, hexes) + front + strong + places + coast)[:caps[2]]
     open_ground = sorted((h for h in hexes + across if m.form(h) == CLEAR), key=by_k)
     armor = unique([k] + open_ground)[:caps[1]]
     return minimum, armor, infantry
 
 
+HEADER = """\
+# Hexes by printed name, one a line, in preference order; every list starts at the key hex.
+# [minimum]  what a minimum garrison holds: the key hex and its ring, the hexes the rules
+#            name for the area, objectives, ports, beaches and crossings.
+# [armor]    open ground around the key hex and toward it.
+# [infantry] the front, both sides of it: the border hexes and the hexes across them, the
+#            1942 and 1944 fronts, fortresses and mountains on the border, the coast.
+"""
+NOTES = {
+    1: ["[... liberation]: the lists once France and Vichy France have both fallen."],
+    5: ["Germany's 1939 deployment: [infantry] lists both approaches to Warsaw's neighbour",
+        "N35, from Q33 in Silesia (Q33 P34 O35 N35) and from K36 in East Prussia (K36 L36",
+        "M36 N35), so all three path tests find a plan and the pincer deployment runs: armour",
+        "at Q32 and K35, infantry at Q33 and K36."],
+    39: ["[infantry from turn 16]: the front of the Russian war, the region and its ring."],
+    40: ["[... vichy]: Vichy France's block, once France has fallen; the infantry list holds",
+         "every block hex, so that all Vichy ground counters find room."],
+}
+
+
 def write_area(m, out, area, title, sections):
     k = key_hex(area)
     with open(os.path.join(out, f"area{area:02d}.txt"), "w") as f:
-        f.write(f"# Area {area}: {title}. Key hex {name(*k)}.\n")
+        place = m.places.get(name(*k))
+        f.write(f"# Area {area}: {title}. Key hex {name(*k)}" + (f" ({place})" if place else "") + ".\n")
+        f.write(HEADER)
+        for note in NOTES.get(area, []):
+            f.write(f"# {note}\n")
         for head, hexes in sections:
             f.write(f"\n[{head}]\n")
             for h in hexes:
@@ -239,7 +301,8 @@ def main():
             sections.append(("infantry from turn 16", propose(m, 39, deep, (18, 36, 100))[2]))
         if area == 40:
             block = area_hexes(m, 40)
-            v = propose(m, 40, block, (10, 20, 40))
+            v = list(propose(m, 40, block, (10, 20, 40)))
+            v[2] = unique(v[2][:1] + sorted(block, key=lambda h: (distance(h, key_hex(40)), h)) + v[2])
             sections += [("minimum vichy", v[0]), ("armor vichy", v[1]), ("infantry vichy", v[2])]
         write_area(m, a.out, area, names[area - 1], sections)
     # Ports by water: West, Baltic, Mediterranean, Black Sea.
