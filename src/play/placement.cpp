@@ -160,6 +160,7 @@ void take_counter_back(int col, int row) {
     }
     if (top->kind == kind_naval && nation <= major_count) ++ready_fleets[static_cast<std::size_t>(nation)];
   }
+  restore_step_prompt();
   hex_map[col][row].units = top->next;
   if (top->kind == kind_air) record.air_left = clamp_allowance(record.air_left + factors);
   if (top->kind == kind_naval) record.naval_left = clamp_allowance(record.naval_left + factors);
@@ -522,6 +523,8 @@ int place_selected_unit(int col, int row) {
       return refuse("No more fleets can be under construction");
     }
   }
+  // Accepted: a refusal shown before gives way to the step's own prompt.
+  restore_step_prompt();
   slot = unit->next;
   unit->next = nullptr;
   if (unit->kind == kind_air) record.air_left = clamp_allowance(record.air_left - factors);

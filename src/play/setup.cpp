@@ -260,6 +260,11 @@ void finish_list() {
 
 void show_prompt_line(const char* text) { data_hooks.show_prompt(text); }
 
+void restore_step_prompt() {
+  const char* own = in_construction() ? build_prompt : setup_prompt;
+  if (std::strcmp(prompt_text.data(), own) != 0) show_prompt_line(own);
+}
+
 void begin_work_record(int fatal_number) {
   if (!set_work_buffer(1)) fatal_crit(fatal_number);
   build_work = build_work_record{};
@@ -352,12 +357,17 @@ int count_palette_cells(const nation_record& record) {
 }
 
 void show_nation_capital(int nation) {
-  if (data_hooks.overview_shown()) return;
   for (int c = 0; c < map_cols; ++c) {
     for (int r = 0; r < map_rows; ++r) {
       const hex_record& hex = hex_map[c][r];
       if (hex_owner(hex) == nation && (hex.terrain & terrain_capital) != 0) {
-        data_hooks.make_hex_visible(c, r);
+        // Over the overview the tactical view is only aimed, so that it opens on the
+        // nation (the first nation's set-up starts there).
+        if (data_hooks.overview_shown()) {
+          aim_view_at_hex(c, r);
+        } else {
+          data_hooks.make_hex_visible(c, r);
+        }
         return;
       }
     }
@@ -548,7 +558,11 @@ void draw_build_panel() {
   platform::video_set_colour(0);
   platform::text_select_font(font);
   platform::text_set_alignment(-1, -1);
-  platform::text_print(218, 376, text);
+  // The title stands on its baseline at 376; a font tall enough to reach above the cleared
+  // area goes down so that its top row is 369, so no title leaves ink behind for the next.
+  const int baseline = std::max(
+      376, 369 + platform::text_font_height(font) - 1 - platform::text_font_descent(font));
+  platform::text_print(218, baseline, text);
   if (build_work.nation == 3 && turn_number < 12) return;
   if (construction && build_work.nation == 4) {
     const int needed = check_soviet_surrender();
