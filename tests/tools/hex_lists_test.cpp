@@ -238,7 +238,8 @@ TEST_F(HexListData, TheFixedHexesOfAnAreaAreInItsLists) {
       {24, {3, 19}, "weakest target"},      {14, {18, 2}, "weakest target"},
       {2, {13, 1}, "weakest target"},       {2, {13, 9}, "weakest target"},
       {2, {12, 11}, "weakest target"},      {2, {11, 11}, "weakest target"},
-      {2, {10, 11}, "weakest target"},
+      {2, {10, 11}, "weakest target"},      {4, {31, 0}, "Finnish 1942 set-up"},
+      {4, {30, 1}, "Finnish 1942 set-up"},
   };
   for (const variant& v : all_variants) {
     for (const fixed& f : table) {
@@ -314,6 +315,33 @@ TEST_F(HexListData, The1942LinePlacementsFindRoom) {
     }
     EXPECT_GE(ground_room, p.ground) << "nation " << p.nation << ": ground room in its listed hexes";
     EXPECT_GE(air, p.air) << "nation " << p.nation << ": air room in its listed cities";
+  }
+}
+
+// The turn-9 line placements of the Axis minors (Bulgaria in area 8, Finland in area 4,
+// Hungary in area 12, Rumania in area 16) find room for their budgets in listed hexes the
+// minor holds on the 1939 map.
+TEST_F(HexListData, TheTurnNineLinePlacementsFindRoom) {
+  const mapcheck::scenario_map& s = mapcheck::scenario(1);
+  const variant v{false, false, 9};
+  struct placement {
+    int nation;
+    int area;
+    int ground;  // counters
+    int air;     // factors
+  };
+  static constexpr placement table[] = {{8, 8, 4, 1}, {10, 4, 4, 0}, {12, 12, 1 + 6, 1}, {16, 16, 2 + 6, 1}};
+  for (const placement& p : table) {
+    int ground_room = 0;
+    int air = 0;
+    for (pos h : area_union(p.area, v)) {
+      if (s.ctl(h) != p.nation) continue;
+      ground_room += 2;
+      const mapcheck::hex_view hv = map().at(h);
+      air += (hv.city() ? 5 : 0) + (hv.dual_city() ? 5 : 0);
+    }
+    EXPECT_GE(ground_room, p.ground) << "nation " << p.nation << " in area " << p.area << ": ground room";
+    EXPECT_GE(air, p.air) << "nation " << p.nation << " in area " << p.area << ": air room";
   }
 }
 
