@@ -211,7 +211,7 @@ def unique(seq):
     return out
 
 
-def propose(m, area, hexes, caps):
+def propose(m, area, hexes, caps, coast_first=False):
     k = key_hex(area)
     inside = set(hexes)
     by_k = lambda h: (distance(h, k), h)
@@ -235,8 +235,13 @@ def propose(m, area, hexes, caps):
     lanes = []
     for a, b in LANES.get(area, []):
         lanes += shortest_path(m, a, b)
-    infantry = unique([k] + lanes + later_fronts(m, hexes) + front + strong + places + coast)[:caps[2]]
-    open_ground = sorted((h for h in hexes + across if m.form(h) == CLEAR), key=by_k)
+    if coast_first:
+        # An invasion coast: the beaches and ports first, then the land front.
+        beach_first = sorted(coast, key=lambda h: (m.form(h) != BEACH, not m.flag(h, 24), by_k(h)))
+        infantry = unique([k] + beach_first + front + strong + places)[:caps[2]]
+    else:
+        infantry = unique([k] + lanes + later_fronts(m, hexes) + front + strong + places + coast)[:caps[2]]
+    open_ground = sorted((h for h in hexes + across if m.form(h) in (CLEAR, BEACH)), key=by_k)
     armor = unique([k] + open_ground)[:caps[1]]
     return minimum, armor, infantry
 
@@ -250,7 +255,8 @@ HEADER = """\
 #            1942 and 1944 fronts, fortresses and mountains on the border, the coast.
 """
 NOTES = {
-    1: ["[... liberation]: the lists once France and Vichy France have both fallen."],
+    1: ["[... liberation]: the lists once France and Vichy France have both fallen: the",
+        "liberation of France, its invasion beaches and ports first."],
     5: ["Germany's 1939 deployment: [infantry] lists both approaches to Warsaw's neighbour",
         "N35, from Q33 in Silesia (Q33 P34 O35 N35) and from K36 in East Prussia (K36 L36",
         "M36 N35), so all three path tests find a plan and the pincer deployment runs: armour",
@@ -292,7 +298,7 @@ def main():
         sections = [("minimum", lists[0]), ("armor", lists[1]), ("infantry", lists[2])]
         if area == 1:
             france = area_hexes(m, 1)
-            lib = propose(m, 1, france, (22, 45, 80))
+            lib = propose(m, 1, france, (22, 45, 80), coast_first=True)
             sections += [("minimum liberation", lib[0]), ("armor liberation", lib[1]),
                          ("infantry liberation", lib[2])]
         if area == 39:
