@@ -306,8 +306,13 @@ TEST_F(HexListData, The1942LinePlacementsFindRoom) {
     int air = 0;
     for (pos h : hexes) {
       const int ctl = s.ctl(h);
-      // The placer takes hexes held by the placing nation's side: Germany and its allies.
-      const bool axis_held = ctl == 5 || ctl == 10 || ctl == 12 || ctl == 16 || ctl == 6;
+      // The placer tries every listed hex held by the Axis side (and, for Germany, not owned
+      // by Finland); the set-up click handler takes a German counter where Germany or one of
+      // its minor allies holds the hex.
+      const bool axis_held = ctl == 5 || ctl == 6 || ctl == 8 || ctl == 10 || ctl == 12 || ctl == 16 || ctl == 40;
+      if (p.nation == 5 && axis_held && owner_ok(5, h)) {
+        EXPECT_NE(ctl, 6) << mapcheck::hex_text(h) << ": tried for Germany and refused, a lost placement";
+      }
       if (!axis_held || !owner_ok(p.nation, h)) continue;
       ground_room += 2;
       const mapcheck::hex_view hv = map().at(h);
