@@ -63,6 +63,15 @@ struct play_hook_table {
   void (*load_ai_names)();
   void (*post_yes_no_key)(int yes);
   void (*post_ok_key)();
+  // Year start, grants and the Murmansk box.
+  int (*resolve_naval_combat)(unit_node** attackers, unit_node** defenders, int break_off, int row);
+  void (*take_air_factor_losses)(unit_node** list, int factors);
+  int (*reduce_top_air_unit)(int col, int row, int loss);  // the factors removed
+  void (*ai_axis_buy_sw)();
+  void (*ai_britain_buy_sw)();
+  void (*ai_us_buy_sw)();
+  void (*ai_remove_german_air)();
+  void (*post_done_key)();
 };
 
 // The table; its entries are never null.

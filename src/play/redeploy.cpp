@@ -30,6 +30,7 @@ void click_suez_blockade_fleet(int, int, int, int) { }
 
 int has_adjacent_enemy_supply_path(int, int, int) { return 0; }
 
+int has_adjacent_enemy_ground(int, int, int, int) { return 0; }
 int is_north_africa_country(int col, int row) {
   if (!is_map_position(col, row)) return 0;
   switch (hex_owner(hex_map[col][row])) {

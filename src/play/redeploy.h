@@ -16,6 +16,8 @@ void click_sr_hex(int, int, int, int);
 void click_suez_blockade_fleet(int, int, int, int);
 // 1 when an enemy supply path runs next to the hex.
 int has_adjacent_enemy_supply_path(int, int, int);
+// 1 when a neighbour of the hex holds an enemy ground unit (none until redeployment is built).
+int has_adjacent_enemy_ground(int nation, int col, int row, int all_sides);
 
 // 1 when the hex is owned by a North African country: 28, 29, 30, 37 or 38.
 int is_north_africa_country(int col, int row);
