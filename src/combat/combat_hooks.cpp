@@ -8,6 +8,8 @@
 namespace game {
 
 void install_combat_hooks() {
+  play_hooks.enter_fleet_mode = enter_fleet_mode;
+  play_hooks.start_fleet_movement = start_fleet_movement;
   play_hooks.end_fleet_movement = end_fleet_movement;
   play_hooks.click_fleet_move = click_fleet_move;
   play_hooks.end_interception = end_interception;

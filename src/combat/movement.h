@@ -4,6 +4,10 @@
 
 namespace game {
 
+// Makes the movement-and-combat record the current work record, zeroed (fatal 39).
+void enter_fleet_mode();
+// Begins fleet movement (step 6.1).
+void start_fleet_movement();
 // Done of fleet movement.
 void end_fleet_movement();
 // Hex click of fleet movement (every button).

@@ -74,4 +74,12 @@ void build_nation_table() {
   }
 }
 
+void snapshot_hex_control() {
+  for (auto& column : hex_map) {
+    for (hex_record& hex : column) {
+      hex.start_control = (hex.start_control & ~0x3Fu) | static_cast<std::uint32_t>(hex_controller(hex));
+    }
+  }
+}
+
 }  // namespace game

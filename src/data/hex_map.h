@@ -26,4 +26,8 @@ void alloc_entered_block(unit_node* node);
 // status 5 and that controller; two different such controllers are fatal 118.
 void build_nation_table();
 
+// Copies every hex's controller into bits 0-5 of its start-of-move word, keeping the
+// fortress flags above them: the controllers when a move or a player turn begins.
+void snapshot_hex_control();
+
 }  // namespace game

@@ -114,15 +114,18 @@ const neighbour_grid& neighbours() {
 
 // Nodes of the searches come from a pool that free_search_lists empties at once: a search
 // of the whole map makes a node per hex, and a block of the pool serves many searches.
+// A search makes at most one node per hex (every generated hex is marked), so the blocks
+// are never all in use; they are kept for the program's life in a plain table.
 constexpr std::size_t pool_block = 512;
-std::vector<path_node*> pool_blocks;
+constexpr std::size_t pool_block_count = (map_cols * map_rows) / pool_block + 2;
+std::array<path_node*, pool_block_count> pool_blocks{};
 std::size_t pool_used = 0;
 
 path_node* pooled_node(int col, int row, int g, int h, int f, path_node* parent) {
-  if (pool_used == pool_blocks.size() * pool_block) {
-    pool_blocks.push_back(new_records<path_node>(pool_block, 93));
-  }
-  path_node* node = &pool_blocks[pool_used / pool_block][pool_used % pool_block];
+  const std::size_t block = pool_used / pool_block;
+  if (block >= pool_block_count) fatal_crit(93);
+  if (pool_blocks[block] == nullptr) pool_blocks[block] = new_records<path_node>(pool_block, 93);
+  path_node* node = &pool_blocks[block][pool_used % pool_block];
   ++pool_used;
   node->col = static_cast<std::uint8_t>(col);
   node->row = static_cast<std::uint8_t>(row);

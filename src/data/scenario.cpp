@@ -31,8 +31,8 @@ nation_record& nation(int n) { return nation_table[static_cast<std::size_t>(n)];
   const std::string label(error.label);
   if (error.fatal == 28) fatal_crit_args3(28, label.c_str(), text, file);
   // A repeated entry, a nation outside the table or a type beyond its group is refused as a
-  // value out of range, with the limits the field must keep.
-  fatal_crit_args5(29, error.value, label.c_str(), text, error.min, error.max);
+  // value out of range of the file named, with the limits the field must keep.
+  fatal_crit_args6(29, file, error.value, label.c_str(), text, error.min, error.max);
 }
 
 void set_relation_war(int n, int e) {

@@ -28,8 +28,6 @@ constexpr int magic_fli = 0xAF11;
 constexpr int magic_flc = 0xAF12;
 constexpr int frame_type = 0xF1FA;
 constexpr int prefix_type = 0xF100;
-// A frame waits at most this long: the delay is the file's, and a damaged one (up to 49 days
-// in an FLC header) would stall the program.
 constexpr std::int64_t max_period_us = 1000000;
 
 std::uint32_t u32(const std::uint8_t* p) {
@@ -229,6 +227,7 @@ flic_player* flic_open(const char* name, file_area area) {
   std::int64_t period_us =
       magic == magic_fli ? u16(file.data() + 16) * 1000000LL / 70 : u32(file.data() + 16) * 1000LL;
   if (period_us == 0) period_us = 70000;
+  // The speed is the file's own; a damaged header cannot make a frame wait more than a second.
   if (period_us > max_period_us) period_us = max_period_us;
   std::size_t at = magic == magic_fli ? 128 : u32(file.data() + 80);
   if (at == 0) at = 128;  // writers that leave the offset out start the frames at once
@@ -259,6 +258,12 @@ flic_player* flic_open(const char* name, file_area area) {
 }
 
 int flic_frame_count(const flic_player* f) { return f ? static_cast<int>(f->frames.size()) : 0; }
+
+int flic_wait_ms(const flic_player* f) {
+  if (!f || f->due_us < 0 || f->next >= static_cast<int>(f->frames.size())) return 0;
+  const std::int64_t left = f->due_us + f->period_us - core::now_us();
+  return left > 0 ? static_cast<int>((left + 999) / 1000) : 0;
+}
 
 bool flic_next_frame(flic_player* f, int x, int y) {
   if (!f || f->next >= static_cast<int>(f->frames.size())) return false;

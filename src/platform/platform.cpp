@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,30 @@ std::int64_t last_full_service_us = -cheap_service_us;
 int cheap_calls = 0;
 
 std::vector<std::uint32_t> frame;
+
+// A termination request from the system (SIGTERM, SIGINT): taken at the next service point,
+// which ends the program through the orderly teardown with status 0.
+volatile std::sig_atomic_t termination_pending = 0;
+volatile std::sig_atomic_t layer_running = 0;
+
+extern "C" void on_termination_signal(int sig) {
+  // Outside the layer, or a second request before the first was taken: the system's default.
+  if (layer_running == 0 || termination_pending != 0) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  termination_pending = sig;
+}
+
+void install_termination_handlers() {
+  struct sigaction action {};
+  action.sa_handler = on_termination_signal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 
 void present(bool at_once) {
   if (!current || !started) return;
@@ -126,15 +151,47 @@ bool parse_number(const char* text, std::int64_t low, std::int64_t high, std::in
   return true;
 }
 
+// One line per option, as --help prints them (the README lists the same lines).
+constexpr const char* options_text =
+    "Usage: wargame [N] [options]\n"
+    "  N                 a number as the only other argument plays the intro first\n"
+    "  --data=DIR        the data set (default: data/ beside the program)\n"
+    "  --user=DIR        saved games and set-up scripts (default: the per-user folder)\n"
+    "  --sounds=DIR      more sounds and animations (default: sounds/ in the data set)\n"
+    "  --fullscreen      a full-screen window (Alt+Enter switches)\n"
+    "  --scale=N|fit     the window N times 640 x 480, or as large as the screen allows\n"
+    "  --mute            no sound\n"
+    "  --renderer=auto|software|accelerated\n"
+    "                    how frames reach the window: the window surface, or the GPU's\n"
+    "                    renderer; auto takes the GPU only when the machine has one\n"
+    "  --headless        no window: input from --script, for tests and scripted runs\n"
+    "  --script=FILE     the input script of a headless run\n"
+    "  --record=FILE     record the input and readings of a run\n"
+    "  --replay=FILE     replay a recorded run without a window\n"
+    "  --seed=N          the random seed\n"
+    "  --capture-dir=DIR where a headless run keeps its screen captures\n"
+    "  --idle-limit=MS   headless: virtual time without input before the run ends\n"
+    "  --audio-log=FILE  headless: the sound events as text\n"
+    "  --help, -h        this list\n";
+
 [[noreturn]] void usage(const char* option) {
-  std::fprintf(stderr,
-               "unknown or malformed option: %s\n"
-               "options: --data=DIR --user=DIR --sounds=DIR --headless --script=FILE\n"
-               "         --record=FILE --replay=FILE --seed=N --capture-dir=DIR\n"
-               "         --idle-limit=MS --audio-log=FILE --scale=N|fit --fullscreen --mute\n"
-               "         --renderer=auto|software|accelerated\n",
-               option);
+  std::fprintf(stderr, "unknown or malformed option: %s\n%s", option, options_text);
   process_exit(255);
+}
+
+[[noreturn]] void print_options() {
+  console_print(options_text);
+  process_exit(0);
+}
+
+// A plain number, as the intro's one argument is written ("3", "-1").
+bool is_number(const char* text) {
+  if (*text == '-' || *text == '+') ++text;
+  if (!*text) return false;
+  for (; *text; ++text) {
+    if (*text < '0' || *text > '9') return false;
+  }
+  return true;
 }
 
 // Reads one "--" option into the configuration; false when it is not one of the layer's.
@@ -220,6 +277,7 @@ void teardown(bool show_alerts) {
     core::timer_reset();
     core::input_reset_all();
     started = false;
+    layer_running = 0;
   }
   current = nullptr;
   alerts.clear();
@@ -243,6 +301,10 @@ void note_input_query() {
 
 void service_point() {
   if (!started) return;
+  if (termination_pending != 0) {
+    termination_pending = 0;
+    process_exit(0);
+  }
   ++counters.full_services;
   if (headless_active()) headless_script_step();
   std::array<host_event, event_batch> events{};
@@ -307,14 +369,23 @@ bool platform_init(int& argc, char** argv, const backend* desktop) {
   int kept = argc > 0 ? 1 : 0;
   for (int i = kept; i < argc; ++i) {
     const char* arg = argv[i];
+    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) print_options();
     if (arg[0] == '-' && arg[1] == '-') {
       if (!take_option(arg, c)) usage(arg);
+    } else if (arg[0] == '-' && !is_number(arg)) {
+      usage(arg);
     } else {
       argv[kept++] = argv[i];
     }
   }
   if (kept < argc) argv[kept] = nullptr;
   argc = kept;
+  if (c.headless && c.script_path.empty() && c.replay_path.empty()) {
+    std::fprintf(stderr,
+                 "--headless needs --script=FILE: a headless run has no window and takes its "
+                 "input from the script\n");
+    return false;
+  }
 
   if (c.data_dir.empty()) {
     std::string beside = directory_of_executable();
@@ -382,6 +453,9 @@ bool platform_init_with(const platform_config& config, const backend* chosen) {
   core::video_reset_all();
   core::text_reset_all();
   core::sound_reset_all();
+  termination_pending = 0;
+  layer_running = 1;
+  install_termination_handlers();
   return true;
 }
 

@@ -9,4 +9,9 @@ void click_place_seized_fleet(int, int, int, int);
 // The Soviet surrender after construction.
 void check_soviet_conquest();
 
+// The end of a combat phase: nothing in a minor's sub-turn, else the end test of the game.
+void check_conquests();
+// The minor becomes a minor ally of the major, its units under the major's control.
+void activate_minor_ally(int minor, int major);
+
 }  // namespace game

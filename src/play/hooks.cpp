@@ -4,6 +4,12 @@
 #include "data/records.h"
 #include "data/rules.h"
 #include "data/state.h"
+#include "data/messages.h"
+#include "data/plans.h"
+#include "data/teardown.h"
+#include "play/phases.h"
+#include "play/state.h"
+#include "ui/game_screen.h"
 
 namespace game {
 
@@ -13,7 +19,61 @@ void do_nothing() {}
 void no_click(int, int, int, int) {}
 int no_zoc(int, int, int) { return 0; }
 int no_nation(int) { return 0; }
-bool answer_no() { return false; }
+
+// The movement-and-combat record made current, zeroed as a new one is (fatal 39).
+void make_move_combat_record() {
+  set_work_buffer(0);
+  if (!set_work_buffer(4)) fatal_crit(39);
+  move_combat_work = move_combat_work_record{};
+}
+
+void fleet_movement_step() { set_phase(0, 1); }
+
+unit_node* clear_turn_state(unit_node* u) {
+  if (u == nullptr) return u;
+  u->used = 0;
+  u->mission = 0;
+  u->moved = 0;
+  u->selected = 0;
+  u->supply = 0;
+  u->allied_goal = 0;
+  u->axis_goal = 0;
+  if (u->nationality < nation_count && nation_table[u->nationality].status != status_minor_ally) {
+    u->nation = u->nationality;
+  }
+  free_unit_plan(u);
+  return u;
+}
+
+// The unit leaves the list for the head of its pool: a bridgehead to its side's spares, a
+// construction marker to the spare markers, an airbase to its nation's list, any other
+// counter to its nation's slot.
+unit_node* back_to_pool(unit_node** list, int position) {
+  if (list == nullptr || position < 1) return nullptr;
+  unit_node** link = list;
+  for (int i = 1; i < position && *link != nullptr; ++i) link = &(*link)->next;
+  unit_node* u = *link;
+  if (u == nullptr) return nullptr;
+  *link = u->next;
+  clear_turn_state(u);
+  unit_node** pool = nullptr;
+  if (u->kind == kind_bridgehead && u->nationality < 2) {
+    pool = &bridgehead_pools[u->nationality];
+  } else if (u->kind == kind_construction) {
+    pool = &construction_pool;
+  } else if (u->nationality < nation_count) {
+    nation_record& n = nation_table[u->nationality];
+    if (u->kind == kind_airbase) pool = &n.airbases;
+    else if (u->type < pool_slot_count) pool = &n.slots[u->type];
+  }
+  if (pool == nullptr) {
+    free_unit(u);
+    return nullptr;
+  }
+  u->next = *pool;
+  *pool = u;
+  return u;
+}
 void no_key(int) {}
 
 constexpr play_hook_table least_hooks = {
@@ -43,7 +103,12 @@ constexpr play_hook_table least_hooks = {
     .hex_in_enemy_zoc = no_zoc,
     .is_axis_minor_ally = no_nation,
     .free_combat_record = do_nothing,
-    .minor_subturn_shown = answer_no,
+    .enter_fleet_mode = make_move_combat_record,
+    .start_fleet_movement = fleet_movement_step,
+    .eliminate_unit_at = back_to_pool,
+    .reset_unit_state = clear_turn_state,
+    .remove_stranded_in_hex = [](int, int) {},
+    .count_sea_zone_factors = do_nothing,
     .apply_computer_level = do_nothing,
     .set_spending_limits = do_nothing,
     .load_ops_files = do_nothing,

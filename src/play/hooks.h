@@ -7,6 +7,8 @@
 
 namespace game {
 
+struct unit_node;
+
 using step_routine = void (*)();
 using click_routine = void (*)(int kind, int col, int row, int button);
 
@@ -39,8 +41,17 @@ struct play_hook_table {
   int (*hex_in_enemy_zoc)(int col, int row, int nation);
   int (*is_axis_minor_ally)(int nation);
   void (*free_combat_record)();
-  bool (*minor_subturn_shown)();  // the combat work record is a minor country's sub-turn
+  // Movement: the movement-and-combat work record made current (zeroed), and the start of
+  // fleet movement.
+  void (*enter_fleet_mode)();
+  void (*start_fleet_movement)();
+  // Elimination: the unit at a 1-based position of a list back to its pool (returned), the
+  // per-turn state of a unit cleared (returned), the ground units that may not stay in a hex.
+  unit_node* (*eliminate_unit_at)(unit_node** list, int position);
+  unit_node* (*reset_unit_state)(unit_node* unit);
+  void (*remove_stranded_in_hex)(int col, int row);
   // Computer opponent.
+  void (*count_sea_zone_factors)();
   void (*apply_computer_level)();
   void (*set_spending_limits)();
   void (*load_ops_files)();

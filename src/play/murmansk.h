@@ -13,4 +13,7 @@ void click_murmansk_naval(int, int, int, int);
 // German air units leaving the box.
 void click_murmansk_air(int, int, int, int);
 
+// The Murmansk movement (step 6.0), which goes on to fleet movement.
+void do_murmansk_movement();
+
 }  // namespace game

@@ -17,4 +17,9 @@ void click_suez_blockade_fleet(int, int, int, int);
 // 1 when an enemy supply path runs next to the hex.
 int has_adjacent_enemy_supply_path(int, int, int);
 
+// Begins strategic redeployment (step 9.1).
+void start_sr_phase();
+// The Russo-German pact test of the Soviet garrison at the end of an Axis turn.
+void check_eastern_front_garrison(int penalty);
+
 }  // namespace game

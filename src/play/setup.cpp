@@ -172,11 +172,6 @@ void take_entry(int index) {
   fill_cells();
 }
 
-void begin_work_record(int fatal_number) {
-  if (!set_work_buffer(1)) fatal_crit(fatal_number);
-  build_work = build_work_record{};
-  build_work_active = 1;
-}
 
 void end_work_record() {
   set_work_buffer(0);
@@ -262,6 +257,18 @@ void finish_list() {
 }  // namespace
 
 void show_prompt_line(const char* text) { data_hooks.show_prompt(text); }
+
+void begin_work_record(int fatal_number) {
+  if (!set_work_buffer(1)) fatal_crit(fatal_number);
+  build_work = build_work_record{};
+  build_work_active = 1;
+}
+
+void take_palette_entry(int index) {
+  take_entry(index);
+  refresh_scroll_bar();
+  load_title_font();
+}
 
 int nation_counter_group(int nation) {
   if (nation >= 1 && nation <= major_count) return nation;
@@ -480,7 +487,7 @@ void start_build_phase() {
   play_hooks.free_combat_record();
   clear_attacked_marks();
   clear_built_marks();
-  if (play_hooks.minor_subturn_shown()) {
+  if (in_minor_subturn()) {
     end_player_turn();
     return;
   }

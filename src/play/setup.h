@@ -16,6 +16,11 @@ constexpr int built_free_this_step = 245;         // the same, built free (Free 
 void start_setup_phase();
 // Steps 3 on of the new game's set-up: the first nation of build_work's list at the palette.
 void begin_setup_nations();
+// Makes the set-up list (kind 1) the current work record, empty (fatal_number when it cannot
+// be made).
+void begin_work_record(int fatal_number);
+// Puts list entry `index` at the palette: its cells counted, the scroll bar and title font.
+void take_palette_entry(int index);
 // Done of the initial set-up, of the set-up of activated nations and of construction.
 void finish_nation_setup();
 // The construction step, at the end of combat.

@@ -55,4 +55,63 @@ extern std::array<unit_node*, 2> combine_pair;
 // 1 while a new game's scenario activates minor allies without a word to the player.
 extern std::uint8_t silent_activation;
 
+// The work record of the front options (kind 3), alive while each nation of the phasing side
+// chooses its options.
+struct front_option_work_record {
+  std::array<const char*, 7> labels{};  // columns Offensive, Pass, Attrition; rows header..Med
+  std::array<char, 100> title{};        // the grid's title: the nation and its BRPs left
+  std::int32_t index = 0;               // the current nation; negative while an undo goes back
+  std::array<std::int32_t, nation_count> nations{};  // the nations that choose, in order
+  std::int32_t count = 0;               // entries in use
+};
+
+// The current front-option work record (valid while work_buffer_kind is 3).
+extern front_option_work_record front_option_work;
+
+struct fleet_move_record;
+struct interception_group;
+struct combat_record;
+
+// The work record of movement and combat (kind 4). The minors' sub-turns keep their list
+// here; movement, interception, supply runs and combat fill the other fields.
+struct move_combat_work_record {
+  fleet_move_record* fleet_moves = nullptr;      // fleet moves and naval missions of the phase
+  fleet_move_record* fleet_move = nullptr;       // the one being built
+  interception_group* intercept_groups = nullptr;
+  interception_group* current_group = nullptr;   // the group being formed (null none)
+  std::int32_t minor_turn = 0;                   // nonzero during a minor country's sub-turn
+  std::int32_t minor_index = 0;                  // the current entry of minor_list
+  std::array<std::int32_t, nation_count> minor_list{};  // the sub-turns' nations, in play order
+  std::int32_t start_pass = 0;                   // Pass option on the fleet's start sea areas
+  std::uint8_t start_areas = 0;                  // those sea areas
+  std::int32_t minor_count = 0;                  // entries of minor_list
+  std::int32_t fleet_col = 255, fleet_row = 255; // the selected fleet (255 none)
+  std::int32_t move_col = 255, move_row = 255;   // the unit selected to move (255 none)
+  std::int32_t run_capacity = 0;                 // naval mission code, or a supply run's capacity
+  std::int32_t run_left = 0;                     // units a supply run may still supply
+  std::int32_t intercept_side = 0;               // the side designating now
+  std::int32_t intercept_done = 0;               // an interception implemented since
+  std::int32_t from_col = 0, from_row = 0;       // where the selected unit was picked up
+  std::int32_t point_col = 255, point_row = 255; // the marked point of interception
+  std::int32_t attack_number = 0;                // the current attack of normal combat
+  // (The attrition fields follow here.)
+  unit_node* selected_unit = nullptr;            // the unit selected in a movement step
+  unit_node* interceptor = nullptr;              // the unit chosen to intercept
+  combat_record* combat = nullptr;               // the combat record of the phase
+  std::uint8_t mission_code = 0;                 // the naval mission being designated
+  std::uint8_t front_mask = 0;                   // boarding prompt given; attrition entries
+  std::array<std::uint8_t, nation_count> capital_taken{};  // per owner: who took its capital
+};
+
+// The current movement-and-combat work record (valid while work_buffer_kind is 4).
+extern move_combat_work_record move_combat_work;
+// True while the current work record is a minor country's sub-turn.
+bool in_minor_subturn();
+
+// Units destroyed voluntarily this player turn: held outside every hex and pool until the
+// end of the strategic redeployment.
+extern unit_node* destroyed_units;
+// 1 while those units go back to their pools (the airborne rule of the elimination is off).
+extern std::int32_t returning_destroyed_units;
+
 }  // namespace game

@@ -1,6 +1,9 @@
 // Supply: the least form of each routine.
 #include "play/supply.h"
 
+#include "data/path_search.h"
+#include "data/saved_globals.h"
+
 namespace game {
 
 void end_supply_check() { }
@@ -10,5 +13,19 @@ void click_fleet_supply(int, int, int, int) { }
 void end_final_supply() { }
 
 int hex_in_supply_special(int, int, int, int) { return 1; }
+
+int has_safe_path_between(int col, int row, int col2, int row2, int nation, int nationality) {
+  // The search marks the hexes it reached in a map of its own; the caller's is given back.
+  hex_bitmap* outer = barred_hexes;
+  barred_hexes = alloc_search_map();
+  const int found = safe_path_exists(nation, nationality, col, row, col2, row2);
+  free_search_map(barred_hexes);
+  barred_hexes = outer;
+  return found;
+}
+
+int hex_in_supply(int, int, int, int) { return 1; }
+
+int hex_supplied_or_friendly(int, int, int, int) { return 1; }
 
 }  // namespace game

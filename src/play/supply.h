@@ -13,4 +13,11 @@ void end_final_supply();
 // 1 when the hex is in supply for the nation (every hex until supply is built).
 int hex_in_supply_special(int, int, int, int);
 
+// 1 when a land path through friendly hexes, none next to an enemy unit, joins the hexes.
+int has_safe_path_between(int col, int row, int col2, int row2, int nation, int nationality);
+// 1 when the hex is in land supply for the nation (every hex until supply is built).
+int hex_in_supply(int col, int row, int nation, int nationality);
+// 1 when a returning unit of the nation may be placed in the hex (every hex until supply is built).
+int hex_supplied_or_friendly(int col, int row, int nation, int nationality);
+
 }  // namespace game

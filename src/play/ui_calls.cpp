@@ -14,6 +14,7 @@ namespace game {
 
 namespace {
 
+bool ask_lines(const char* const* lines, int count) { return ask_yes_no(lines, count) != 0; }
 bool ask(const char* question) {
   const char* lines[] = {question};
   return ask_yes_no(lines, 1) != 0;
@@ -30,6 +31,7 @@ constexpr play_ui_table screen_ui = {
     .show_message = show_message,
     .show_message_lines = show_message_lines,
     .ask_yes_no = ask,
+    .ask_yes_no_lines = ask_lines,
     .play_sound = play_sound,
     .beep = tone,
     .draw_window = draw_window,
@@ -38,6 +40,7 @@ constexpr play_ui_table screen_ui = {
     .load_font = font,
     .add_palette_scroll_bar = add_bar,
     .remove_palette_scroll_bar = remove_bar,
+    .print_text = platform::text_print,
 };
 
 }  // namespace

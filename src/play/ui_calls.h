@@ -9,6 +9,7 @@ struct play_ui_table {
   void (*show_message)(const char* text);                      // a message box with Ok
   void (*show_message_lines)(const char* const* lines, int count);
   bool (*ask_yes_no)(const char* question);                    // false: No
+  bool (*ask_yes_no_lines)(const char* const* lines, int count);  // a question of several lines
   void (*play_sound)(const char* name);                        // a sample such as "build.raw"
   void (*beep)(int hertz, int milliseconds);                   // the bare refusal tone
   void (*draw_window)(int id);                                 // a game-screen window by id
@@ -17,6 +18,7 @@ struct play_ui_table {
   int (*load_font)(const char* name);                          // a handle, 0 when it failed
   void (*add_palette_scroll_bar)(int value, int maximum);      // the palette's scroll bar
   void (*remove_palette_scroll_bar)();
+  void (*print_text)(int x, int y, const char* text);           // in the selected font
 };
 
 // The table; its entries are never null.

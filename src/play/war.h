@@ -9,4 +9,7 @@ void end_dow_step();
 // Hex click of the declarations of war.
 void click_declare_war(int, int, int, int);
 
+// Begins the declarations of war (step 4.1).
+void start_dow_step();
+
 }  // namespace game

@@ -13,4 +13,9 @@ void click_remove_air_factors(int, int, int, int);
 // Ground and air factors the U.S.S.R. must build to avoid surrender (0 none).
 int check_soviet_surrender();
 
+// The year start: BRPs, growth and limits, then the next game turn.
+void run_year_start();
+// Strategic Warfare of the year: the losses each major suffers.
+void resolve_strategic_warfare();
+
 }  // namespace game

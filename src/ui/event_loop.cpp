@@ -154,7 +154,8 @@ void ask_exit_question() {
     free_all_game_data();
     data_hooks.free_screen_buffers();
     platform::console_print("Exiting Ironvale...\n");
-    platform::process_exit(255);
+    // Leaving by choice is a normal end: status 0 (fatal errors keep 255).
+    platform::process_exit(0);
   }
   exit_question_open = 0;
 }

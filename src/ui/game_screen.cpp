@@ -157,7 +157,8 @@ void press_exit(int, int) {
   free_all_game_data();
   free_screen_buffers();
   platform::console_print("Exiting Ironvale...\n");
-  platform::process_exit(255);
+  // Leaving by choice is a normal end: status 0 (fatal errors keep 255).
+  platform::process_exit(0);
 }
 
 void toggle_overview() {

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "data/counters.h"
 #include "data/geometry.h"
@@ -58,17 +60,54 @@ bool game_settings_consistent(int scenario_code, int computer, int allied_kind, 
   return true;
 }
 
+bool is_intro_argument(const char* text) {
+  if (text == nullptr) return false;
+  if (*text == '-' || *text == '+') ++text;
+  if (*text == '\0') return false;
+  for (; *text != '\0'; ++text) {
+    if (*text < '0' || *text > '9') return false;
+  }
+  return true;
+}
+
+bool check_start_files() {
+  static constexpr const char* start_files[] = {
+      "palette.pcx", "message.fgf", "intro.pcx",  "scenpic.img",
+      "checkse2.img", "leftar.img", "rightar.img",
+  };
+  const std::string folder = platform::platform_settings().data_dir;
+  std::error_code ec;
+  const bool folder_found = std::filesystem::is_directory(folder, ec);
+  for (const char* name : start_files) {
+    if (folder_found && platform::file_exists(name)) continue;
+    const std::string text =
+        folder_found ? "The data set in the folder " + folder + " is incomplete: " + name +
+                           " is missing.\n"
+                     : "The data folder " + folder + " does not exist, so " + name +
+                           " and the rest of the data set are missing (see --data).\n";
+    platform::console_alert(text.c_str());
+    return false;
+  }
+  return true;
+}
+
 int program_main(int argc, char** argv) {
   saved_video_mode = static_cast<int>(platform::video_get_mode());
+  if (!check_start_files()) return 255;
   alloc_work_buffers();
   platform::mouse_init();
   sound_init();
-  if (argc == 2) {
+  // Only a number as the one argument plays the intro.
+  if (argc == 2 && is_intro_argument(argv[1])) {
     std::sscanf(argv[1], "%d", &svga_method);
     play_intro();
   }
   platform::video_set_mode(platform::video_mode::game_16);
-  platform::pcx_show("palette.pcx", 0, 0, true);
+  // The menu's and the game's colours come from this picture: without it the data set is
+  // damaged.
+  if (platform::pcx_show("palette.pcx", 0, 0, true) != platform::picture_result::ok) {
+    fatal_crit_args3(10, "palette.pcx", 0, 0);
+  }
   menu_game_start = start_game;
   show_main_menu();
   return 0;

@@ -13,8 +13,13 @@ constexpr int start_new_game_alt = 7;
 constexpr int start_saved_game = 2;
 
 // The program's entry (the arguments left after the platform's own options). Returns only
-// if the main menu returns.
+// if the main menu returns, or 255 when the data set lacks a file the start needs.
 int program_main(int argc, char** argv);
+// True for the one argument that plays the intro: a plain decimal number.
+bool is_intro_argument(const char* text);
+// Looks for the files the start and the main menu need in the data folder; the first one
+// missing (or a missing folder) is named on the console and gives false.
+bool check_start_files();
 
 // Starts a game and runs it; does not return in play (only after a refused saved game). Mode 7 or 8: a new game of the
 // scenario with the sides and levels given; mode 2: the saved game `save_name`.

@@ -31,9 +31,54 @@ int flic_y = 0;
 // The eyes picture's own palette, 256 x (red, green, blue) of 0..63.
 std::vector<std::uint8_t> eyes_palette;
 
-// Waits until a key is waiting, without taking it.
-void wait_for_waiting_key() {
-  while (!platform::key_waiting()) platform::platform_idle();
+// What ends the intro at once: a waiting key (left for the main menu), a click (taken, so
+// that it does not reach a menu button), a close request (ends the program). True once the
+// intro is over.
+bool intro_interrupted() {
+  if (intro_skipped != 0) return true;
+  if (platform::platform_take_close_request()) {
+    restore_saved_mode();
+    sound_shutdown();
+    platform::process_exit(0);
+  }
+  int x = 0;
+  int y = 0;
+  const bool clicked = platform::mouse_take_presses(1, x, y) > 0;
+  const bool clicked_right = platform::mouse_take_presses(2, x, y) > 0;
+  if (platform::key_waiting() || clicked || clicked_right) intro_skipped = 1;
+  return intro_skipped != 0;
+}
+
+// Waits up to `ms` milliseconds; false when the intro was ended meanwhile.
+bool intro_wait_ms(int ms) {
+  const std::int64_t end = platform::clock_ms() + ms;
+  while (!intro_interrupted()) {
+    const std::int64_t left = end - platform::clock_ms();
+    if (left <= 0) return true;
+    // Short slices keep the pace of the frames and look at the input between them.
+    platform::clock_wait_ms(static_cast<int>(left < 10 ? left : 10));
+  }
+  return false;
+}
+
+// Waits until the animation's next frame is due; false when the intro was ended meanwhile.
+bool wait_for_frame(const platform::flic_player* flic) {
+  while (!intro_interrupted()) {
+    const int left = platform::flic_wait_ms(flic);
+    if (left <= 0) return true;
+    platform::clock_wait_ms(left < 10 ? left : 10);
+  }
+  return false;
+}
+
+// The same for BIOS ticks of 1/18.2065 s.
+bool intro_wait_ticks(int ticks) {
+  return intro_wait_ms(static_cast<int>(ticks * 10000000LL / 182065));
+}
+
+// Waits until the intro is ended by a key, a click or a close request.
+void wait_for_intro_end() {
+  while (!intro_interrupted()) platform::platform_idle();
 }
 
 }  // namespace
@@ -42,26 +87,26 @@ void restore_saved_mode() {
   platform::video_set_mode(static_cast<platform::video_mode>(saved_video_mode));
 }
 
-void play_flic_file(const char* name, int short_play) {
-  if (intro_skipped != 0) return;
+int play_flic_file(const char* name, int short_play) {
+  if (intro_interrupted()) return 0;
   // The data directory first, then the sounds directory, for every animation.
   platform::flic_player* flic = platform::flic_open(name, platform::file_area::game);
   if (flic == nullptr) flic = platform::flic_open(name, platform::file_area::sounds);
-  if (flic == nullptr) return;
+  if (flic == nullptr) return 0;
   const int frame_limit = short_play != 0 ? 50 : 200;
-  for (int played = 0; played < frame_limit; ++played) {
+  int played = 0;
+  while (played < frame_limit) {
+    // The frame's wait is the intro's own, so that a key ends it at once.
+    if (!wait_for_frame(flic)) break;
     if (!platform::flic_next_frame(flic, flic_x, flic_y)) break;
-    int ascii = 0;
-    int scan = 0;
-    if (platform::key_poll(ascii, scan) && ascii == key_esc && scan == 0) {
-      intro_skipped = 1;
-      break;
-    }
+    ++played;
   }
   platform::flic_close(flic);
+  return played;
 }
 
-void play_intro_flic(const char* name, int wait_for_key) {
+int play_intro_flic(const char* name, int wait_for_key) {
+  if (intro_interrupted()) return 0;
   // The command-line number selects nothing on this platform; it is kept as it is.
   if (platform::video_mode_available(platform::video_mode::intro_256)) {
     intro_mode = 25;
@@ -72,23 +117,22 @@ void play_intro_flic(const char* name, int wait_for_key) {
   platform::video_clear(0);
   flic_x = 155;
   flic_y = wait_for_key == 1 ? 120 : 150;
-  if (first_animation != 0) {
-    first_animation = 0;
-    play_flic_file(name, 0);
-  } else {
-    play_flic_file(name, 1);
-  }
-  if (wait_for_key == 1) {
+  const int played = play_flic_file(name, first_animation != 0 ? 0 : 1);
+  first_animation = 0;
+  if (wait_for_key == 1 && !intro_interrupted()) {
     platform::video_set_colour(22);
     platform::text_select_font(platform::builtin_font);
     platform::text_set_alignment(0, 0);
-    platform::clock_wait_day_ticks(60);
-    platform::text_print(320, 430, "Hit any key to Start");
-    wait_for_waiting_key();
+    // The pause over the animation's last picture; without one the text comes at once.
+    if (played == 0 || intro_wait_ticks(60)) {
+      platform::text_print(320, 430, "Hit any key to Start");
+      wait_for_intro_end();
+    }
   }
-  platform::clock_wait_day_ticks(25);
-  fade_out_palette();
+  // A missing or damaged animation leaves nothing on the screen to pause over or fade.
+  if (played > 0 && intro_wait_ticks(25)) fade_out_palette();
   restore_saved_mode();
+  return played;
 }
 
 void scale_palette() {
@@ -137,13 +181,10 @@ void show_eyes() {
   platform::video_clear(0);
   platform::video_put_image8(91, 250, picture.data(), eyes_width, eyes_rows);
 
-  int ascii = 0;
-  int scan = 0;
   bool key_ended_fade_in = false;
   for (fade_level = 0; fade_level <= 100; ++fade_level) {
     scale_palette();
-    platform::clock_wait_ms(100);
-    if (platform::key_poll(ascii, scan)) {
+    if (!intro_wait_ms(100)) {
       key_ended_fade_in = true;
       break;
     }
@@ -154,25 +195,27 @@ void show_eyes() {
   } else {
     for (fade_level = 100; fade_level >= 0; --fade_level) {
       scale_palette();
-      platform::clock_wait_ms(5);
-      if (platform::key_poll(ascii, scan)) break;
+      if (!intro_wait_ms(5)) break;
     }
   }
   eyes_palette.clear();
-  platform::clock_wait_ms(100);
+  intro_wait_ms(100);
   platform::video_set_mode(remembered);
 }
 
 void play_intro() {
+  // Any key or click ends the whole intro: every later part is passed over.
   play_sound("kvintro.raw");
-  play_intro_flic("korvel.flc", 0);
-  platform::clock_wait_day_ticks(30);
-  play_sound("heil.raw");
-  show_eyes();
-  platform::clock_wait_day_ticks(25);
-  play_sound("fire.raw");
-  play_intro_flic("ivintro.flc", 1);
-  wait_for_waiting_key();
+  if (play_intro_flic("korvel.flc", 0) > 0) intro_wait_ticks(30);
+  if (!intro_interrupted()) {
+    play_sound("heil.raw");
+    show_eyes();
+  }
+  if (intro_wait_ticks(25)) {
+    play_sound("fire.raw");
+    play_intro_flic("ivintro.flc", 1);
+  }
+  wait_for_intro_end();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "data/byte_io.h"
@@ -261,8 +262,11 @@ void build_main_menu() {
   turn_indicator_frame = 7;
   if (load_menu_font("message.fgf") != 0) {
     restore_saved_mode();
-    platform::console_alert("message.fgf could not be loaded\n");
-    platform::process_exit(0);
+    const std::string text = "The font message.fgf in the data folder " +
+                             platform::platform_settings().data_dir +
+                             " could not be loaded: the data set is damaged.\n";
+    platform::console_alert(text.c_str());
+    platform::process_exit(255);
   }
   chooser_font = menu_font;
   clear_screen(0);

@@ -91,7 +91,8 @@ void play_sound(const char* name) {
 void beep(int frequency, int milliseconds) { platform::sound_beep(frequency, milliseconds); }
 
 const char* toggle_sound_text() {
-  if (no_sound != 0) return "No sound is available; Try running Setup.exe";
+  // The set-up file is the one place a player can mend; --mute silences the game on purpose.
+  if (no_sound != 0) return "No sound is available; check hmiset.cfg, and start without --mute";
   sound_on = sound_on != 0 ? 0 : 1;
   return sound_on != 0 ? "Sound On" : "Sound Off";
 }

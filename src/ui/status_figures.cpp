@@ -40,9 +40,11 @@ int controller_alignment(int col, int row) {
   return hex == nullptr ? 0 : alignment(hex_controller(*hex));
 }
 
-bool any_unit_of_nationality0(const hex_record& hex) {
+// An Allied bridgehead (a bridgehead counter of nationality 0). Neutral garrisons are of
+// nationality 0 too, and take nothing.
+bool has_allied_bridgehead(const hex_record& hex) {
   for (const unit_node* u = hex.units; u != nullptr; u = u->next) {
-    if (u->nationality == 0) return true;
+    if (u->kind == kind_bridgehead && u->nationality == 0) return true;
   }
   return false;
 }
@@ -68,8 +70,8 @@ int count_objectives(int side) {
       if ((hex.terrain & terrain_objective) == 0) continue;
       int c = hex_controller(hex);
       if (alignment(c) == 2 || c == vichy_france) {
-        // An Allied bridgehead (nationality 0) in an Axis-held objective takes it back.
-        if (any_unit_of_nationality0(hex)) {
+        // An Allied bridgehead in an Axis-held objective takes it back.
+        if (has_allied_bridgehead(hex)) {
           ++allied;
         } else {
           ++axis;

@@ -64,7 +64,7 @@ class game_files_test : public data_test {
     for (int n = 1; n <= 121; ++n) {
       if (n == 10) critfail += "Could not open the file %s.\n";
       else if (n == 28) critfail += "Scenario field '%s' (%s) is missing from %s.\n";
-      else if (n == 29) critfail += "Scenario value %d for '%s' (%s) is outside %d to %d.\n";
+      else if (n == 29) critfail += "%s: value %d for '%s' (%s) is outside %d to %d.\n";
       else if (n == 119) critfail += "The data file %s is damaged (wrong size or bad value).\n";
       else critfail += "Unexpected internal error.\n";
     }

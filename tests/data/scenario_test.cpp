@@ -202,20 +202,20 @@ TEST_F(scenarios, DamagedFilesStopWithAFatalErrorNamingTheField) {
   };
   const damaged cases[] = {
       {"setup nation 43", [](scenario_file& f) { f.setup[2].nation = 43; },
-       "Scenario value 43 for 'setup nation' \\(-\\) is outside 1 to 42"},
+       "39scen.bin: value 43 for 'setup nation' \\(-\\) is outside 1 to 42"},
       {"nation at war 43", [](scenario_file& f) { f.wars[1].nation = 43; },
-       "Scenario value 43 for 'nation at war' \\(-\\) is outside 1 to 42"},
+       "39scen.bin: value 43 for 'nation at war' \\(-\\) is outside 1 to 42"},
       {"a record for nation 43", [](scenario_file& f) { f.nations[2].nation = 43; },
-       "Scenario value 43 for 'nation number' \\(-\\) is outside 1 to 42"},
+       "39scen.bin: value 43 for 'nation number' \\(-\\) is outside 1 to 42"},
       {"a second record for a nation", [](scenario_file& f) { f.nations[2].nation = 5; },
        "'nation number'"},
       {"a slot given twice", [](scenario_file& f) {
          f.nations[0].setup_pool[1] = f.nations[0].setup_pool[0];
-       }, "Scenario value 1 for '1st build type' \\(nation 1\\)"},
+       }, "39scen.bin: value 1 for '1st build type' \\(nation 1\\)"},
       {"a type beyond its group", [](scenario_file& f) { f.nations[1].setup_pool[0].type = 6; },
-       "Scenario value 6 for '1st build type' \\(nation 5\\) is outside 1 to 5"},
+       "39scen.bin: value 6 for '1st build type' \\(nation 5\\) is outside 1 to 5"},
       {"BRPs above 1000", [](scenario_file& f) { f.brp_base[3] = 1001; },
-       "Scenario value 1001 for 'BRPs' \\(-\\) is outside 0 to 1000"},
+       "39scen.bin: value 1001 for 'BRPs' \\(-\\) is outside 0 to 1000"},
   };
   for (const damaged& c : cases) {
     SCOPED_TRACE(c.what);
@@ -236,7 +236,7 @@ TEST_F(scenarios, DamagedFilesStopWithAFatalErrorNamingTheField) {
     scenario = 1;
     data.write("39scen.bin", bytes);
     EXPECT_EXIT(load_scenario(), testing::ExitedWithCode(255),
-                "Scenario value 3 for 'Number of new sets' \\(nation 5\\) is outside 0 to 2");
+                "39scen.bin: value 3 for 'Number of new sets' \\(nation 5\\) is outside 0 to 2");
   }
   // A file that ends inside a field names the field and the file.
   std::vector<std::uint8_t> bytes = write_scenario_file(*fixture());

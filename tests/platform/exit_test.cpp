@@ -1,6 +1,11 @@
 // The orderly exit: statuses, output before the exit, the teardown run once on every path.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/headless.h"
 #include "platform/headless_fixture.h"
 #include "platform/platform.h"
@@ -102,7 +107,10 @@ namespace {
 TEST_F(process, TheLayersOptionsLeaveTheCommandLineAndUnknownOnesStopTheProgram) {
   platform_shutdown();
   std::string data_arg = "--data=" + data, user_arg = "--user=" + user;
-  std::vector<std::string> args = {"wargame",  "--headless", data_arg, "3",
+  const std::string script = user + "/input.txt";
+  platform_test::write_bytes(script, "wait 10\n");
+  std::string script_arg = "--script=" + script;
+  std::vector<std::string> args = {"wargame",  "--headless", data_arg, "3",        script_arg,
                                    "--seed=5", user_arg,     "--mute", "--scale=fit"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -120,7 +128,7 @@ TEST_F(process, TheLayersOptionsLeaveTheCommandLineAndUnknownOnesStopTheProgram)
   EXPECT_TRUE(c.mute);
   EXPECT_EQ(clock_seed_value(), 5u);
 
-  for (const char* bad : {"--colour=blue", "--seed=x", "--scale=0", "--idle-limit="}) {
+  for (const char* bad : {"--colour=blue", "--seed=x", "--scale=0", "--idle-limit=", "-x"}) {
     SCOPED_TRACE(bad);
     child_result r = run_child([&] {
       std::string a0 = "wargame", a1 = bad;
@@ -129,6 +137,67 @@ TEST_F(process, TheLayersOptionsLeaveTheCommandLineAndUnknownOnesStopTheProgram)
       platform_init(n, v, nullptr);
     });
     EXPECT_EQ(r.status, 255);
+  }
+}
+
+// What a newcomer types first: the options list, the intro's number, a headless run.
+TEST_F(process, HelpNumbersAndAHeadlessRunWithoutItsScript) {
+  platform_shutdown();
+  struct option_case {
+    std::vector<std::string> args;
+    int status;       // of the child: 99 when platform_init returned
+    bool started;     // platform_init returned true (it says why when not)
+    int argc;         // arguments left for the game
+    const char* out;  // in standard output
+  } cases[] = {
+      {{"--help"}, 0, false, 0, "--scale=N|fit"},
+      {{"-h"}, 0, false, 0, "--headless"},
+      {{"3", "-h"}, 0, false, 0, "--help, -h"},
+      {{"3"}, 99, true, 2, ""},
+      {{"-1"}, 99, true, 2, ""},
+      {{"--headless"}, 99, false, 1, ""},
+  };
+  for (const option_case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    child_result r = run_child([&] {
+      std::vector<std::string> args = {"wargame", "--data=" + data, "--user=" + user};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      // The others run headless too, with their script.
+      if (c.args.front() != "--headless") {
+        platform_test::write_bytes(user + "/input.txt", "wait 10\n");
+        args.push_back("--headless");
+        args.push_back("--script=" + user + "/input.txt");
+      }
+      std::vector<char*> v;
+      for (std::string& a : args) v.push_back(a.data());
+      v.push_back(nullptr);
+      int n = static_cast<int>(args.size());
+      const bool ok = platform_init(n, v.data(), nullptr);
+      std::printf("started %d argc %d\n", ok ? 1 : 0, n);
+    });
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.output.find(c.out), std::string::npos) << r.output;
+    if (c.status == 99) {
+      EXPECT_NE(r.output.find(c.started ? "started 1" : "started 0"), std::string::npos);
+      EXPECT_NE(r.output.find("argc " + std::to_string(c.argc)), std::string::npos) << r.output;
+    }
+  }
+}
+
+int terminations = 0;
+void note_termination() { std::printf("teardown after %d\n", ++terminations); }
+
+TEST_F(process, ATerminationSignalEndsThroughTheTeardownWithStatusZero) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    child_result r = run_child([&] {
+      process_add_shutdown(note_termination);
+      std::raise(sig);
+      clock_wait_ms(100);  // the next service point takes it
+      std::printf("not ended\n");
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "teardown after 1\n");
   }
 }
 

@@ -69,6 +69,12 @@ class play_test : public ::testing::Test {
       screen.questions.emplace_back(q);
       return screen.answer_yes;
     };
+    play_ui.ask_yes_no_lines = [](const char* const* lines, int n) {
+      std::string q;
+      for (int i = 0; i < n; ++i) q += (i > 0 ? " " : "") + std::string(lines[i]);
+      screen.questions.push_back(q);
+      return screen.answer_yes;
+    };
     play_ui.draw_window = [](int id) { screen.windows.push_back(id); };
   }
   void TearDown() override {

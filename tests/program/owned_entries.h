@@ -44,7 +44,7 @@ OWNED(file_hooks, set_silent_activation)
 WAITING(file_hooks, reset_grant_records)  // BRP grants
 WAITING(file_hooks, join_alliance)  // diplomacy
 WAITING(file_hooks, activate_minor_ally)  // diplomacy
-WAITING(file_hooks, set_units_controller)  // end of the player turn
+OWNED(file_hooks, set_units_controller)
 OWNED(file_hooks, place_us_box_units)
 OWNED(file_hooks, load_nation_names)
 OWNED(file_hooks, nation_name)
@@ -56,7 +56,7 @@ WAITING(file_hooks, load_ai_names)  // computer opponent: strategy
 // ui_hooks
 OWNED(ui_hooks, dispatch_hex_click)
 WAITING(ui_hooks, start_remove_bridgehead)  // unit operations
-WAITING(ui_hooks, undo_front_option)  // front options
+OWNED(ui_hooks, undo_front_option)
 WAITING(ui_hooks, start_break_up_air)  // unit operations (stand-in filled)
 WAITING(ui_hooks, start_combine_air)  // unit operations (stand-in filled)
 WAITING(ui_hooks, start_place_airbase)  // unit operations (stand-in filled)
@@ -137,7 +137,12 @@ OWNED(play_hooks, click_overstack)
 WAITING(play_hooks, hex_in_enemy_zoc)  // movement
 OWNED(play_hooks, is_axis_minor_ally)
 WAITING(play_hooks, free_combat_record)  // combat steps
-WAITING(play_hooks, minor_subturn_shown)  // combat steps
+OWNED(play_hooks, enter_fleet_mode)
+OWNED(play_hooks, start_fleet_movement)
+WAITING(play_hooks, eliminate_unit_at)  // elimination
+WAITING(play_hooks, reset_unit_state)  // elimination
+WAITING(play_hooks, remove_stranded_in_hex)  // elimination
+WAITING(play_hooks, count_sea_zone_factors)  // computer opponent: operations
 WAITING(play_hooks, apply_computer_level)  // computer opponent: strategy
 WAITING(play_hooks, set_spending_limits)  // computer opponent: strategy
 WAITING(play_hooks, load_ops_files)  // computer opponent: operations

@@ -134,7 +134,8 @@ const std::vector<fatal_format>& fatal_formats() {
   static const std::vector<fatal_format> formats = {
       {10, "szz", {"IEASTEUR.txt"}},
       {28, "sss", {"num_countries w/ growth", "Lebanon-Syria", "campscen.bin"}},
-      {29, "dssdd", {"-32768", "num_countries w/ growth", "Lebanon-Syria", "-32768", "32767"}},
+      {29, "sdssdd",
+       {"campscen.bin", "-32768", "num_countries w/ growth", "Lebanon-Syria", "-32768", "32767"}},
       {61, "ddddzz", {"12345", "24", "12345", "24"}},
       {118, "dddzzz", {"42", "42", "42"}},
       {119, "s", {"campscen.bin"}},

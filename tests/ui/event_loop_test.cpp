@@ -173,13 +173,13 @@ TEST_F(loop, EscAsksBeforeTheGameEnds) {
   for (int i = 0; i < 50; ++i) event_loop_pass(lamp_busy);
   EXPECT_EQ(exit_question_open, 0);
   EXPECT_EQ(dialog_kind, 0);
-  // Yes: the farewell line and status 255.
+  // Yes: the farewell line and status 0, a normal end.
   EXPECT_EXIT(
       {
         platform::headless_load_script("key 0 59\nkey y\n");
         for (;;) event_loop_pass(lamp_busy);
       },
-      ::testing::ExitedWithCode(255), "");
+      ::testing::ExitedWithCode(0), "");
   // The window's close button asks the same question: No goes on, Yes ends the game.
   ASSERT_TRUE(platform::headless_load_script("close\nwait 100\nkey n\n"));
   for (int i = 0; i < 50; ++i) event_loop_pass(lamp_busy);
@@ -192,7 +192,7 @@ TEST_F(loop, EscAsksBeforeTheGameEnds) {
         platform::headless_load_script("wait 4000\nclose\nwait 100\nkey y\n");
         for (;;) event_loop_pass(lamp_busy);
       },
-      ::testing::ExitedWithCode(255), "");
+      ::testing::ExitedWithCode(0), "");
 }
 
 std::vector<std::string> queued;  // what the queued choices and hex clicks reached

@@ -150,6 +150,20 @@ TEST_F(game_screen, InconsistentNewGameSettingsAreRefused) {
               ::testing::ExitedWithCode(255), "");
 }
 
+TEST_F(game_screen, ExitAndYesIsANormalEndWithStatusZero) {
+  ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
+  const platform_test::child_result run = platform_test::run_child([] {
+    platform::headless_load_script("key y\n");
+    press_exit(3, 1);
+  });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("Exiting Ironvale...\n"), std::string::npos) << run.output;
+  // No: the game goes on.
+  platform::headless_load_script("key n\n");
+  press_exit(3, 1);
+  EXPECT_NE(find_window(map_window), nullptr);
+}
+
 TEST_F(game_screen, AFontThatCannotBeLoadedEndsTheGameStartWithItsName) {
   write_user_file("message.fgf", "too short for a font");
   EXPECT_EXIT(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0),

@@ -301,7 +301,7 @@ TEST_F(menu, WaysOutEndWithTheirStatus) {
       {"the window's close button", "close\n", true, 0, ""},
       {"the close button in the chooser", load_game + "close\n", true, 0, ""},
       {"no mouse", "", false, 255, "ERROR:  No mouse driver loaded.\n"},
-      {"no menu font", exit_game, true, 0, "message.fgf could not be loaded\n", false},
+      {"no menu font", exit_game, true, 255, "message.fgf in the data folder", false},
   };
   platform_test::write_bytes(user + "/ivsave00.ivg", saved_game("game", 1, 0));
   for (const exit_case& c : cases) {

@@ -147,7 +147,8 @@ TEST_F(sound_files, MissingSetUpFileIsSilentAndTheTickStillRuns) {
   const std::uint64_t before = platform::platform_statistics().timer_calls;
   platform::clock_wait_ms(1000);
   EXPECT_EQ(platform::platform_statistics().timer_calls - before, 40u);
-  EXPECT_STREQ(game::toggle_sound_text(), "No sound is available; Try running Setup.exe");
+  EXPECT_STREQ(game::toggle_sound_text(),
+               "No sound is available; check hmiset.cfg, and start without --mute");
   game::sound_shutdown();
 }
 

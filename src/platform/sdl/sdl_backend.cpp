@@ -92,6 +92,30 @@ bool translate_key(const SDL_KeyboardEvent& k, int& ascii, int& scan, bool& togg
 
 }  // namespace
 
+bool invisible_fallback(const char* driver, const char* asked) {
+  if (driver == nullptr) return true;
+  if (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0) return false;
+  return asked == nullptr || SDL_strcasecmp(asked, driver) != 0;
+}
+
+void start_window_size(int scale, int usable_w, int usable_h, int& width, int& height) {
+  width = 640;
+  height = 480;
+  if (scale == -1) {
+    // As large as the usable screen allows, 4:3, never below 640 x 480.
+    const double f = std::min(usable_w / 640.0, usable_h / 480.0);
+    if (f > 1) {
+      width = static_cast<int>(640 * f);
+      height = static_cast<int>(480 * f);
+    }
+    return;
+  }
+  const int fit = std::min(usable_w / 640, usable_h / 480);
+  const int s = std::max(1, fit);
+  width = 640 * s;
+  height = 480 * s;
+}
+
 SDL_Rect picture_rect(const view& v) {
   int w = v.output_w, h = v.output_h;
   int s = v.scale > 0 ? v.scale : std::min(w / 640, h / 480);
@@ -233,6 +257,14 @@ void report(const char* what) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Wargame", text.c_str(), nullptr);
 }
 
+// No window can be shown: the reason and how to run without one.
+void no_display(const char* reason) {
+  std::fprintf(stderr,
+               "cannot open a window: %s.\n"
+               "To run without a window: wargame --headless --script=FILE (see --help).\n",
+               reason);
+}
+
 // Video drivers without an event wait of their own (dummy, offscreen) make SDL poll every
 // millisecond inside SDL_WaitEventTimeout; there the wait is a plain sleep.
 bool driver_waits() {
@@ -372,24 +404,33 @@ bool sdl_open(const platform_config& config) {
   SDL_SetMainReady();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "1");
+  // Termination signals are the platform layer's own (an orderly end without a question).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    report("cannot open the display");
+    no_display(SDL_GetError());
+    return false;
+  }
+  // A driver that shows nothing is taken only when it was asked for by name.
+  if (sdl::invisible_fallback(SDL_GetCurrentVideoDriver(), SDL_getenv("SDL_VIDEODRIVER"))) {
+    no_display("no display was found");
+    SDL_Quit();
     return false;
   }
   counter_origin = SDL_GetPerformanceCounter();
   scale_setting = config.scale;
-  int scale = config.scale > 0 ? config.scale : 1;
-  if (config.scale == 0) {
-    SDL_Rect usable{0, 0, 640, 480};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      int fit = std::min(usable.w * 9 / 10 / 640, usable.h * 9 / 10 / 480);
-      scale = std::max(1, fit);
-    }
+  int width = 640, height = 480;
+  SDL_Rect usable{0, 0, 640, 480};
+  const bool bounds = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  if (config.scale > 0) {
+    width = 640 * config.scale;
+    height = 480 * config.scale;
+  } else if (bounds) {
+    sdl::start_window_size(config.scale, usable.w, usable.h, width, height);
   }
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow("Wargame 1939-1945", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            640 * scale, 480 * scale, flags);
+                            width, height, flags);
   if (!window) {
     report("cannot open a window");
     SDL_Quit();

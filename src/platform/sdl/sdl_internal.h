@@ -18,6 +18,13 @@ struct view {
 };
 
 SDL_Rect picture_rect(const view& v);
+
+// True when SDL fell back to a video driver that shows nothing (dummy, offscreen) without
+// being asked for it by name in SDL_VIDEODRIVER (`asked`, null when unset).
+bool invisible_fallback(const char* driver, const char* asked);
+// The window size at start for a scale setting (0 automatic, -1 fit) on a usable screen area:
+// automatic is the largest integer scale of 640 x 480 that fits, fit the largest 4:3 size.
+void start_window_size(int scale, int usable_w, int usable_h, int& width, int& height);
 void window_to_screen(const view& v, int wx, int wy, int& x, int& y, bool& on_picture);
 void screen_to_window(const view& v, int x, int y, int& wx, int& wy);
 

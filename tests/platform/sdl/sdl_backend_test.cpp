@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -265,6 +266,38 @@ TEST(sdl_surface, ThePageIsScaledPixelExactIntoTheWindowSurface) {
   EXPECT_EQ(pixel(59, 20), 0);
   platform_shutdown();
   std::filesystem::remove_all(user);
+}
+
+TEST(sdl_window, StartSizeIsTheLargestScaleThatFitsTheUsableScreen) {
+  struct size_case {
+    int scale, usable_w, usable_h, width, height;
+  } cases[] = {
+      {0, 1280, 994, 1280, 960},   // a 1280 x 1024 screen less its panel: 2x
+      {0, 1920, 1050, 1280, 960},  // 3x is too tall
+      {0, 2560, 1440, 1920, 1440}, {0, 800, 570, 640, 480},
+      {0, 600, 400, 640, 480},     // never below 1x
+      {-1, 1280, 994, 1280, 960},  // fit: as large as the screen allows, 4:3
+      {-1, 1920, 1050, 1400, 1050}, {-1, 600, 400, 640, 480},
+  };
+  for (const size_case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scale) + " " + std::to_string(c.usable_w) + "x" +
+                 std::to_string(c.usable_h));
+    int w = 0, h = 0;
+    sdl::start_window_size(c.scale, c.usable_w, c.usable_h, w, h);
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+  }
+}
+
+TEST(sdl_window, ADriverThatShowsNothingIsTakenOnlyWhenAskedFor) {
+  EXPECT_TRUE(sdl::invisible_fallback("offscreen", nullptr));
+  EXPECT_TRUE(sdl::invisible_fallback("dummy", nullptr));
+  EXPECT_TRUE(sdl::invisible_fallback("offscreen", "x11"));
+  EXPECT_TRUE(sdl::invisible_fallback(nullptr, nullptr));
+  EXPECT_FALSE(sdl::invisible_fallback("dummy", "dummy"));
+  EXPECT_FALSE(sdl::invisible_fallback("offscreen", "OFFSCREEN"));
+  EXPECT_FALSE(sdl::invisible_fallback("x11", nullptr));
+  EXPECT_FALSE(sdl::invisible_fallback("wayland", nullptr));
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// The program's start as a newcomer meets it: the intro's argument, the data set's files, and
+// the exit statuses of a normal end and a fatal error.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "data/messages.h"
+#include "platform/headless.h"
+#include "platform/headless_fixture.h"
+#include "platform/platform.h"
+#include "ui/game_start.h"
+#include "ui/state.h"
+
+namespace {
+
+using namespace game;
+
+TEST(start_arguments, OnlyAPlainNumberPlaysTheIntro) {
+  for (const char* yes : {"3", "0", "-1", "+7", "123456"}) EXPECT_TRUE(is_intro_argument(yes)) << yes;
+  for (const char* no : {"", "-", "-h", "x3", "3x", "3.5", " 3"}) {
+    EXPECT_FALSE(is_intro_argument(no)) << no;
+  }
+  EXPECT_FALSE(is_intro_argument(nullptr));
+}
+
+class start_files : public platform_test::headless {
+ protected:
+  // The start run in a child on the data folder given, up to the main menu's first idle pass.
+  platform_test::child_result start_on(const std::string& folder) {
+    return platform_test::run_child([&] {
+      platform::platform_config c = config();
+      c.data_dir = folder;
+      restart(c);
+      platform::headless_set_idle_hook([] {
+        platform::console_print("menu reached\n");
+        platform::process_exit(0);
+      });
+      char name[] = "wargame";
+      char* argv[] = {name, nullptr};
+      platform::process_exit(program_main(1, argv));
+    });
+  }
+  void put_start_files(const char* except) {
+    for (const char* name : {"palette.pcx", "message.fgf", "intro.pcx", "scenpic.img",
+                             "checkse2.img", "leftar.img", "rightar.img"}) {
+      if (std::string(name) != except) platform_test::write_bytes(data + "/" + name, "x");
+    }
+  }
+};
+
+TEST_F(start_files, DataErrorsNameTheFolderAndTheFirstFileMissing) {
+  platform_test::child_result r = start_on(root + "/nowhere");
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.output.find(root + "/nowhere does not exist"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("palette.pcx"), std::string::npos) << r.output;
+
+  put_start_files("intro.pcx");
+  r = start_on(data);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.output.find("The data set in the folder " + data + " is incomplete: intro.pcx"),
+            std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("menu reached"), std::string::npos);
+}
+
+TEST_F(start_files, ADamagedPaletteIsRefusedLikeAnyDataFile) {
+  put_start_files("");  // every file there, "palette.pcx" one byte long
+  platform_test::write_bytes(data + "/critfail.txt",
+                             std::string(9, '\n') + "Cannot open the data file %s.\n");
+  const platform_test::child_result r = start_on(data);
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.output.find("Cannot open the data file palette.pcx."), std::string::npos)
+      << r.output;
+}
+
+TEST_F(start_files, TheDefaultDataSetReachesTheMenu) {
+  const char* dir = std::getenv("IV_DATA_DIR");
+  if (dir == nullptr || !std::filesystem::exists(std::string(dir) + "/scenpic.img")) {
+    GTEST_SKIP() << "the default data set is not built";
+  }
+  const platform_test::child_result r = start_on(dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.output.find("menu reached"), std::string::npos) << r.output;
+}
+
+TEST_F(start_files, AFatalErrorEndsWithStatus255) {
+  const platform_test::child_result r =
+      platform_test::run_child([] { fatal_message("a damaged record"); });
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.output.find("a damaged record\nAborting..."), std::string::npos) << r.output;
+}
+
+}  // namespace
