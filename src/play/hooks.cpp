@@ -3,6 +3,7 @@
 
 #include "data/records.h"
 #include "data/rules.h"
+#include "data/saved_globals.h"
 #include "data/state.h"
 #include "data/messages.h"
 #include "data/plans.h"
@@ -76,6 +77,67 @@ unit_node* back_to_pool(unit_node** list, int position) {
 }
 void no_key(int) {}
 
+// The least elimination: the counter goes to the head of its nationality's slot (airbases to
+// the airbase list) with its per-turn state cleared; nothing else.
+void return_to_pool(unit_node* u) {
+  clear_turn_state(u);
+  nation_record& n = nation_table[u->nationality < nation_count ? u->nationality : 0];
+  unit_node*& head = u->type < pool_slot_count ? n.slots[u->type] : n.airbases;
+  u->next = head;
+  head = u;
+}
+void unlink_and_return(unit_node** list, unit_node* node) {
+  for (unit_node** p = list; *p != nullptr; p = &(*p)->next) {
+    if (*p == node) {
+      *p = node->next;
+      return_to_pool(node);
+      return;
+    }
+  }
+}
+// While Vichy France is being made, a Vichy stack in a colony that France or Vichy France
+// holds stays where it is.
+bool vichy_colony_stack(const hex_record& h) {
+  if (vichy_state != 77 || h.units == nullptr || h.units->nationality != 40) return false;
+  const int owner = hex_owner(h);
+  const nation_record& o = nation_table[static_cast<std::size_t>(owner)];
+  return owner != 40 && o.status != 0 && (o.controller == 1 || o.controller == 40);
+}
+void remove_units_of(int nation) {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      if (vichy_colony_stack(hex_map[c][r])) continue;
+      unit_node** p = &hex_map[c][r].units;
+      while (*p != nullptr) {
+        unit_node* u = *p;
+        if (u->nationality == nation && u->kind != kind_bridgehead) {
+          *p = u->next;
+          return_to_pool(u);
+        } else {
+          p = &u->next;
+        }
+      }
+    }
+  }
+}
+void remove_fleets() {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      unit_node** p = &hex_map[c][r].units;
+      while (*p != nullptr) {
+        unit_node* u = *p;
+        if (u->kind == kind_naval && (u->nationality == 1 || u->nationality == 40 || u->nationality == 41)) {
+          u->nationality = u->nation = 40;
+          *p = u->next;
+          return_to_pool(u);
+        } else {
+          p = &u->next;
+        }
+      }
+    }
+  }
+}
+
 constexpr play_hook_table least_hooks = {
     .end_fleet_movement = do_nothing,
     .click_fleet_move = no_click,
@@ -108,6 +170,9 @@ constexpr play_hook_table least_hooks = {
     .eliminate_unit_at = back_to_pool,
     .reset_unit_state = clear_turn_state,
     .remove_stranded_in_hex = [](int, int) {},
+    .remove_nation_units = remove_units_of,
+    .remove_french_fleets = remove_fleets,
+    .eliminate_unit = unlink_and_return,
     .count_sea_zone_factors = do_nothing,
     .apply_computer_level = do_nothing,
     .set_spending_limits = do_nothing,

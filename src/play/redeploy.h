@@ -17,6 +17,12 @@ void click_suez_blockade_fleet(int, int, int, int);
 // 1 when an enemy supply path runs next to the hex.
 int has_adjacent_enemy_supply_path(int, int, int);
 
+// 1 when the hex is owned by a North African country: 28, 29, 30, 37 or 38.
+int is_north_africa_country(int col, int row);
+// 1 when the nation is present in the country: it controls a hex owned by the country or
+// by a nation the country controls, or a unit of its nationality stands in a hex of the
+// country (for 39: any hex with the region flag).
+int is_present_in_country(int nation, int country);
 // Begins strategic redeployment (step 9.1).
 void start_sr_phase();
 // The Russo-German pact test of the Soviet garrison at the end of an Axis turn.

@@ -1,6 +1,7 @@
 // Supply: the least form of each routine.
 #include "play/supply.h"
 
+#include "data/memory.h"
 #include "data/path_search.h"
 #include "data/saved_globals.h"
 
@@ -14,6 +15,19 @@ void end_final_supply() { }
 
 int hex_in_supply_special(int, int, int, int) { return 1; }
 
+void alloc_supply_maps(int with_path_map) {
+  if (barred_hexes == nullptr) barred_hexes = new_record<hex_bitmap>(42);
+  barred_hexes->fill(0);
+  if (with_path_map != 0) {
+    if (path_hexes == nullptr) path_hexes = new_record<hex_bitmap>(43);
+    path_hexes->fill(0);
+  }
+}
+
+void free_supply_maps() {
+  if (barred_hexes != nullptr) free_record(barred_hexes);
+  if (path_hexes != nullptr) free_record(path_hexes);
+}
 int has_safe_path_between(int col, int row, int col2, int row2, int nation, int nationality) {
   // The search marks the hexes it reached in a map of its own; the caller's is given back.
   hex_bitmap* outer = barred_hexes;

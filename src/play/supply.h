@@ -13,6 +13,11 @@ void end_final_supply();
 // 1 when the hex is in supply for the nation (every hex until supply is built).
 int hex_in_supply_special(int, int, int, int);
 
+// Allocates the search maps around a supply search, cleared: barred_hexes always, path_hexes
+// when asked (fatal 42 and 43 when memory is exhausted). Maps already allocated are cleared.
+void alloc_supply_maps(int with_path_map);
+// Frees both search maps (a map not allocated is left alone).
+void free_supply_maps();
 // 1 when a land path through friendly hexes, none next to an enemy unit, joins the hexes.
 int has_safe_path_between(int col, int row, int col2, int row2, int nation, int nationality);
 // 1 when the hex is in land supply for the nation (every hex until supply is built).

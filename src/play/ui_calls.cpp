@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "play/setup.h"
 #include "play/state.h"
+#include "ui/choosers.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop.h"
 #include "ui/sound.h"
@@ -26,6 +27,7 @@ void add_bar(int, int maximum) {
   add_scroll_bar(4, 90, 86, 295, 96, 0, 7, 15, &palette_selection, maximum, 4, 3, draw_build_panel);
 }
 void remove_bar() { remove_scroll_bar(4); }
+int number(const char* title, const char* text, int maximum) { return choose_number(title, text, maximum); }
 
 constexpr play_ui_table screen_ui = {
     .show_message = show_message,
@@ -40,6 +42,9 @@ constexpr play_ui_table screen_ui = {
     .load_font = font,
     .add_palette_scroll_bar = add_bar,
     .remove_palette_scroll_bar = remove_bar,
+    .announce_fall = announce_fall,
+    .choose_number = number,
+    .wait_seconds = wait_seconds,
     .print_text = platform::text_print,
 };
 
