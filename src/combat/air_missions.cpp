@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/displacement.h"
 #include "combat/movement.h"
 #include "combat/naval_missions.h"
 #include "combat/state.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "combat/combat_steps.h"
+#include "combat/displacement.h"
 #include "combat/movement.h"
 #include "combat/naval_missions.h"
 #include "combat/state.h"
@@ -235,16 +236,7 @@ void click_airdrop(int col, int row) {
 
 void start_airdrop_step() {
   set_phase(phase_combat, 9);
-  for (int col = 0; col < map_cols; ++col) {
-    for (int row = 0; row < map_rows; ++row) {
-      for (const unit_node* u = hex_at(col, row).units; u != nullptr; u = u->next) {
-        if (u->mission == mission_transported) {
-          data_hooks.redraw_hex(col, row);
-          break;
-        }
-      }
-    }
-  }
+  redraw_transported_hexes();
   if (in_minor_subturn()) {
     end_airdrop_step();
     return;

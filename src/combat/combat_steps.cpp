@@ -3,7 +3,6 @@
 
 #include "combat/air_missions.h"
 #include "combat/airdrops.h"
-#include "combat/attrition.h"
 #include "combat/hooks.h"
 #include "combat/land_combat.h"
 #include "combat/movement.h"
@@ -16,8 +15,10 @@
 #include "data/messages.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"
+#include "data/shared_rules.h"
 #include "data/state.h"
 #include "data/teardown.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "play/diplomacy.h"
 #include "play/hooks.h"
@@ -80,28 +81,6 @@ void show_other_side_indicator() {
   phasing_side = saved;
 }
 
-void clear_selection_marks() {
-  for (int col = 0; col < map_cols; ++col) {
-    for (int row = 0; row < map_rows; ++row) {
-      bool changed = false;
-      for (unit_node* u = hex_at(col, row).units; u != nullptr; u = u->next) {
-        if (u->selected != 0) {
-          u->selected = 0;
-          changed = true;
-        }
-      }
-      if (changed) data_hooks.redraw_hex(col, row);
-    }
-  }
-}
-
-void outline_ground_units(int col, int row, int on) {
-  for (unit_node* u = hex_at(col, row).units; u != nullptr; u = u->next) {
-    if (u->kind == kind_ground) u->selected = static_cast<std::uint8_t>(on);
-  }
-  data_hooks.redraw_hex(col, row);
-}
-
 // The Germany-Poland rule: a declaration on Poland not followed by an attack ends the game.
 [[noreturn]] void end_game_for_poland() {
   if (phasing_is_human()) play_ui.show_message("The game will end because Germany has not attacked Poland");
@@ -147,13 +126,6 @@ void reset_attack_fields(combat_record& c) {
 }
 
 }  // namespace
-
-void allocate_combat_record() {
-  free_combat_record();
-  move_combat_work.combat = new_record<combat_record>(38);
-}
-
-void free_combat_record() { free_record(move_combat_work.combat); }
 
 void deselect_mission_unit() {
   combat_record* c = move_combat_work.combat;
@@ -296,28 +268,30 @@ void start_naval_interception_step() {
 void end_transport_moves() {
   if (step == 8) {
     move_combat_work.selected_unit = nullptr;
-    clear_selection_marks();
+    clear_unit_marks();
     set_phase(phase_combat, 1);
     data_hooks.show_prompt("Select ground/air unit(s) in marked port hexes to join Transport fleet(s)");
     return;
   }
-  clear_selection_marks();
-  int row = 0, col = 0;
-  if (find_overstacked_hex(row, col) != 0) {
-    outline_ground_units(col, row, 1);
+  clear_unit_marks();
+  int col = 0, row = 0;
+  if (find_overstacked_hex(col, row) != 0) {
+    mark_ground_units(col, row);
     if (phasing_is_human() && !play_ui.ask_yes_no("There are overstacked units that will be removed. Continue?")) {
       data_hooks.make_hex_visible(col, row);
-      outline_ground_units(col, row, 0);
+      unmark_ground_units(col, row);
       return;
     }
   }
-  if (find_overstacked_hex(row, col) != 0) {
-    outline_ground_units(col, row, 1);
+  if (find_overstacked_hex(col, row) != 0) {
+    mark_ground_units(col, row);
     data_hooks.make_hex_visible(col, row);
     start_overstack_elimination();
     play_ui.run_event_loop();
     quit_flag = 0;
-    clear_selection_marks();
+    platform::mouse_set_visible(false);
+    clear_unit_marks();
+    platform::mouse_set_visible(true);
   }
   if (combat_hooks.side_has_airborne_units() != 0) {
     start_airdrop_step();
@@ -449,5 +423,7 @@ void end_exploit_combat() {
 void do_attrition_step() { }
 
 void click_attrition(int, int, int, int) { }
+
+void start_attrition_choice() { continue_combat_phase(); }
 
 }  // namespace game

@@ -25,9 +25,11 @@ void end_exploit_combat();
 // Done and hex click of the attrition steps 19 and 20 (least: nothing).
 void do_attrition_step();
 void click_attrition(int, int, int, int);
-
+// The choice of attrition fronts of steps 19 and 20 (least: no entry, the phase goes on).
+void start_attrition_choice();
 // After the attrition entries of step 19 or 20: the missions, or the end of combat.
 void continue_combat_phase();
+
 // The first unit on a mission that shares its hex with a unit its nation must attack clears
 // that must-attack mark.
 void credit_mission_attacks();
@@ -42,8 +44,5 @@ void reset_attack_record();
 void finish_attack(int cancel, int offer_bridgehead);
 // Deselects the air unit held in a mission step.
 void deselect_mission_unit();
-// Makes a zeroed combat record for a new combat phase (fatal 38), and frees it.
-void allocate_combat_record();
-void free_combat_record();
 
 }  // namespace game

@@ -287,7 +287,9 @@ void resolve_counter_air(int col, int row) {
   take_air_by_mission(&attackers, &hex.units, mission_counter_air);
   if (attackers != nullptr) take_enemy_air(attackers->nation, &defenders, &hex.units);
   if (!declined) {
+    // The first defender as it was lifted: the losses may reorder the list.
     const int defender_nation = defenders != nullptr ? defenders->nation : 0;
+    const bool flew_support = defenders != nullptr && defenders->mission == mission_ground_support;
     const int won = resolve_air_combat(&attackers, &defenders);
     hex.marks &= static_cast<std::uint8_t>(~1);
     data_hooks.redraw_hex(col, row);
@@ -296,7 +298,7 @@ void resolve_counter_air(int col, int row) {
       if (won == 0) {
         for (unit_node* u = defenders; u != nullptr; u = u->next) u->used = 1;
       }
-      if (defenders->mission == mission_ground_support) {
+      if (flew_support) {
         bool abort = true;
         if (won != 0) {
           if (side_is_computer(other_side(phasing_side))) play_hooks.post_yes_no_key(0);

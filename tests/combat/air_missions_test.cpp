@@ -5,20 +5,20 @@
 #include <algorithm>
 
 #include "combat/air_missions.h"
-#include "combat/combat_fixture.h"
+#include "combat/combat_phase_fixture.h"
 #include "data/messages.h"
 #include "play/phases.h"
 
 namespace game {
 namespace {
 
-using testing_support::combat_test;
+using testing_support::combat_phase_test;
 using testing_support::screen;
 
-class air_missions_test : public combat_test {
+class air_missions_test : public combat_phase_test {
  protected:
   void SetUp() override {
-    combat_test::SetUp();
+    combat_phase_test::SetUp();
     war(1, 5);
     at(1).setup_order = 1;
     at(5).setup_order = 2;

@@ -2,20 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "combat/airdrops.h"
-#include "combat/combat_fixture.h"
+#include "combat/combat_phase_fixture.h"
 #include "play/phases.h"
 #include "ui/state.h"
 
 namespace game {
 namespace {
 
-using testing_support::combat_test;
+using testing_support::combat_phase_test;
 using testing_support::screen;
 
-class airdrops_test : public combat_test {
+class airdrops_test : public combat_phase_test {
  protected:
   void SetUp() override {
-    combat_test::SetUp();
+    combat_phase_test::SetUp();
     war(1, 5);
     at(1).setup_order = 1;
     at(5).setup_order = 2;
@@ -35,7 +35,7 @@ class airdrops_test : public combat_test {
   }
   void TearDown() override {
     work_buffer_kind = 0;
-    combat_test::TearDown();
+    combat_phase_test::TearDown();
   }
   unit_node* para = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "combat/combat_fixture.h"
+#include "combat/combat_phase_fixture.h"
 #include "combat/combat_steps.h"
 #include "combat/hooks.h"
 #include "combat/state.h"
@@ -15,13 +15,13 @@
 namespace game {
 namespace {
 
-using testing_support::combat_test;
+using testing_support::combat_phase_test;
 using testing_support::screen;
 
-class combat_steps_test : public combat_test {
+class combat_steps_test : public combat_phase_test {
  protected:
   void SetUp() override {
-    combat_test::SetUp();
+    combat_phase_test::SetUp();
     reset_combat_hooks();
     for (int n = 1; n <= 6; ++n) at(n).setup_order = n == 5 || n == 6 ? 2 : 1;
     war(1, 5);
@@ -33,7 +33,7 @@ class combat_steps_test : public combat_test {
   }
   void TearDown() override {
     reset_combat_hooks();
-    combat_test::TearDown();
+    combat_phase_test::TearDown();
   }
   // Construction with nothing to build goes straight on to the redeployment.
   static bool went_on_to_construction() { return phase == phase_construction || phase == phase_redeployment; }

@@ -4,22 +4,22 @@
 
 #include <algorithm>
 
-#include "combat/combat_fixture.h"
+#include "combat/combat_phase_fixture.h"
 #include "combat/land_combat.h"
 #include "data/saved_globals.h"
 
 namespace game {
 namespace {
 
-using testing_support::combat_test;
+using testing_support::combat_phase_test;
 using testing_support::screen;
 
 constexpr int C = 20, R = 20;  // the attacked hex
 
-class land_combat_test : public combat_test {
+class land_combat_test : public combat_phase_test {
  protected:
   void SetUp() override {
-    combat_test::SetUp();
+    combat_phase_test::SetUp();
     war(1, 5);
     at(1).setup_order = 1;
     at(5).setup_order = 2;

@@ -1,6 +1,7 @@
 // Goal marks of the counters on the map.
 #include "ai/operations/goals.h"
 
+#include "ai/operations/naval_paths.h"
 #include "ai/operations/services.h"
 #include "combat/hooks.h"
 #include "data/hooks.h"
@@ -24,6 +25,7 @@ void set_unit_goals_to_area() {
 
 void install_operations_hooks() {
   data_hooks.set_unit_goals_to_area = set_unit_goals_to_area;
+  combat_hooks.post_naval_path_clicks = post_naval_path_clicks;
   play_hooks.post_yes_no_key = post_yes_no_key;
   combat_hooks.side_has_airborne_units = side_has_airborne_units;
 }
