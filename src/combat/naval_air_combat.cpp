@@ -7,6 +7,7 @@
 
 #include "combat/elimination.h"
 #include "combat/land_combat.h"
+#include "combat/movement.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
 #include "data/rules.h"
@@ -231,6 +232,24 @@ void send_list_home(unit_node** list, int clear_mission) {
 
 void take_move_fleets(int key, unit_node** stack, unit_node** list) {
   split_stack(stack, list, [key](const unit_node* u) { return u->kind == kind_naval && u->moved == key; });
+}
+
+void take_group_fleets(int group_number, unit_node** stack, unit_node** list) {
+  split_stack(stack, list, [group_number](const unit_node* u) {
+    return u->kind == kind_naval && fleet_group_of(u->moved) == group_number;
+  });
+}
+
+void take_fleets_at(int col, int row, unit_node** list, int key, int by_move) {
+  if (by_move != 0) take_move_fleets(key, &hex_at(col, row).units, list);
+  else take_group_fleets(key, &hex_at(col, row).units, list);
+}
+
+int fleets_of_group_in_hex(int col, int row, int group_number) {
+  for (const unit_node* u = hex_at(col, row).units; u != nullptr; u = u->next) {
+    if (u->kind == kind_naval && fleet_group_of(u->moved) == group_number) return 1;
+  }
+  return 0;
 }
 
 void take_friendly_fleets(int nation, unit_node** stack, unit_node** list) {

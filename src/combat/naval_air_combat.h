@@ -34,6 +34,10 @@ int hex_has_landed_invader(int col, int row);
 // List splitting: matching units move from a stack (or list) onto the head of a list, the
 // rest keep their order.
 void take_move_fleets(int key, unit_node** stack, unit_node** list);
+// Fleets whose move belongs to the interception group of that number; either kind of a hex.
+void take_group_fleets(int group_number, unit_node** stack, unit_node** list);
+void take_fleets_at(int col, int row, unit_node** list, int key, int by_move);
+int fleets_of_group_in_hex(int col, int row, int group_number);
 void take_friendly_fleets(int nation, unit_node** stack, unit_node** list);
 void take_units_by_mission(unit_node** from, unit_node** to, int mission);
 void take_air_by_mission(unit_node** list, unit_node** stack, int mission);
