@@ -244,7 +244,10 @@ TEST_F(HexListData, TheFixedHexesOfAnAreaAreInItsLists) {
       {2, {13, 1}, "weakest target"},       {2, {13, 9}, "weakest target"},
       {2, {12, 11}, "weakest target"},      {2, {11, 11}, "weakest target"},
       {2, {10, 11}, "weakest target"},      {4, {31, 0}, "Finnish 1942 set-up"},
-      {4, {30, 1}, "Finnish 1942 set-up"},
+      {4, {30, 1}, "Finnish 1942 set-up"},  {3, {31, 9}, "side of Southern Russia"},
+      {3, {34, 14}, "side of Southern Russia"}, {3, {33, 16}, "side of Southern Russia"},
+      {3, {39, 13}, "side of Southern Russia"}, {3, {42, 17}, "side of Southern Russia"},
+      {3, {37, 20}, "side of Southern Russia"}, {3, {42, 20}, "side of Southern Russia"},
   };
   for (const variant& v : all_variants) {
     for (const fixed& f : table) {
