@@ -23,7 +23,7 @@ struct rgb {
   std::uint8_t r, g, b;
 };
 
-constexpr double scale = 22.0;
+constexpr double scale = 26.0;
 constexpr int margin = 12;
 
 double centre_x(hex_pos h) { return margin + scale * (h.col + 0.5 * (h.row & 1)) + scale / 2; }
@@ -61,9 +61,10 @@ const char* const digits[10] = {
     "111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
     "111100111001111", "111100111101111", "111001001001001", "111101111101111", "111101111001111"};
 
-void draw_number(picture& pic, int x, int y, int n, rgb ink) {
+// The number centred on x, or starting at x.
+void draw_number(picture& pic, int x, int y, int n, rgb ink, bool centred = true) {
   const std::string text = std::to_string(n);
-  x -= static_cast<int>(text.size()) * 2;
+  if (centred) x -= static_cast<int>(text.size()) * 2;
   for (char ch : text) {
     const char* g = digits[ch - '0'];
     for (int i = 0; i < 15; ++i) {
@@ -214,20 +215,21 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 3; ++k) {
       const std::vector<hex_pos> list = read_list(data + "/" + p.files[k]);
       if (!list.empty() && key.col < 0) key = list.front();
-      // Three marks side by side in each hex, so that a hex on several lists shows them all.
-      const double dx = (k - 1) * scale * 0.28;
+      // Three rows in each hex, a mark and its number, so that a hex on several lists shows
+      // them all.
+      const double dy = (k - 1) * 6.5;
       for (std::size_t i = 0; i < list.size(); ++i) {
         const hex_pos h = list[i];
         if (!mapgen::on_grid(h)) continue;
-        const double cx = centre_x(h) + dx, cy = centre_y(h) - scale * 0.12;
+        const double cx = centre_x(h) - 6, cy = centre_y(h) + dy;
         if (k == 0)
           pic.box(cx, cy, 2.5, mark_colour[k], false);
         else if (k == 1)
           pic.box(cx, cy, 3.0, mark_colour[k], true);
         else
           pic.disc(cx, cy, 2.6, mark_colour[k]);
-        draw_number(pic, static_cast<int>(centre_x(h) + dx), static_cast<int>(cy + 4 + k % 2 * 0),
-                    static_cast<int>(i + 1), mark_colour[k]);
+        draw_number(pic, static_cast<int>(cx) + 4, static_cast<int>(cy) - 2, static_cast<int>(i + 1),
+                    mark_colour[k], false);
       }
     }
     if (key.col >= 0)
