@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
   write_seed("fuzz_phase_names", "numphase_phasenam", phases);
   for (const std::string& f : data_files_ending(".fgf")) data_seed("fuzz_font", f);
   for (const std::string& f : data_files_ending(".pcx")) data_seed("fuzz_pcx", f);
+  for (const std::string& f : data_files_ending(".tab")) data_seed("fuzz_pcx", f);
   for (const std::string& f : data_files_ending(".flc")) data_seed("fuzz_flic", f);
   data_seed("fuzz_sound_config", "hmiset.cfg");
   for (const std::string& f : data_files_ending(".raw")) data_seed("fuzz_sound", f);
