@@ -160,7 +160,9 @@ TEST_F(HexListData, SeaFrontEntriesArePortsOnTheirSea) {
       const std::string where = std::string(sea_front_file(r.front)) + ": " + mapcheck::hex_text(h);
       EXPECT_TRUE(map().land(h) && v.port()) << where << " is no port";
       EXPECT_NE(v.water() & r.need, 0u) << where << " is not on its sea";
-      if (r.passage != 1) EXPECT_EQ(v.water() & 8u, r.passage) << where << ": passage bit";
+      if (r.passage != 1) {
+        EXPECT_EQ(v.water() & 8u, r.passage) << where << ": passage bit";
+      }
     }
   }
 }
