@@ -51,7 +51,7 @@ OWNED(file_hooks, nation_name)
 OWNED(file_hooks, clear_1944_fortresses)
 OWNED(file_hooks, clear_french_fortresses)
 OWNED(file_hooks, set_1944_fortresses)
-WAITING(file_hooks, load_ai_names)  // computer opponent: strategy
+OWNED(file_hooks, load_ai_names)  // computer opponent: strategy
 
 // ui_hooks
 OWNED(ui_hooks, dispatch_hex_click)
@@ -98,7 +98,7 @@ OWNED(ui_hooks, scroll_left)
 OWNED(ui_hooks, scroll_right)
 OWNED(ui_hooks, start_setup_phase)
 OWNED(ui_hooks, end_player_turn)
-WAITING(ui_hooks, load_ops_files)  // computer opponent: operations
+OWNED(ui_hooks, load_ops_files)  // computer opponent: operations
 OWNED(ui_hooks, draw_build_panel)
 OWNED(ui_hooks, show_dow_panels)
 OWNED(ui_hooks, draw_interception_forces)
@@ -155,8 +155,8 @@ OWNED(play_hooks, nation_has_fleet)
 WAITING(play_hooks, count_sea_zone_factors)  // computer opponent: operations
 WAITING(play_hooks, apply_computer_level)  // computer opponent: strategy
 WAITING(play_hooks, set_spending_limits)  // computer opponent: strategy
-WAITING(play_hooks, load_ops_files)  // computer opponent: operations
-WAITING(play_hooks, load_ai_names)  // computer opponent: strategy
+OWNED(play_hooks, load_ops_files)  // computer opponent: operations
+OWNED(play_hooks, load_ai_names)  // computer opponent: strategy
 WAITING(play_hooks, post_yes_no_key)  // computer opponent: operations
 WAITING(play_hooks, post_ok_key)  // computer opponent: operations
 
