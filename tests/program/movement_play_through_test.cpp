@@ -12,6 +12,7 @@
 #include "combat/state.h"
 #include "data/file_hooks.h"
 #include "data/geometry.h"
+#include "data/hex_map.h"
 #include "data/hooks.h"
 #include "data/path_search.h"
 #include "data/rules.h"
@@ -141,8 +142,102 @@ TEST_F(movement_play_through, GermanyMovesFleetsArmourAndAirAndGoesOnToConstruct
   EXPECT_EQ(fleet->moved, move_combat_work.fleet_moves->key);
   EXPECT_GE(move_combat_work.fleet_moves->length, 4);
 
-  // Done: no interception is designated, and ground movement begins.
+  // A second German fleet moves between two German ports of the western waters.
+  int wc = -1, wr = -1, qc = -1, qr = -1;
+  for (int c = 0; c < map_cols && qc < 0; ++c) {
+    for (int r = 0; r < map_rows && qc < 0; ++r) {
+      const hex_record& p = hex_map[c][r];
+      if ((p.terrain & terrain_port) == 0 || hex_controller(p) != 5 || (water_fronts(p) & front_west) == 0) continue;
+      for (int c2 = 0; c2 < map_cols && qc < 0; ++c2) {
+        for (int r2 = 0; r2 < map_rows && qc < 0; ++r2) {
+          const hex_record& q = hex_map[c2][r2];
+          if ((c2 == c && r2 == r) || (q.terrain & terrain_port) == 0 || hex_controller(q) != 5) continue;
+          if ((water_fronts(q) & front_west) == 0 || (c2 == dc && r2 == dr)) continue;
+          int count = 0;
+          if (!find_naval_path(5, c, r, c2, r2, cols.data(), rows.data(), count, 0)) continue;
+          wc = c, wr = r, qc = c2, qr = r2;
+        }
+      }
+    }
+  }
+  ASSERT_GE(qc, 0);
+  unit_node* second_fleet = enemy_copy(fleet, 5, wc, wr);
+  click(wc, wr);
+  ASSERT_EQ(move_combat_work.selected_unit, second_fleet);
+  click(qc, qr);
+  click(qc, qr);
+  ASSERT_NE(move_combat_work.fleet_moves->next, nullptr) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  EXPECT_TRUE(bring_unit_to_top(second_fleet, qc, qr));
+
+  // Britain, at war with Germany, intercepts that move with a fleet from one of its ports:
+  // the fleet sails to a point of the German path by a far click and the interception is
+  // implemented.
+  nation_table[5].relations[2] = nation_table[2].relations[5] = relation_at_war;
+  nation_table[2].front_options = {option_offensive, option_offensive, option_offensive};
+  const fleet_move_record* target = move_combat_work.fleet_moves->next;
+  dc = qc;
+  dr = qr;
+  fleet = second_fleet;
+  unit_node* interceptor = nullptr;
+  int ic = -1, ir = -1, point = -1;
+  for (int c = 0; c < map_cols && interceptor == nullptr; ++c) {
+    for (int r = 0; r < map_rows && interceptor == nullptr; ++r) {
+      for (unit_node* u = hex_map[c][r].units; u != nullptr && interceptor == nullptr; u = u->next) {
+        if (u->kind != kind_naval || u->nation != 2 || u->used != 0) continue;
+        const auto& second = target->path[target->length > 1 ? 1 : 0];
+        if (!on_same_sea_front(c, r, dc, dr) && !on_same_sea_front(c, r, second[0], second[1])) continue;
+        for (int i = 0; i < target->length && interceptor == nullptr; ++i) {
+          const auto& p = target->path[static_cast<std::size_t>(i)];
+          if (hex_distance(c, r, p[0], p[1]) < 2 || !on_same_sea_front(c, r, p[0], p[1])) continue;
+          int count = 0;
+          if (!find_naval_path(2, c, r, p[0], p[1], cols.data(), rows.data(), count, 0)) continue;
+          interceptor = u;
+          ic = c, ir = r, point = i;
+        }
+      }
+    }
+  }
+  ASSERT_NE(interceptor, nullptr);
+  done();
+  ASSERT_EQ(step, 2);
+  ASSERT_EQ(move_combat_work.intercept_side, 1);
+  play_ui.ask_yes_no = [](const char* q) {
+    screen.questions.emplace_back(q);
+    const std::string text(q);
+    return text.starts_with("Have you finished") || text.starts_with("Has the") ||
+           text.starts_with("There are overstacked") || text == "Intercept this group?" ||
+           text.starts_with("Implement this Interception?");
+  };
+  click(dc, dr);  // the intercepted move
+  ASSERT_NE(move_combat_work.current_group, nullptr);
+  ASSERT_TRUE(bring_unit_to_top(interceptor, ic, ir));
+  click(ic, ir);
+  ASSERT_EQ(move_combat_work.interceptor, interceptor) << screen.prompts.back();
+  const int pc = target->path[static_cast<std::size_t>(point)][0];
+  const int pr = target->path[static_cast<std::size_t>(point)][1];
+  click(pc, pr);  // the point of interception
+  ASSERT_EQ(move_combat_work.point_col, pc);
+  click(pc, pr);  // a far click: the posted path takes the fleet there and into the group
+  ASSERT_NE(move_combat_work.current_group, nullptr);
+  ASSERT_EQ(move_combat_work.current_group->naval, interceptor) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  EXPECT_EQ(move_combat_work.current_group->point, point);
+  for (std::uint32_t seed = 1;; ++seed) {  // the die of the interception comes up 1
+    seed_random(seed);
+    if (random_below(6) == 0) {
+      seed_random(seed);
+      break;
+    }
+  }
+  done();  // implemented
+  ASSERT_EQ(move_combat_work.current_group, nullptr);
+  ASSERT_NE(move_combat_work.intercept_groups, nullptr);
+  EXPECT_TRUE(bring_unit_to_top(interceptor, pc, pr));
+  EXPECT_EQ(interceptor->used, 1);
+  EXPECT_EQ(target->intercepted, 1);
+  // The sides have finished designating: the interception is resolved and ground movement
+  // begins; the German fleet is back at the end of its path.
   for (int guard = 0; guard < 10 && !(phase == 6 && step == 4); ++guard) done();
+  EXPECT_TRUE(bring_unit_to_top(fleet, dc, dr));
   ASSERT_EQ(phase, 6);
   ASSERT_EQ(step, 4);
 
