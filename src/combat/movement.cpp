@@ -85,7 +85,7 @@ void record_entered_hex(int col, int row, unit_node* node) {
   if (node == nullptr || !is_map_position(col, row)) return;
   const int previous = hex_controller(hex_of(col, row));
   if (node->entered == nullptr && node->kind == kind_ground && ground_class_of(node) != class_replacement) {
-    node->entered = new_record<entered_block>(38);
+    node->entered = new_record<entered_block>(24);
   }
   write_entered(node, col, row, previous);
   move_changes.push_back({node, col, row, previous, -1, -1});
