@@ -237,6 +237,85 @@ TEST_F(FleetMove, AnAbortedGroupLeavesTheTargetOpen) {
   EXPECT_NE(move_combat_work.current_group, nullptr);
 }
 
+// A failed roll sends the interceptor home, deletes its move and, with nothing left in the
+// group, ends the group there; the target may not be intercepted again.
+TEST_F(FleetMove, AFailedInterceptionEndsItsGroup) {
+  set_war(5, 1);
+  phasing_side = 1;
+  step = 2;
+  unit_node* french = put(14, 12, kind_naval, 1, 9);
+  auto* target = new_record<fleet_move_record>(40);
+  target->length = 5;
+  target->nation = 1;
+  for (int c = 10; c <= 14; ++c) target->path[static_cast<std::size_t>(c - 10)] = {static_cast<std::uint8_t>(c), 12};
+  append_fleet_move(&move_combat_work, target);
+  french->moved = static_cast<std::int16_t>(target->key);
+  unit_node* german = put(10, 12, kind_naval, 5, 9);
+  unit_node* stays = put(10, 12, kind_naval, 5, 4);
+  bring_unit_to_top(german, 10, 12);
+  move_combat_work.intercept_side = 2;
+  answers["Intercept this group?"] = true;
+  answers["Implement this Interception?(A 'Yes' will bar further Interception attempts vs. this fleet.)"] = true;
+  click_interception(0, 14, 12, 1);
+  click_interception(0, 10, 12, 1);
+  click_interception(0, 12, 12, 1);
+  click_interception(0, 11, 12, 1);
+  click_interception(0, 12, 12, 1);
+  ASSERT_NE(move_combat_work.current_group, nullptr);
+  ASSERT_EQ(move_combat_work.current_group->naval, german);
+  next_die(6);  // a move of three entries needs 5 or less
+  end_interception();
+  EXPECT_EQ(screen.messages.back(), "This naval Interception attempt failed");
+  EXPECT_EQ(move_combat_work.current_group, nullptr);
+  EXPECT_EQ(move_combat_work.intercept_groups, nullptr);
+  EXPECT_EQ(move_combat_work.intercept_done, 0);
+  EXPECT_TRUE(in_hex(german, 10, 12));
+  EXPECT_EQ(german->action_state, 15);
+  EXPECT_EQ(stays->action_state, 14);
+  EXPECT_EQ(german->moved, 0);
+  EXPECT_EQ(move_combat_work.fleet_moves, target);
+  EXPECT_EQ(target->next, nullptr);
+  EXPECT_EQ(target->intercepted, 1);
+  screen.prompts.clear();
+  click_interception(0, 14, 12, 1);
+  EXPECT_EQ(move_combat_work.current_group, nullptr);
+  EXPECT_EQ(screen.prompts.back(), "No naval unit is eligible to Intercept this fleet");
+}
+
+// A successful interception: the target's fleets go to the point and back to the end of
+// their path when the interceptions are resolved.
+TEST_F(FleetMove, ResolutionTakesTheTargetToThePointAndBack) {
+  set_war(5, 1);
+  phasing_side = 1;
+  step = 2;
+  unit_node* french = put(14, 12, kind_naval, 1, 9);
+  auto* target = new_record<fleet_move_record>(40);
+  target->length = 5;
+  target->nation = 1;
+  for (int c = 10; c <= 14; ++c) target->path[static_cast<std::size_t>(c - 10)] = {static_cast<std::uint8_t>(c), 12};
+  append_fleet_move(&move_combat_work, target);
+  french->moved = static_cast<std::int16_t>(target->key);
+  unit_node* german = put(10, 12, kind_naval, 5, 9);
+  move_combat_work.intercept_side = 2;
+  answers["Intercept this group?"] = true;
+  answers["Implement this Interception?(A 'Yes' will bar further Interception attempts vs. this fleet.)"] = true;
+  click_interception(0, 14, 12, 1);
+  click_interception(0, 10, 12, 1);
+  click_interception(0, 11, 12, 1);
+  click_interception(0, 11, 12, 1);
+  next_die(1);
+  end_interception();
+  ASSERT_NE(move_combat_work.intercept_groups, nullptr);
+  EXPECT_EQ(move_combat_work.intercept_done, 1);
+  EXPECT_TRUE(in_hex(german, 11, 12));
+  EXPECT_EQ(german->used, 1);
+  resolve_interceptions();
+  EXPECT_EQ(move_combat_work.intercept_groups, nullptr);
+  EXPECT_TRUE(in_hex(french, 14, 12));
+  EXPECT_TRUE(in_hex(german, 11, 12));
+  EXPECT_EQ(move_combat_work.fleet_moves, nullptr);  // freed in the movement phase
+}
+
 // With no fleet moves at all the designation ends at once and ground movement begins.
 TEST_F(FleetMove, NoMovesGoStraightToGroundMovement) {
   unit_node* fleet = put(10, 12, kind_naval, 5, 9);
