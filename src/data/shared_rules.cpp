@@ -1,6 +1,7 @@
 // Front-option and supply-source queries shared by the path search and later rules.
 #include "data/shared_rules.h"
 
+#include "data/hooks.h"
 #include "data/geometry.h"
 #include "data/rules.h"
 #include "data/state.h"
@@ -42,6 +43,68 @@ int is_allowed_supply_source(int col, int row, int nation) {
   if (nation != 1 || turn_number >= 12) return 1;
   if (get_side(hex_controller(hex_map[13][14])) == 2) return 1;
   return (col == 13 && row == 14) || (col == 15 && row == 29) || (col == 35 && row == 33);
+}
+
+}  // namespace game
+
+namespace game {
+
+int nations_at_war(int a, int b) {
+  if (a == b || a < 1 || a > 41 || b < 1 || b > 41) return 0;
+  return mutually_at_war(a, b) ? 1 : 0;
+}
+
+int sea_areas_compatible(int a, int b) {
+  if (a == b) return 1;
+  const int shared = a & b & (front_west | front_east | front_med);
+  if (shared == 0) return 0;
+  if ((shared & front_med) != 0) return 1;
+  return ((a & front_extra) != 0) == ((b & front_extra) != 0) ? 1 : 0;
+}
+
+int hex_has_bridgehead(int col, int row) {
+  if (!is_map_position(col, row)) return 0;
+  for (const unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units; u;
+       u = u->next) {
+    if (u->kind == kind_bridgehead) return 1;
+  }
+  return 0;
+}
+
+void clear_unit_marks() {
+  for (int col = 0; col < map_cols; ++col) {
+    for (int row = 0; row < map_rows; ++row) {
+      bool changed = false;
+      for (unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units; u;
+           u = u->next) {
+        if (u->selected != 0) {
+          u->selected = 0;
+          changed = true;
+        }
+      }
+      if (changed) data_hooks.redraw_hex(col, row);
+    }
+  }
+}
+
+int is_friendly_hex(int nation, int col, int row) {
+  if (nation < 0 || nation >= nation_count || !is_map_position(col, row)) return 0;
+  const int k = hex_controller(hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)]);
+  if (k >= nation_count) return 0;
+  if (k == nation) return 1;
+  return (nation_table[static_cast<std::size_t>(nation)].relations[static_cast<std::size_t>(k)] & relation_mask) ==
+                 relation_allied
+             ? 1
+             : 0;
+}
+
+int hex_has_naval_unit(int col, int row) {
+  if (!is_map_position(col, row)) return 0;
+  for (const unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units; u;
+       u = u->next) {
+    if (u->kind == kind_naval) return 1;
+  }
+  return 0;
 }
 
 }  // namespace game

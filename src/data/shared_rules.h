@@ -19,3 +19,23 @@ int enemy_adjacent_pass_land(int nation, int col, int row);
 int is_allowed_supply_source(int col, int row, int nation);
 
 }  // namespace game
+
+namespace game {
+
+// 1 when a and b are different nations of 1..41 mutually at war.
+int nations_at_war(int a, int b);
+// 1 when a fleet may pass between two sea-area nibbles (1 West, 2 East, 4 Mediterranean,
+// 8 the restricted passage): equal nibbles; else a shared area, the Mediterranean always,
+// West or East only when both or neither carry the passage bit.
+int sea_areas_compatible(int a, int b);
+// 1 when a bridgehead counter stands in the hex.
+int hex_has_bridgehead(int col, int row);
+// Clears the outline of every unit on the map, redrawing each hex that had one.
+void clear_unit_marks();
+
+// Stand-ins until the friendly-hex rules land: the nation's own hex or an ally's; a naval
+// unit in the hex.
+int is_friendly_hex(int nation, int col, int row);
+int hex_has_naval_unit(int col, int row);
+
+}  // namespace game

@@ -25,4 +25,6 @@ void activate_minor_ally(int minor, int major) {
   set_units_controller(minor, major);
 }
 
+void activate_associated_minors() {}
+
 }  // namespace game

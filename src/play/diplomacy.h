@@ -14,4 +14,7 @@ void check_conquests();
 // The minor becomes a minor ally of the major, its units under the major's control.
 void activate_minor_ally(int minor, int major);
 
+// Least form until diplomacy is built: no associated minor is activated.
+void activate_associated_minors();
+
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "data/teardown.h"
 #include "play/phases.h"
 #include "play/state.h"
+#include "play/ui_calls.h"
 #include "ui/game_screen.h"
 
 namespace game {
@@ -76,6 +77,40 @@ unit_node* back_to_pool(unit_node** list, int position) {
 }
 void no_key(int) {}
 
+// Until elimination is built: every unsupplied unit of the hex back to its pool.
+void least_remove_unsupplied(int col, int row) {
+  unit_node** list = &hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units;
+  int position = 1;
+  for (unit_node* u = *list; u != nullptr;) {
+    unit_node* next = u->next;
+    if (u->supply == supply_unsupplied) play_hooks.eliminate_unit_at(list, position);
+    else ++position;
+    u = next;
+  }
+}
+int no_overstack(int&, int&) { return 0; }
+void clear_missions() {
+  for (auto& column : hex_map) {
+    for (hex_record& hex : column) {
+      for (unit_node* u = hex.units; u != nullptr; u = u->next) u->mission = 0;
+    }
+  }
+}
+void redraw_windows() {
+  for (int id : {3, 8, 9, 11, 10}) play_ui.draw_window(id);
+}
+void least_eliminate(unit_node** list, unit_node* node) {
+  int position = 1;
+  for (unit_node* u = list != nullptr ? *list : nullptr; u != nullptr; u = u->next, ++position) {
+    if (u == node) {
+      play_hooks.eliminate_unit_at(list, position);
+      return;
+    }
+  }
+}
+int no_reduction(int, int, int) { return 0; }
+
+
 constexpr play_hook_table least_hooks = {
     .end_fleet_movement = do_nothing,
     .click_fleet_move = no_click,
@@ -115,6 +150,16 @@ constexpr play_hook_table least_hooks = {
     .load_ai_names = do_nothing,
     .post_yes_no_key = no_key,
     .post_ok_key = do_nothing,
+    .remove_out_of_supply_units = least_remove_unsupplied,
+    .remove_stranded_units = do_nothing,
+    .find_overstacked_hex = no_overstack,
+    .start_overstack_elimination = do_nothing,
+    .clear_unit_missions = clear_missions,
+    .reset_move_selection = do_nothing,
+    .remove_stray_bridgeheads = do_nothing,
+    .redraw_interface = redraw_windows,
+    .eliminate_unit = least_eliminate,
+    .reduce_top_air_unit = no_reduction,
 };
 
 }  // namespace

@@ -58,6 +58,17 @@ struct play_hook_table {
   void (*load_ai_names)();
   void (*post_yes_no_key)(int yes);
   void (*post_ok_key)();
+  // Supply and redeployment: elimination, overstacks, missions, bridgeheads and the screen.
+  void (*remove_out_of_supply_units)(int col, int row);   // every unsupplied unit of the hex
+  void (*remove_stranded_units)();                         // units that may not stay
+  int (*find_overstacked_hex)(int& col, int& row);         // 0 none
+  void (*start_overstack_elimination)();                   // nested phase 101
+  void (*clear_unit_missions)();                           // every unit on the map
+  void (*reset_move_selection)();
+  void (*remove_stray_bridgeheads)();
+  void (*redraw_interface)();
+  void (*eliminate_unit)(unit_node** list, unit_node* node);
+  int (*reduce_top_air_unit)(int col, int row, int loss);  // the factors removed
 };
 
 // The table; its entries are never null.

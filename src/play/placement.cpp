@@ -122,7 +122,7 @@ bool construction_hex_ok(int nation, int col, int row) {
     data_hooks.show_prompt("You cannot build in a hex conquered this turn");
     return false;
   }
-  if (has_adjacent_enemy_supply_path(col, row, nation) != 0) {
+  if (has_adjacent_enemy_supply_path(nation, col, row) != 0) {
     data_hooks.show_prompt("You cannot build adjacent to enemy supply path");
     return false;
   }

@@ -17,6 +17,19 @@ constinit move_combat_work_record move_combat_work{};
 constinit unit_node* destroyed_units = nullptr;
 constinit std::int32_t returning_destroyed_units = 0;
 
+constinit sr_work_record sr_record{};
+constinit std::int32_t sr_charge_nation = 0;
+constinit std::int32_t sr_extra_charge = 0;
+constinit std::int32_t sr_from_box = 0;
+constinit std::int32_t sr_group_mark = 0;
+constinit std::int32_t sr_group_count = 0;
+constinit std::int32_t box_exit_extra = 0;
+constinit std::int32_t ai_sr_mode = 0;
+constinit unit_node* supply_fleet = nullptr;
+constinit std::int32_t supply_dest_col = 255, supply_dest_row = 255;
+constinit std::array<hex_bitmap, 3> side_path_hexes{};
+constinit std::array<char, 160> unit_op_prompt{};
+
 bool in_minor_subturn() { return work_buffer_kind == 4 && move_combat_work.minor_turn != 0; }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "play/setup.h"
 #include "play/state.h"
+#include "ui/choosers.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop.h"
 #include "ui/sound.h"
@@ -26,6 +27,12 @@ void add_bar(int, int maximum) {
   add_scroll_bar(4, 90, 86, 295, 96, 0, 7, 15, &palette_selection, maximum, 4, 3, draw_build_panel);
 }
 void remove_bar() { remove_scroll_bar(4); }
+int number(const char* title, const char* text, int maximum) { return choose_number(title, text, maximum); }
+int from_list(const char* title, const char* const* entries, int count) {
+  std::int16_t first = 0;
+  std::int16_t last = 0;
+  return choose_from_list(title, entries, count, first, last);
+}
 
 constexpr play_ui_table screen_ui = {
     .show_message = show_message,
@@ -41,6 +48,9 @@ constexpr play_ui_table screen_ui = {
     .add_palette_scroll_bar = add_bar,
     .remove_palette_scroll_bar = remove_bar,
     .print_text = platform::text_print,
+    .choose_number = number,
+    .wait_seconds = wait_seconds,
+    .choose_from_list = from_list,
 };
 
 }  // namespace

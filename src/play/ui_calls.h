@@ -19,6 +19,9 @@ struct play_ui_table {
   void (*add_palette_scroll_bar)(int value, int maximum);      // the palette's scroll bar
   void (*remove_palette_scroll_bar)();
   void (*print_text)(int x, int y, const char* text);           // in the selected font
+  int (*choose_number)(const char* title, const char* text, int maximum);  // 0..maximum
+  void (*wait_seconds)(int seconds);                           // the turn indicator kept moving
+  int (*choose_from_list)(const char* title, const char* const* entries, int count);  // 1..count, 0 none
 };
 
 // The table; its entries are never null.

@@ -18,4 +18,8 @@ void end_dow_step() {
 
 void click_declare_war(int, int, int, int) { }
 
+void cancel_dow(int, int) {}
+
+int has_axis_garrison(int) { return 0; }
+
 }  // namespace game

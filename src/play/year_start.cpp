@@ -26,4 +26,8 @@ void run_year_start() {
 
 void resolve_strategic_warfare() {}
 
+int check_russian_garrison() { return 0; }
+
+int aligned_factors_in_russia(int, int) { return 0; }
+
 }  // namespace game

@@ -18,4 +18,8 @@ void run_year_start();
 // Strategic Warfare of the year: the losses each major suffers.
 void resolve_strategic_warfare();
 
+// Least forms until the economy is built: no garrison rule; no factors in Soviet hexes.
+int check_russian_garrison();
+int aligned_factors_in_russia(int alignment, int mode);
+
 }  // namespace game

@@ -55,13 +55,13 @@ WAITING(file_hooks, load_ai_names)  // computer opponent: strategy
 
 // ui_hooks
 OWNED(ui_hooks, dispatch_hex_click)
-WAITING(ui_hooks, start_remove_bridgehead)  // unit operations
+OWNED(ui_hooks, start_remove_bridgehead)
 OWNED(ui_hooks, undo_front_option)
-WAITING(ui_hooks, start_break_up_air)  // unit operations (stand-in filled)
-WAITING(ui_hooks, start_combine_air)  // unit operations (stand-in filled)
-WAITING(ui_hooks, start_place_airbase)  // unit operations (stand-in filled)
+OWNED(ui_hooks, start_break_up_air)
+OWNED(ui_hooks, start_combine_air)
+OWNED(ui_hooks, start_place_airbase)
 OWNED(ui_hooks, save_setup_file)
-WAITING(ui_hooks, start_combine_naval)  // unit operations (stand-in filled)
+OWNED(ui_hooks, start_combine_naval)
 WAITING(ui_hooks, recall_grants)  // BRP grants (stand-in filled)
 OWNED(ui_hooks, run_ai_step)
 WAITING(ui_hooks, choose_allied_strategy)  // computer opponent: strategy
@@ -149,3 +149,13 @@ WAITING(play_hooks, load_ops_files)  // computer opponent: operations
 WAITING(play_hooks, load_ai_names)  // computer opponent: strategy
 WAITING(play_hooks, post_yes_no_key)  // computer opponent: operations
 WAITING(play_hooks, post_ok_key)  // computer opponent: operations
+WAITING(play_hooks, remove_out_of_supply_units)  // elimination
+WAITING(play_hooks, remove_stranded_units)  // elimination
+WAITING(play_hooks, find_overstacked_hex)  // ground movement
+WAITING(play_hooks, start_overstack_elimination)  // ground movement
+WAITING(play_hooks, clear_unit_missions)  // ground movement
+WAITING(play_hooks, reset_move_selection)  // movement
+WAITING(play_hooks, remove_stray_bridgeheads)  // movement and combat rule queries
+WAITING(play_hooks, redraw_interface)  // attrition
+WAITING(play_hooks, eliminate_unit)  // elimination
+WAITING(play_hooks, reduce_top_air_unit)  // elimination
