@@ -223,6 +223,7 @@ struct pending_build {
   unit_node* unit = nullptr;          // in no list meanwhile
   std::int32_t turn = 0;              // game turn of completion
   pending_build* next = nullptr;
+  unit_node* marker = nullptr;        // its own construction marker in the hex; null none
 };
 
 // One waypoint of a computer order; (0, 0) is empty.

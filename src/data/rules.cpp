@@ -426,6 +426,16 @@ int ground_stack_state(int nation, int col, int row) {
   return limit == count ? 1 : 2;
 }
 
+bool has_own_capital_hex(int nation) {
+  if (nation == 40) return true;
+  for (const auto& column : hex_map) {
+    for (const hex_record& hex : column) {
+      if (hex_owner(hex) == nation && (hex.terrain & terrain_capital) != 0) return true;
+    }
+  }
+  return false;
+}
+
 void get_capital_hex(int nation, int& col, int& row) {
   col = -1;
   row = -1;

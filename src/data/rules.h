@@ -61,4 +61,8 @@ int ground_stack_state(int nation, int col, int row);
 // The capital of the nation, or -1, -1.
 void get_capital_hex(int nation, int& col, int& row);
 
+// True when a hex with the capital flag is owned by the nation; Vichy France's capital is
+// the hex (12, 17). Only such a nation can be asked to garrison its capital.
+bool has_own_capital_hex(int nation);
+
 }  // namespace game

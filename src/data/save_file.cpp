@@ -304,21 +304,21 @@ nation_record read_nation_image(byte_reader& in) {
   return n;
 }
 
-void write_pending_image(byte_writer& out, const pending_build& b) {
+void write_pending_image(byte_writer& out, const pending_build& b, std::uint32_t marker_place) {
   out.i32(b.col);
   out.i32(b.row);
   out.u32(0);  // unit
   out.i32(b.turn);
-  out.u32(0);  // next
+  out.u32(marker_place);  // in place of the link to the next record
 }
 
-pending_build read_pending_image(byte_reader& in) {
+pending_build read_pending_image(byte_reader& in, std::uint32_t& marker_place) {
   pending_build b;
   b.col = in.i32();
   b.row = in.i32();
   in.skip(4);
   b.turn = in.i32();
-  in.skip(4);
+  marker_place = in.u32();
   return b;
 }
 

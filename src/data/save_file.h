@@ -134,7 +134,11 @@ void write_unit_image(byte_writer& out, const unit_node& unit);
 unit_node read_unit_image(byte_reader& in);
 void write_nation_image(byte_writer& out, const nation_record& nation);
 nation_record read_nation_image(byte_reader& in);
-void write_pending_image(byte_writer& out, const pending_build& build);
-pending_build read_pending_image(byte_reader& in);
+// A fleet's build keeps its own construction marker: the image holds the marker's place in
+// the build's hex, counted from the top of the stack as stored from 1, 0 for none (a file
+// with zeros there holds builds whose markers are lost). The field is the link to the next
+// record in memory, which a file cannot use.
+void write_pending_image(byte_writer& out, const pending_build& build, std::uint32_t marker_place);
+pending_build read_pending_image(byte_reader& in, std::uint32_t& marker_place);
 
 }  // namespace game

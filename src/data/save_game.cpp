@@ -49,6 +49,7 @@ struct staged_counter {
 struct staged_build {
   pending_build record;
   unit_node unit;
+  std::uint32_t marker_place = 0;  // 1-based place of its marker in the hex's stack; 0 none
 };
 
 // A whole saved game, parsed and checked, not yet in the game.
@@ -143,7 +144,7 @@ save_fault parse_saved_game(std::span<const std::uint8_t> bytes, staged_game& ou
   if (pending < 0 || pending > max_pending) return save_fault::bad_count;
   for (int i = 0; i < pending; ++i) {
     staged_build b;
-    b.record = read_pending_image(in);
+    b.record = read_pending_image(in, b.marker_place);
     b.unit = read_unit_image(in);
     if (in.short_read) return save_fault::short_file;
     if (!is_map_position(b.record.col, b.record.row)) return save_fault::bad_map;
@@ -238,6 +239,22 @@ save_fault parse_saved_game(std::span<const std::uint8_t> bytes, staged_game& ou
     }
   }
   if (!in.at_end()) return save_fault::trailing_bytes;
+  // Each build names a construction marker of its own hex, and no two builds the same one.
+  for (std::size_t i = 0; i < out.builds.size(); ++i) {
+    const staged_build& b = out.builds[i];
+    if (b.marker_place == 0) continue;
+    const auto& stack = out.stacks[static_cast<std::size_t>(b.record.col)][static_cast<std::size_t>(b.record.row)];
+    if (b.marker_place > stack.size() || stack[b.marker_place - 1].image.kind != kind_construction) {
+      return save_fault::bad_pool;
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      const staged_build& other = out.builds[j];
+      if (other.marker_place == b.marker_place && other.record.col == b.record.col &&
+          other.record.row == b.record.row) {
+        return save_fault::bad_pool;
+      }
+    }
+  }
   return save_fault::none;
 }
 
@@ -356,6 +373,7 @@ void take_staged_game(const staged_game& s) {
   load_airbases();
 
   // Units under construction keep their stored order.
+  std::vector<pending_build*> records;
   pending_build** tail = &pending_builds;
   for (const staged_build& b : s.builds) {
     pending_build* record = pending_build_free;
@@ -365,6 +383,8 @@ void take_staged_game(const staged_game& s) {
     record->turn = b.record.turn;
     record->unit = counter_from_image(b.unit, false);
     record->next = nullptr;
+    record->marker = nullptr;
+    records.push_back(record);
     *tail = record;
     tail = &record->next;
   }
@@ -375,8 +395,10 @@ void take_staged_game(const staged_game& s) {
       hex_record& hex = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
       hex = s.map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
       unit_node** last = &hex.units;
+      std::uint32_t place = 0;
       for (const staged_counter& c :
            s.stacks[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)]) {
+        ++place;
         unit_node* u = nullptr;
         switch (c.image.kind) {
           case kind_airbase: {
@@ -398,6 +420,14 @@ void take_staged_game(const staged_game& s) {
             break;
         }
         if (u == nullptr) continue;
+        if (u->kind == kind_construction) {
+          for (std::size_t k = 0; k < records.size(); ++k) {
+            const staged_build& b = s.builds[k];
+            if (b.marker_place == place && b.record.col == col && b.record.row == row) {
+              records[k]->marker = u;
+            }
+          }
+        }
         *last = u;
         last = &u->next;
       }
@@ -416,6 +446,19 @@ void take_staged_game(const staged_game& s) {
 void write_counter(byte_writer& out, const unit_node& u) {
   write_unit_image(out, u);
   if (u.kind == kind_construction) out.u8(u.type_rec ? u.type_rec->stage : std::uint8_t{0});
+}
+
+// The place of a build's marker in its hex's stack, from the top and from 1; 0 when the
+// marker no longer stands there.
+std::uint32_t marker_place(const pending_build& b) {
+  if (b.marker == nullptr || !is_map_position(b.col, b.row)) return 0;
+  std::uint32_t place = 0;
+  for (const unit_node* u = hex_map[static_cast<std::size_t>(b.col)][static_cast<std::size_t>(b.row)].units;
+       u != nullptr; u = u->next) {
+    ++place;
+    if (u == b.marker) return u->kind == kind_construction ? place : 0;
+  }
+  return 0;
 }
 
 std::int32_t list_length(const unit_node* list) {
@@ -527,7 +570,7 @@ std::vector<std::uint8_t> write_saved_game(const std::string& description) {
   for (const pending_build* b = pending_builds; b; b = b->next) ++pending;
   out.i32(pending);
   for (const pending_build* b = pending_builds; b; b = b->next) {
-    write_pending_image(out, *b);
+    write_pending_image(out, *b, marker_place(*b));
     if (b->unit) {
       write_unit_image(out, *b->unit);
     } else {

@@ -30,7 +30,7 @@ constexpr int line_table_size = 67;
 
 // Sequence of play, economy and diplomacy (subsystem 3).
 extern std::int32_t russian_winter;        // 0 not yet, 1 this turn, 2 postponed, 3 over
-extern std::uint8_t france_fall_turns;     // turns left until Vichy France may be created
+extern std::uint8_t france_fall_turns;     // game turns since the fall of France
 extern std::int32_t last_player_side;      // the side of the last player turn played
 extern std::int32_t sw_submarines;         // strategic warfare: German submarines
 extern std::int32_t sw_asw;                // Allied anti-submarine factors

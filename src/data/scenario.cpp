@@ -15,6 +15,7 @@
 #include "data/line_files.h"
 #include "data/memory.h"
 #include "data/messages.h"
+#include "data/rules.h"
 #include "data/saved_globals.h"
 #include "data/scenario_file.h"
 #include "data/setup_script.h"
@@ -30,6 +31,9 @@ nation_record& nation(int n) { return nation_table[static_cast<std::size_t>(n)];
   scenario_nation_text(error.nation, text);
   const std::string label(error.label);
   if (error.fatal == 28) fatal_crit_args3(28, label.c_str(), text, file);
+  if (error.fatal == fatal_scenario_repeated) {
+    fatal_crit_args5(fatal_scenario_repeated, file, error.value, label.c_str(), text, 0);
+  }
   // A repeated entry, a nation outside the table or a type beyond its group is refused as a
   // value out of range of the file named, with the limits the field must keep.
   fatal_crit_args6(29, file, error.value, label.c_str(), text, error.min, error.max);
@@ -122,6 +126,21 @@ void take_scenario_file(const scenario_file& file) {
   }
 }
 
+// Every nation of the set-up list must be able to finish its set-up: the United States not
+// before it enters on turn 12; a minor country that must garrison its capital (one that is
+// not a minor ally once the scenario's map is set) only with a capital of its own.
+void check_setup_list(const char* file) {
+  for (int i = 0; i < setup_list_count; ++i) {
+    const int n = setup_list[static_cast<std::size_t>(i)].nation;
+    char text[24];
+    scenario_nation_text(n, text);
+    if (n == 3 && turn_number < 12) fatal_crit_args3(fatal_setup_us_too_early, file, text, 0);
+    if (n > major_count && nation(n).status != status_minor_ally && !has_own_capital_hex(n)) {
+      fatal_crit_args3(fatal_setup_no_capital, file, text, 0);
+    }
+  }
+}
+
 void run_side_script(int side) {
   std::string name;
   setup_script_name(name, scenario, side);
@@ -170,6 +189,7 @@ void load_scenario() {
   // The airbases come after the fixed set-up, so that a scenario that starts with France
   // conquered hands France's airbases to Vichy France.
   setup_scenario_map();
+  check_setup_list(name);
   load_airbases();
   const int indicator = scenario == 2 ? 2 : scenario == 3 ? 3 : 15;
   file_hooks.show_turn_indicator(indicator);

@@ -38,7 +38,7 @@ bool read_pool(field_reader& in, std::span<scenario_pool_entry> entries, int cou
     if (!in.read(entry.type, type_label, 1, scenario_max_pool_types)) return false;
     if (!in.read(entry.num, num_label, 1, max_num)) return false;
     const std::uint32_t bit = 1u << (entry.type - 1);
-    if (seen & bit) return in.fail(119, type_label, entry.type, 1, scenario_max_pool_types);
+    if (seen & bit) return in.fail(fatal_scenario_repeated, type_label, entry.type, 1, scenario_max_pool_types);
     seen |= bit;
   }
   return true;
@@ -145,7 +145,7 @@ bool read_scenario_file(std::span<const std::uint8_t> bytes, scenario_file& out,
       return in.fail(119, "nation number", nation, 1, scenario_max_nations);
     }
     const std::uint64_t bit = std::uint64_t{1} << nation;
-    if (seen & bit) return in.fail(119, "nation number", nation, 1, scenario_max_nations);
+    if (seen & bit) return in.fail(fatal_scenario_repeated, "nation number", nation, 1, scenario_max_nations);
     seen |= bit;
     in.nation = nation;
     if (!read_nation_record(in, out.nations[static_cast<std::size_t>(out.nation_count)])) {

@@ -88,6 +88,13 @@ struct scenario_file {
 // 28 a field is missing, 29 a value is out of range, 119 the file is damaged otherwise
 // (a nation number outside 1..42, a second record for a nation, a slot given twice in
 // one pool, a type beyond its counter group, a stray byte at the end).
+// Fatal errors of the scenario checks beyond the field ranges of 28 and 29: a pool slot or a
+// nation record given twice (with the value, the field and the nation), and a set-up list
+// that names a nation unable to set up (with the file and the nation).
+constexpr int fatal_scenario_repeated = 123;
+constexpr int fatal_setup_us_too_early = 124;
+constexpr int fatal_setup_no_capital = 125;
+
 struct scenario_file_error {
   int fatal = 0;
   std::string_view label;  // the field's label as the fatal messages name it

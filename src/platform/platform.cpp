@@ -58,7 +58,7 @@ std::vector<std::uint32_t> frame;
 volatile std::sig_atomic_t termination_pending = 0;
 volatile std::sig_atomic_t layer_running = 0;
 
-extern "C" void on_termination_signal(int sig) {
+void on_termination_signal(int sig) {
   // Outside the layer, or a second request before the first was taken: the system's default.
   if (layer_running == 0 || termination_pending != 0) {
     std::signal(sig, SIG_DFL);

@@ -180,7 +180,8 @@ void place_vichy_fleets() {
 
 void set_up_forces() {
   begin_work_record(fatal_no_activation_list);
-  if (nation_at(40).setup_order == 6) {
+  // A Vichy France just made; after a declaration of war on it, an activated minor like any.
+  if (nation_at(40).setup_order == 6 && vichy_state != 999) {
     place_vichy_fleets();
     append_setup(40, 2);
     nation_at(40).setup_order = 0;

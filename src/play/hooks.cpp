@@ -3,6 +3,7 @@
 
 #include "data/records.h"
 #include "data/rules.h"
+#include "data/saved_globals.h"
 #include "data/state.h"
 #include "data/messages.h"
 #include "data/plans.h"
@@ -76,7 +77,68 @@ unit_node* back_to_pool(unit_node** list, int position) {
   return u;
 }
 void no_key(int) {}
+int no_reduction(int, int, int) { return 0; }
 
+// The least elimination: the counter goes to the head of its nationality's slot (airbases to
+// the airbase list) with its per-turn state cleared; nothing else.
+void return_to_pool(unit_node* u) {
+  clear_turn_state(u);
+  nation_record& n = nation_table[u->nationality < nation_count ? u->nationality : 0];
+  unit_node*& head = u->type < pool_slot_count ? n.slots[u->type] : n.airbases;
+  u->next = head;
+  head = u;
+}
+void unlink_and_return(unit_node** list, unit_node* node) {
+  for (unit_node** p = list; *p != nullptr; p = &(*p)->next) {
+    if (*p == node) {
+      *p = node->next;
+      return_to_pool(node);
+      return;
+    }
+  }
+}
+// While Vichy France is being made, a Vichy stack in a colony that France or Vichy France
+// holds stays where it is.
+bool vichy_colony_stack(const hex_record& h) {
+  if (vichy_state != 77 || h.units == nullptr || h.units->nationality != 40) return false;
+  const int owner = hex_owner(h);
+  const nation_record& o = nation_table[static_cast<std::size_t>(owner)];
+  return owner != 40 && o.status != 0 && (o.controller == 1 || o.controller == 40);
+}
+void remove_units_of(int nation) {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      if (vichy_colony_stack(hex_map[c][r])) continue;
+      unit_node** p = &hex_map[c][r].units;
+      while (*p != nullptr) {
+        unit_node* u = *p;
+        if (u->nationality == nation && u->kind != kind_bridgehead) {
+          *p = u->next;
+          return_to_pool(u);
+        } else {
+          p = &u->next;
+        }
+      }
+    }
+  }
+}
+void remove_fleets() {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      unit_node** p = &hex_map[c][r].units;
+      while (*p != nullptr) {
+        unit_node* u = *p;
+        if (u->kind == kind_naval && (u->nationality == 1 || u->nationality == 40 || u->nationality == 41)) {
+          u->nationality = u->nation = 40;
+          *p = u->next;
+          return_to_pool(u);
+        } else {
+          p = &u->next;
+        }
+      }
+    }
+  }
+}
 // Until elimination is built: every unsupplied unit of the hex back to its pool.
 void least_remove_unsupplied(int col, int row) {
   unit_node** list = &hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units;
@@ -99,17 +161,6 @@ void clear_missions() {
 void redraw_windows() {
   for (int id : {3, 8, 9, 11, 10}) play_ui.draw_window(id);
 }
-void least_eliminate(unit_node** list, unit_node* node) {
-  int position = 1;
-  for (unit_node* u = list != nullptr ? *list : nullptr; u != nullptr; u = u->next, ++position) {
-    if (u == node) {
-      play_hooks.eliminate_unit_at(list, position);
-      return;
-    }
-  }
-}
-int no_reduction(int, int, int) { return 0; }
-
 
 constexpr play_hook_table least_hooks = {
     .end_fleet_movement = do_nothing,
@@ -143,6 +194,9 @@ constexpr play_hook_table least_hooks = {
     .eliminate_unit_at = back_to_pool,
     .reset_unit_state = clear_turn_state,
     .remove_stranded_in_hex = [](int, int) {},
+    .remove_nation_units = remove_units_of,
+    .remove_french_fleets = remove_fleets,
+    .eliminate_unit = unlink_and_return,
     .count_sea_zone_factors = do_nothing,
     .apply_computer_level = do_nothing,
     .set_spending_limits = do_nothing,
@@ -158,7 +212,6 @@ constexpr play_hook_table least_hooks = {
     .reset_move_selection = do_nothing,
     .remove_stray_bridgeheads = do_nothing,
     .redraw_interface = redraw_windows,
-    .eliminate_unit = least_eliminate,
     .reduce_top_air_unit = no_reduction,
 };
 

@@ -50,6 +50,11 @@ struct play_hook_table {
   unit_node* (*eliminate_unit_at)(unit_node** list, int position);
   unit_node* (*reset_unit_state)(unit_node* unit);
   void (*remove_stranded_in_hex)(int col, int row);
+  // Elimination: every counter of a nationality, the French, Free French and Vichy fleets,
+  // and one given node of a list, back to their pools.
+  void (*remove_nation_units)(int nation);
+  void (*remove_french_fleets)();
+  void (*eliminate_unit)(unit_node** list, unit_node* node);
   // Computer opponent.
   void (*count_sea_zone_factors)();
   void (*apply_computer_level)();
@@ -67,7 +72,6 @@ struct play_hook_table {
   void (*reset_move_selection)();
   void (*remove_stray_bridgeheads)();
   void (*redraw_interface)();
-  void (*eliminate_unit)(unit_node** list, unit_node* node);
   int (*reduce_top_air_unit)(int col, int row, int loss);  // the factors removed
 };
 

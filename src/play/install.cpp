@@ -4,11 +4,13 @@
 #include "data/file_hooks.h"
 #include "data/setup_script.h"
 #include "data/state.h"
+#include "play/diplomacy.h"
 #include "play/front_options.h"
 #include "play/phases.h"
 #include "play/setup.h"
 #include "play/state.h"
 #include "play/turn_end.h"
+#include "play/war.h"
 #include "ui/state.h"
 
 namespace game {
@@ -27,6 +29,8 @@ void install_play_hooks() {
   ui_hooks.end_player_turn = end_player_turn;
   ui_hooks.draw_build_panel = draw_build_panel;
   ui_hooks.click_build_panel = click_build_panel;
+  ui_hooks.show_dow_panels = show_dow_panels;
+  ui_hooks.click_dow_panel = click_dow_panel;
   ui_hooks.undo_front_option = undo_front_option;
   ui_hooks.save_setup_file = save_setup_file;  // Shift-F7 in the set-up
   // Done of the d key: the current step's closing routine. The game screen's own press
@@ -43,6 +47,8 @@ void install_play_hooks() {
   file_hooks.load_nation_names = load_nation_names;
   file_hooks.nation_name = nation_name;
   file_hooks.show_turn_indicator = show_turn_indicator;
+  file_hooks.activate_minor_ally = activate_minor_ally;
+  file_hooks.join_alliance = join_alliance;
   file_hooks.set_units_controller = set_units_controller;
 }
 

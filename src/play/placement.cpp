@@ -160,6 +160,7 @@ void take_counter_back(int col, int row) {
     }
     if (top->kind == kind_naval && nation <= major_count) ++ready_fleets[static_cast<std::size_t>(nation)];
   }
+  restore_step_prompt();
   hex_map[col][row].units = top->next;
   if (top->kind == kind_air) record.air_left = clamp_allowance(record.air_left + factors);
   if (top->kind == kind_naval) record.naval_left = clamp_allowance(record.naval_left + factors);
@@ -522,6 +523,8 @@ int place_selected_unit(int col, int row) {
       return refuse("No more fleets can be under construction");
     }
   }
+  // Accepted: a refusal shown before gives way to the step's own prompt.
+  restore_step_prompt();
   slot = unit->next;
   unit->next = nullptr;
   if (unit->kind == kind_air) record.air_left = clamp_allowance(record.air_left - factors);
@@ -550,11 +553,16 @@ int place_selected_unit(int col, int row) {
         data_hooks.show_prompt("Note: this Fleet will take one year to become operational");
         pending_build* build = pending_build_free;
         pending_build_free = build->next;
-        *build = pending_build{col, row, unit, turn_number + 4, pending_builds};
-        pending_builds = build;
         placed = construction_pool;
         construction_pool = placed->next;
         placed->next = nullptr;
+        // A spare marker may still be named by a build whose marker was lost: it is this
+        // build's marker now.
+        for (pending_build* other = pending_builds; other != nullptr; other = other->next) {
+          if (other->marker == placed) other->marker = nullptr;
+        }
+        *build = pending_build{col, row, unit, turn_number + 4, pending_builds, placed};
+        pending_builds = build;
         placed->type_rec = construction_types[0];
         placed->nationality = static_cast<std::uint8_t>(nation);
         placed->nation = static_cast<std::uint8_t>(nation);

@@ -865,19 +865,16 @@ void check_russian_dow_marks() {
 }
 
 int is_present_in_country(int nation, int country) {
-  for (int col = 0; col < map_cols; ++col) {
-    for (int row = 0; row < map_rows; ++row) {
-      const hex_record& hex = hex_at(col, row);
-      const int owner = hex_owner(hex);
-      if (hex_controller(hex) == nation) {
-        if (owner == country) return 1;
-        if (owner < nation_count && nation_at(owner).status != status_normal && nation_at(owner).controller == country) {
-          return 1;
-        }
-      }
-      const bool of_country = country == 39 ? (hex_flags(hex) & flag_region) != 0 : owner == country;
-      if (!of_country) continue;
-      for (const unit_node* u = hex.units; u != nullptr; u = u->next) {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      const hex_record& h = hex_map[c][r];
+      const int owner = hex_owner(h);
+      const nation_record& o = nation_table[static_cast<std::size_t>(owner)];
+      const bool owned_by_country = owner == country || (o.status != 0 && o.controller == country);
+      if (hex_controller(h) == nation && owned_by_country) return 1;
+      const bool in_country = country == 39 ? (hex_flags(h) & flag_region) != 0 : owner == country;
+      if (!in_country) continue;
+      for (const unit_node* u = h.units; u != nullptr; u = u->next) {
         if (u->nationality == nation) return 1;
       }
     }
@@ -1120,8 +1117,10 @@ int sr_via_gibraltar_allowed(int col, int row, int col2, int row2) {
 
 int is_north_africa_country(int col, int row) {
   if (!is_map_position(col, row)) return 0;
-  const int owner = owner_of(col, row);
-  return (owner >= 28 && owner <= 30) || owner == 37 || owner == 38 ? 1 : 0;
+  switch (hex_owner(hex_map[col][row])) {
+    case 28: case 29: case 30: case 37: case 38: return 1;
+    default: return 0;
+  }
 }
 
 int is_north_africa_hex(int col, int row) { return col < 32 && is_north_africa_country(col, row) != 0 ? 1 : 0; }

@@ -216,7 +216,9 @@ void place_1944_italian_fleet() {
 // The Done checks of the initial set-up; true when the nation must stay.
 bool setup_done_refused(int nation, const nation_record& record) {
   if (check_setup_restrictions(nation) != 0) return true;
-  if (nation > major_count && record.status != status_minor_ally && capital_garrisoned(nation) == 0) {
+  // A country with no capital hex of its own is not asked to garrison one.
+  if (nation > major_count && record.status != status_minor_ally && has_own_capital_hex(nation) &&
+      capital_garrisoned(nation) == 0) {
     return refuse_done("You must place a ground unit in the capital of the country");
   }
   if (has_anything_to_place(record)) return refuse_done("You must setup all of this nations units");
@@ -257,6 +259,11 @@ void finish_list() {
 }  // namespace
 
 void show_prompt_line(const char* text) { data_hooks.show_prompt(text); }
+
+void restore_step_prompt() {
+  const char* own = in_construction() ? build_prompt : setup_prompt;
+  if (std::strcmp(prompt_text.data(), own) != 0) show_prompt_line(own);
+}
 
 void begin_work_record(int fatal_number) {
   if (!set_work_buffer(1)) fatal_crit(fatal_number);
@@ -350,12 +357,17 @@ int count_palette_cells(const nation_record& record) {
 }
 
 void show_nation_capital(int nation) {
-  if (data_hooks.overview_shown()) return;
   for (int c = 0; c < map_cols; ++c) {
     for (int r = 0; r < map_rows; ++r) {
       const hex_record& hex = hex_map[c][r];
       if (hex_owner(hex) == nation && (hex.terrain & terrain_capital) != 0) {
-        data_hooks.make_hex_visible(c, r);
+        // Over the overview the tactical view is only aimed, so that it opens on the
+        // nation (the first nation's set-up starts there).
+        if (data_hooks.overview_shown()) {
+          aim_view_at_hex(c, r);
+        } else {
+          data_hooks.make_hex_visible(c, r);
+        }
         return;
       }
     }
@@ -425,7 +437,7 @@ void finish_nation_setup() {
     }
     play_ui.remove_palette_scroll_bar();
     if (phase == phase_player_turn && step == 2) {
-      if (nation != 40 && capital_garrisoned(nation) == 0) {
+      if (nation != 40 && has_own_capital_hex(nation) && capital_garrisoned(nation) == 0) {
         refuse_done("You must place a ground unit in the capital of the country");
         return;
       }
@@ -546,7 +558,11 @@ void draw_build_panel() {
   platform::video_set_colour(0);
   platform::text_select_font(font);
   platform::text_set_alignment(-1, -1);
-  platform::text_print(218, 376, text);
+  // The title stands on its baseline at 376; a font tall enough to reach above the cleared
+  // area goes down so that its top row is 369, so no title leaves ink behind for the next.
+  const int baseline = std::max(
+      376, 369 + platform::text_font_height(font) - 1 - platform::text_font_descent(font));
+  platform::text_print(218, baseline, text);
   if (build_work.nation == 3 && turn_number < 12) return;
   if (construction && build_work.nation == 4) {
     const int needed = check_soviet_surrender();
@@ -769,25 +785,17 @@ void advance_constructions(int nation) {
   for (pending_build* b = pending_builds; b != nullptr; b = b->next) {
     if (b->unit != nullptr && b->unit->nationality == nation) mine.push_back(b);
   }
-  // The oldest first, so each takes the most advanced marker of its hex.
-  std::stable_sort(mine.begin(), mine.end(),
-                   [](const pending_build* a, const pending_build* b) { return a->turn < b->turn; });
-  std::vector<const unit_node*> claimed;
   for (pending_build* b : mine) {
+    // Each build follows its own marker; one that no longer stands in the build's hex was
+    // lost with it.
     unit_node* marker = nullptr;
-    if (is_map_position(b->col, b->row)) {
+    if (b->marker != nullptr && is_map_position(b->col, b->row)) {
       for (unit_node* u = hex_map[b->col][b->row].units; u != nullptr; u = u->next) {
-        if (u->kind != kind_construction || u->nationality != nation) continue;
-        if (std::find(claimed.begin(), claimed.end(), u) != claimed.end()) continue;
-        if (marker == nullptr || (u->type_rec != nullptr && marker->type_rec != nullptr &&
-                                  u->type_rec->stage > marker->type_rec->stage)) {
-          marker = u;
-        }
+        if (u == b->marker && u->kind == kind_construction) marker = u;
       }
     }
     const bool complete = turn_number >= b->turn;
     if (marker != nullptr && !complete) {
-      claimed.push_back(marker);
       const int stage = std::clamp(turn_number - (b->turn - 4), 0, 3);
       if (construction_types[static_cast<std::size_t>(stage)] != nullptr) {
         marker->type_rec = construction_types[static_cast<std::size_t>(stage)];

@@ -42,10 +42,13 @@ int palette_cell_at(int x, int y, int cells);
 void refresh_palette_after_change();
 // A text in the prompt line.
 void show_prompt_line(const char* text);
+// Shows the set-up's or the construction's own prompt again, unless it is already shown (a
+// refusal gives way to it at the next accepted placement).
+void restore_step_prompt();
 // Cells of the palette: slots of ground counters, +1 with air to build, +1 with fleets to
 // build (each only while a counter can take it), +1 with airbases.
 int count_palette_cells(const nation_record& record);
-// Scrolls the map to the nation's first capital hex.
+// Scrolls the map to the nation's first capital hex (over the overview: aims the tactical view).
 void show_nation_capital(int nation);
 // 1 when a ground unit stands in a capital hex owned by the nation ((12,17) for Vichy).
 int capital_garrisoned(int nation);

@@ -56,6 +56,24 @@ extern std::array<unit_node*, 2> combine_pair;
 // 1 while a new game's scenario activates minor allies without a word to the player.
 extern std::uint8_t silent_activation;
 
+// The work record of the declarations of war (kind 2).
+struct dow_work_record {
+  std::int32_t declarer = 0;                   // the nation declaring (0 none)
+  std::int32_t target = 0;                     // the nation declared on (0 none)
+  std::int32_t cost = 0;                       // BRPs of the declaration, set by the check
+  std::int32_t flag_count = 0;                 // flags on the panel
+  std::array<std::int32_t, 5> flag_nations{};  // their nations, left to right
+};
+// The current declarations-of-war work record.
+extern dow_work_record dow_work;
+// 1 while dow_work is the current work record.
+extern std::uint8_t dow_work_active;
+
+// Italian naval factors that may be seized per sea after Italy falls: West, East,
+// Mediterranean; and the factors still to place.
+extern std::array<std::int32_t, 3> seized_sea_factors;
+extern std::int32_t seized_factors_left;
+
 // The work record of the front options (kind 3), alive while each nation of the phasing side
 // chooses its options.
 struct front_option_work_record {

@@ -12,6 +12,7 @@
 #include "data/saved_globals.h"
 #include "data/shared_rules.h"
 #include "data/state.h"
+#include "data/memory.h"
 #include "data/messages.h"
 #include "play/diplomacy.h"
 #include "play/hooks.h"
@@ -124,19 +125,17 @@ void no_run_open() {
 }  // namespace
 
 void alloc_supply_maps(int with_path_map) {
-  if (barred_hexes == nullptr) barred_hexes = alloc_search_map();
+  if (barred_hexes == nullptr) barred_hexes = new_record<hex_bitmap>(42);
   barred_hexes->fill(0);
   if (with_path_map != 0) {
-    if (path_hexes == nullptr) path_hexes = alloc_search_map();
+    if (path_hexes == nullptr) path_hexes = new_record<hex_bitmap>(43);
     path_hexes->fill(0);
   }
 }
 
 void free_supply_maps() {
-  if (barred_hexes != nullptr) free_search_map(barred_hexes);
-  if (path_hexes != nullptr) free_search_map(path_hexes);
-  barred_hexes = nullptr;
-  path_hexes = nullptr;
+  if (barred_hexes != nullptr) free_record(barred_hexes);
+  if (path_hexes != nullptr) free_record(path_hexes);
 }
 
 int check_supply(int col, int row, int nation, int nationality, int special) {

@@ -16,7 +16,7 @@ constexpr int german_extra_col = 24, german_extra_row = 9;
 constexpr int italian_extra_col = 23, italian_extra_row = 26;
 
 // Allocates the search maps around a supply search, cleared: barred_hexes always, path_hexes
-// when asked. Maps already allocated are cleared.
+// when asked (fatal 42 and 43 when memory is exhausted). Maps already allocated are cleared.
 void alloc_supply_maps(int with_path_map);
 // Frees both search maps (a map not allocated is left alone).
 void free_supply_maps();

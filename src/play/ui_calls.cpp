@@ -47,9 +47,10 @@ constexpr play_ui_table screen_ui = {
     .load_font = font,
     .add_palette_scroll_bar = add_bar,
     .remove_palette_scroll_bar = remove_bar,
-    .print_text = platform::text_print,
+    .announce_fall = announce_fall,
     .choose_number = number,
     .wait_seconds = wait_seconds,
+    .print_text = platform::text_print,
     .choose_from_list = from_list,
 };
 

@@ -18,9 +18,11 @@ struct play_ui_table {
   int (*load_font)(const char* name);                          // a handle, 0 when it failed
   void (*add_palette_scroll_bar)(int value, int maximum);      // the palette's scroll bar
   void (*remove_palette_scroll_bar)();
-  void (*print_text)(int x, int y, const char* text);           // in the selected font
+  // The picture of a fallen country (kind 0) or a captured capital (kind 1).
+  void (*announce_fall)(const char* name, int side, int nation, int kind);
   int (*choose_number)(const char* title, const char* text, int maximum);  // 0..maximum
   void (*wait_seconds)(int seconds);                           // the turn indicator kept moving
+  void (*print_text)(int x, int y, const char* text);           // in the selected font
   int (*choose_from_list)(const char* title, const char* const* entries, int count);  // 1..count, 0 none
 };
 

@@ -14,6 +14,7 @@ void click_remove_air_factors(int, int, int, int) { }
 
 int check_soviet_surrender() { return 0; }
 
+int check_soviet_surrender(int*) { return 0; }
 // Until the economy is built: nothing spent, each major's limit half its total.
 void run_year_start() {
   for (int n = 1; n <= major_count; ++n) {

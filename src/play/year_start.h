@@ -12,6 +12,9 @@ void next_sw_purchase();
 void click_remove_air_factors(int, int, int, int);
 // Ground and air factors the U.S.S.R. must build to avoid surrender (0 none).
 int check_soviet_surrender();
+// The Soviet surrender test: 0 none, 1 the surrender accepted, 2 no Soviet units left (not
+// built yet: 0). With *query set nothing is changed.
+int check_soviet_surrender(int* query);
 
 // The year start: BRPs, growth and limits, then the next game turn.
 void run_year_start();

@@ -169,6 +169,9 @@ bool prepare_game(int mode, const char* save_name, int scenario_code, int comput
       phase = 1;
       step = 1;
     }
+    // The map was drawn before the scenario gave its lines, controllers and the units of a
+    // setup script: the first paint of the set-up shows them.
+    draw_map_window(map_window, 5, 14);
     open_calendar_window();
     draw_window(hex_panel_window);
   } else {

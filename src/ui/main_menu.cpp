@@ -41,6 +41,8 @@ constexpr int id_exit_game = 15;
 constexpr std::size_t description_bytes = 180;
 constexpr std::size_t header_bytes = 208;
 constexpr std::size_t entry_bytes = 100;
+// The widest entry text of the saved-game list: its chooser then fits the screen.
+constexpr int saved_entry_width = 560;
 
 // The scenario picture now shown.
 std::vector<std::uint8_t> scenario_picture;
@@ -190,7 +192,10 @@ void start_menu_choice(int button_id, int) {
   std::string chosen;
   if (button_id == id_load_game) {
     std::vector<std::string> names;
-    if (platform::file_find("ivsave*.ivg", names, platform::file_area::user) == 0) return;
+    if (platform::file_find("ivsave*.ivg", names, platform::file_area::user) == 0) {
+      show_message("There is no saved game to load.");
+      return;
+    }
     chosen = choose_saved_game();
     if (chosen.empty()) return;
   }
@@ -347,21 +352,24 @@ void run_menu_loop() {
 std::string saved_game_entry(const std::string& file_name) {
   static constexpr const char* prefixes[] = {"Sc1939: ", "Sc1942: ", "Sc1944: ", "Camp: "};
   static constexpr const char* seasons[] = {"Spr", "Sum", "Fall", "Win"};
+  // A file that cannot be read is listed by its name, so that it can still be told apart.
   platform::file_handle* file =
       platform::file_open_read(file_name.c_str(), platform::file_area::user);
-  if (file == nullptr) return {};
+  if (file == nullptr) return file_name;
   std::vector<std::uint8_t> head(header_bytes, 0);
   const std::size_t got = platform::file_read(file, head.data(), head.size());
   platform::file_close(file);
-  if (got < header_bytes) return {};
+  if (got < header_bytes) return file_name;
   byte_reader in(head);
-  // The description may fill its field without a terminator.
+  // The description may fill its field without a terminator. It comes from outside: a byte
+  // that is not a printable character (a colour escape, a control code) is shown as "?".
   std::string description;
   for (std::size_t i = 0; i < description_bytes; ++i) {
-    const char c = static_cast<char>(in.u8());
-    if (c == '\0') break;
-    description.push_back(c);
+    const std::uint8_t c = in.u8();
+    if (c == 0) break;
+    description.push_back(c >= 32 && c <= 126 ? static_cast<char>(c) : '?');
   }
+  if (description.empty()) description = file_name;
   in.pos = 192;
   const std::int32_t scen = in.i32();
   in.pos = 204;
@@ -374,6 +382,12 @@ std::string saved_game_entry(const std::string& file_name) {
   return entry;
 }
 
+std::string fit_text_width(const std::string& text, int font, int width) {
+  std::string cut = text;
+  while (!cut.empty() && font_width(font, cut.c_str()) > width) cut.pop_back();
+  return cut;
+}
+
 std::string choose_saved_game() {
   std::vector<std::string> names;
   platform::file_find("ivsave*.ivg", names, platform::file_area::user);
@@ -381,7 +395,9 @@ std::string choose_saved_game() {
   std::vector<std::string> texts;
   std::vector<const char*> entries;
   texts.reserve(names.size());
-  for (const std::string& name : names) texts.push_back(saved_game_entry(name));
+  for (const std::string& name : names) {
+    texts.push_back(fit_text_width(saved_game_entry(name), menu_font, saved_entry_width));
+  }
   for (const std::string& text : texts) entries.push_back(text.c_str());
   int first = 0;
   int last = 0;

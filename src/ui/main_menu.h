@@ -32,8 +32,12 @@ void start_menu_choice(int button_id, int mouse_button);
 
 // The saved-game chooser: the chosen file's name, empty for "Done" or when it cannot open.
 std::string choose_saved_game();
-// The chooser's line for one saved game: scenario prefix, season, year, description.
+// The chooser's line for one saved game: scenario prefix, season, year, description (the
+// file name when it is empty; "?" for each byte that is not printable); the file name alone
+// for a file that cannot be read.
 std::string saved_game_entry(const std::string& file_name);
+// The text cut at its end to at most `width` pixels in the font.
+std::string fit_text_width(const std::string& text, int font, int width);
 // The menu's paged list chooser: the entry 1..count, 0 for "Done", -1 when the screen could
 // not be saved.
 int choose_paged_entry(const char* title, const char* const* entries, int count, int& first,

@@ -183,6 +183,14 @@ void make_hex_visible(int col, int row) {
     redraw_hex(col, row);
     return;
   }
+  aim_view_at_hex(col, row);
+  redraw_view_and_small_map();
+}
+
+void aim_view_at_hex(int col, int row) {
+  col &= 0xFF;
+  row &= 0xFF;
+  if (col > map_cols - 1 || row > map_rows - 1) return;
   const int r = std::min(row, 37);
   int c = col;
   if (c > 45) c = r % 2 != 0 ? 44 : 45;
@@ -191,7 +199,6 @@ void make_hex_visible(int col, int row) {
   // An odd-row hex of col 45 would put the view's right edge past the picture.
   scroll_x = std::clamp(x / 8 - 39, 0, scroll_x_max);
   scroll_y = std::clamp(y / hex_row_pitch - 4, 0, scroll_y_max);
-  redraw_view_and_small_map();
 }
 
 // --- Work buffers ---

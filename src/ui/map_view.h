@@ -43,6 +43,9 @@ bool neighbour_wholly_in_view(int col, int row);
 // Services for all rule code.
 void redraw_hex(int col, int row);
 void make_hex_visible(int col, int row);
+// Sets the tactical view so that the hex is in sight, as make_hex_visible scrolls it, without
+// drawing: the view the tactical map opens on while the overview is shown.
+void aim_view_at_hex(int col, int row);
 
 // The four map work buffers, allocated once for the whole run.
 void alloc_work_buffers();

@@ -61,11 +61,14 @@ class game_files_test : public data_test {
     };
     for (const auto& [name, size] : pictures) data.write(name, std::vector<std::uint8_t>(size, 0));
     std::string critfail;
-    for (int n = 1; n <= 121; ++n) {
+    for (int n = 1; n <= 125; ++n) {
       if (n == 10) critfail += "Could not open the file %s.\n";
       else if (n == 28) critfail += "Scenario field '%s' (%s) is missing from %s.\n";
       else if (n == 29) critfail += "%s: value %d for '%s' (%s) is outside %d to %d.\n";
       else if (n == 119) critfail += "The data file %s is damaged (wrong size or bad value).\n";
+      else if (n == 123) critfail += "%s: value %d for '%s' (%s) is given twice.\n";
+      else if (n == 124) critfail += "%s: %s is listed for the set-up before turn 12.\n";
+      else if (n == 125) critfail += "%s: %s is listed for the set-up but has no capital hex.\n";
       else critfail += "Unexpected internal error.\n";
     }
     data.write_text("critfail.txt", critfail);

@@ -143,6 +143,19 @@ TEST_F(NationTable, TwoControllersOfOneCountryAreFatal118) {
               "Map error: country 30 has two controllers \\(2 and 1\\)\\.\nAborting\\.\\.\\.");
 }
 
+TEST_F(NationTable, TheControlSnapshotCopiesControllersAndKeepsTheFortressFlags) {
+  hex_map = {};
+  set_hex_controller(hex_map[3][4], 42);
+  set_hex_owner(hex_map[3][4], 7);
+  hex_map[3][4].start_control = 0x40 | 5;  // a fortress flag and an old controller
+  set_hex_controller(hex_map[50][38], 4);
+  snapshot_hex_control();
+  EXPECT_EQ(hex_map[3][4].start_control, 0x40u | 42u);
+  EXPECT_EQ(hex_start_controller(hex_map[50][38]), 4);
+  EXPECT_EQ(hex_map[0][0].start_control, 0u);
+  hex_map = {};
+}
+
 class LoadHexMap : public data_test {};
 
 TEST_F(LoadHexMap, ReadsTheMapFile) {

@@ -213,11 +213,18 @@ TEST(RecordImages, UnitNationAndPendingBuildGoldenBytes) {
   b.row = 10;
   b.turn = 0x1F;
   b.next = &b;
+  // The last field holds the place of the build's marker in its hex (here the third).
   const std::vector<std::uint8_t> pending_golden = {12, 0, 0, 0, 10, 0, 0, 0, 0, 0,
-                                                    0,  0, 0x1F, 0, 0, 0, 0, 0, 0, 0};
+                                                    0,  0, 0x1F, 0, 0, 0, 3, 0, 0, 0};
   byte_writer pout;
-  write_pending_image(pout, b);
+  write_pending_image(pout, b, 3);
   EXPECT_EQ(pout.bytes, pending_golden);
+  byte_reader pin(pout.bytes);
+  std::uint32_t place = 0;
+  const pending_build pback = read_pending_image(pin, place);
+  EXPECT_EQ(pback.turn, 0x1F);
+  EXPECT_EQ(place, 3u);
+  EXPECT_EQ(pback.marker, nullptr);
 }
 
 }  // namespace

@@ -134,6 +134,8 @@ class saved_games : public game_files_test {
     unit_node* marker = take(construction_pool);
     marker->type_rec = construction_types[2];
     push(11, 11, marker);
+    push(11, 11, make_stack(2, 2, 0, 1));  // the marker is second in its stack
+    build->marker = marker;
   }
 };
 
@@ -152,8 +154,10 @@ TEST_F(saved_games, SaveLoadSaveIsByteIdenticalAndKeepsStacksInOrder) {
   EXPECT_EQ(top->next->next->type, 2);
   EXPECT_EQ(top->next->next->entered, nullptr);  // a replacement keeps no record
   EXPECT_EQ(top->type_rec, counter_templates[4][1].type_rec);
-  EXPECT_EQ(hex_map[11][11].units->kind, kind_construction);
-  EXPECT_EQ(hex_map[11][11].units->type_rec->stage, 2);
+  const unit_node* marker = hex_map[11][11].units->next;
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->kind, kind_construction);
+  EXPECT_EQ(marker->type_rec->stage, 2);
   EXPECT_EQ(hex_map[0][0].units->type_rec, counter_templates[3][0].type_rec);
   EXPECT_EQ(pool_additions[5][0].granted, 0x1234);
   EXPECT_EQ(sevastopol_fortress, 0);
@@ -163,6 +167,7 @@ TEST_F(saved_games, SaveLoadSaveIsByteIdenticalAndKeepsStacksInOrder) {
   ASSERT_NE(pending_builds, nullptr);
   EXPECT_EQ(pending_builds->turn, 17);
   EXPECT_EQ(pending_builds->unit->kind, kind_naval);
+  EXPECT_EQ(pending_builds->marker, marker);  // the build still knows its own marker
   int spare_markers = 0;
   for (const unit_node* u = construction_pool; u; u = u->next) ++spare_markers;
   EXPECT_EQ(spare_markers, construction_marker_count - 1);
@@ -223,6 +228,8 @@ TEST_F(saved_games, DamagedFilesAreRefusedWithoutChangingTheGame) {
       {"pending build off the map", pending_count_at + 4, 51, true, save_fault::bad_map},
       {"pending unit of kind 9", first_pending_unit_at, 9, false, save_fault::bad_type},
       {"pending unit of type 5", first_pending_unit_at + 1, 5, false, save_fault::bad_type},
+      {"a build's marker that is another counter", pending_count_at + 4 + 16, 1, true, save_fault::bad_pool},
+      {"a build's marker below its stack", pending_count_at + 4 + 16, 3, true, save_fault::bad_pool},
       {"nation status 6", nation_at(3) + 142, 6, false, save_fault::bad_header},
       {"controller 43", nation_at(3) + 143, 43, false, save_fault::bad_nation},
       {"slot count 256", germany_slot0, 256, true, save_fault::bad_count},

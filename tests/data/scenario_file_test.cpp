@@ -217,8 +217,8 @@ TEST(ScenarioFile, RefusesDamagedFiles) {
       {"Italian new sets 3", with(37, 3), 29, "Number of new sets", 6, 0, 2},
       {"record for nation 0", with(13, 0), 119, "nation number", 0, 1, 42},
       {"record for nation 43", with(29, 43), 119, "nation number", 0, 1, 42},
-      {"two records for Poland", with(29, 15), 119, "nation number", 0, 1, 42},
-      {"slot given twice", with(24, 9), 119, "1st build type", 15, 1, 17},
+      {"two records for Poland", with(29, 15), fatal_scenario_repeated, "nation number", 0, 1, 42},
+      {"slot given twice", with(24, 9), fatal_scenario_repeated, "1st build type", 15, 1, 17},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -92,6 +92,9 @@ class scenarios : public game_files_test {
     }
     phase = 1;
     setup_script_sides = 0;
+    // Poland, listed for the set-up, garrisons a capital of its own.
+    set_hex_owner(hex_map[33][13], 15);
+    hex_map[33][13].terrain |= terrain_capital;
   }
   void write_scenario(int s, const scenario_file& f) {
     scenario = s;
@@ -181,6 +184,8 @@ TEST_F(scenarios, The1942And1944SetUpsTakeControlFilesAndStatuses) {
   write_scenario(3, *fixture());
   free_all_game_data();
   load_counters();
+  set_hex_owner(hex_map[33][13], 15);
+  hex_map[33][13].terrain |= terrain_capital;
   load_scenario();
   EXPECT_EQ(vichy_state, 1);
   EXPECT_EQ(nation_table[6].status, status_conquered);
@@ -208,10 +213,16 @@ TEST_F(scenarios, DamagedFilesStopWithAFatalErrorNamingTheField) {
       {"a record for nation 43", [](scenario_file& f) { f.nations[2].nation = 43; },
        "39scen.bin: value 43 for 'nation number' \\(-\\) is outside 1 to 42"},
       {"a second record for a nation", [](scenario_file& f) { f.nations[2].nation = 5; },
-       "'nation number'"},
+       "39scen.bin: value 5 for 'nation number' \\(-\\) is given twice"},
       {"a slot given twice", [](scenario_file& f) {
          f.nations[0].setup_pool[1] = f.nations[0].setup_pool[0];
-       }, "39scen.bin: value 1 for '1st build type' \\(nation 1\\)"},
+       }, "39scen.bin: value 1 for '1st build type' \\(nation 1\\) is given twice"},
+      {"the United States in the set-up list before turn 12",
+       [](scenario_file& f) { f.setup[2] = {3, 1}; },
+       "39scen.bin: nation 3 is listed for the set-up before turn 12"},
+      {"a minor with no capital hex in the set-up list",
+       [](scenario_file& f) { f.setup[2] = {18, 1}; },
+       "39scen.bin: nation 18 is listed for the set-up but has no capital hex"},
       {"a type beyond its group", [](scenario_file& f) { f.nations[1].setup_pool[0].type = 6; },
        "39scen.bin: value 6 for '1st build type' \\(nation 5\\) is outside 1 to 5"},
       {"BRPs above 1000", [](scenario_file& f) { f.brp_base[3] = 1001; },
@@ -254,6 +265,19 @@ TEST_F(scenarios, DamagedFilesStopWithAFatalErrorNamingTheField) {
   EXPECT_EXIT(load_scenario(), testing::ExitedWithCode(255), "'setup total air' \\(Germany\\)");
   scenario = 4;
   EXPECT_EXIT(load_scenario(), testing::ExitedWithCode(255), "Could not open the file campscen.bin");
+}
+
+// A minor ally is not asked to garrison a capital: it may be listed without one (Rumania is
+// activated by the 1942 set-up), and the United States from turn 12.
+TEST_F(scenarios, ASetUpListOfMinorAlliesAndTheUnitedStatesFromTurn12Loads) {
+  auto f = fixture();
+  f->turn_number = 12;
+  f->setup[0] = {3, 1};
+  f->setup[2] = {16, 2};
+  write_scenario(2, *f);
+  load_scenario();
+  EXPECT_EQ(setup_list[0].nation, 3);
+  EXPECT_EQ(nation_table[16].status, status_minor_ally);
 }
 
 TEST_F(scenarios, ShortLineAndControlFilesAreFatalNamingTheFile) {

@@ -326,7 +326,10 @@ TEST_F(fronts, ADestroyedUnitWaitsThroughConstructionAndReturnsAfterRedeployment
   EXPECT_EQ(screen.questions.back(), "Do you wish to destroy this 4-4 Armor Unit?");
   ASSERT_EQ(destroyed_units, armour);
   EXPECT_EQ(slot_size(2, armour->type), 0);
-  // Construction does not see it: still held, not in the pool.
+  // Through the construction step it stays held: not in the pool, so it cannot be rebuilt.
+  start_build_phase();
+  EXPECT_EQ(phase, 9);  // nothing to build; the grants end at once
+  EXPECT_EQ(destroyed_units, armour);
   EXPECT_EQ(nation_has_pool_units(2), 0);
   screen.answer_yes = false;
   play_ui.ask_yes_no = [](const char* q) {  // the redeployment is finished; no save
@@ -356,6 +359,30 @@ TEST_F(fronts, AMinorsCounterIsFreedForGoodAndAMinorAllysIsKept) {
   EXPECT_EQ(hex_map[5][5].units, nullptr);
 }
 
+TEST_F(fronts, VichyFleetsLeaveThePoolLargestFirstUpToTheFactors) {
+  nation_record& vichy = at(40);
+  const int sizes[] = {1, 4, 6, 9, 2, 6};
+  for (int i = 0; i < 6; ++i) {
+    unit_node* fleet = put(0, 0, kind_naval, 40, sizes[i]);
+    hex_map[0][0].units = fleet->next;
+    fleet->next = nullptr;
+    vichy.slots[static_cast<std::size_t>(i)] = fleet;
+  }
+  vichy.naval_left = 17;  // 9 + 6 + 2, then nothing of 1 is left to take
+  place_vichy_fleets();
+  std::vector<int> placed;
+  for (const unit_node* u = hex_map[vichy_fleet_col][vichy_fleet_row].units; u != nullptr; u = u->next) {
+    placed.push_back(u->type_rec->factors);
+  }
+  EXPECT_EQ(placed, (std::vector<int>{2, 6, 9}));  // each onto the head of the stack
+  EXPECT_EQ(vichy.naval_left, 0);
+  EXPECT_EQ(vichy.slots[2], nullptr);  // the first slot of a size goes first
+  ASSERT_NE(vichy.slots[5], nullptr);
+  EXPECT_EQ(vichy.slots[5]->type_rec->factors, 6);
+  EXPECT_NE(vichy.slots[0], nullptr);  // the 1 and the 4 stay
+  for (unit_node*& slot : vichy.slots) free_unit_list(slot);
+}
+
 TEST_F(fronts, AnEmptyActivationListGoesOnToTheFrontOptions) {
   phase = 4;
   step = 2;
@@ -363,6 +390,8 @@ TEST_F(fronts, AnEmptyActivationListGoesOnToTheFrontOptions) {
   at(4).relations[10] = at(10).relations[4] = relation_at_war;  // Finland at war with the U.S.S.R.
   at(30).setup_order = 6;  // activated, with nothing to place
   put(1, 1, kind_ground, 5);
+  // The Axis minor allies, as movement's rule queries answer.
+  play_hooks.is_axis_minor_ally = [](int n) { return n == 8 || n == 10 || n == 12 || n == 16 || n == 40 ? 1 : 0; };
   set_up_forces();
   // Hungary, Bulgaria and Rumania were activated for Germany; Finland was not, and the list
   // went to the palette, not on to the front options.

@@ -536,6 +536,51 @@ TEST_F(Construction, AFleetBuiltWithoutReadyFleetsComesAYearLater) {
   EXPECT_EQ(pending_builds, nullptr);
 }
 
+// Two fleets built in one port on turns 6 and 7; the first one's marker is lost. The second
+// fleet keeps its own marker and its own pace, the first goes back to the pool.
+TEST_F(Construction, TwoFleetsInOnePortEachFollowTheirOwnMarker) {
+  nation_table[5].naval_left = 18;
+  pool(5, fleet9, 2);
+  ready_fleets[5] = 0;
+  at_palette(5, phase_construction);
+  ASSERT_TRUE(pick(fleet9));
+  click(port);
+  const pending_build* first = pending_builds;
+  ASSERT_NE(first, nullptr);
+  unit_node* first_marker = hex_map[port.col][port.row].units;
+  EXPECT_EQ(first->marker, first_marker);
+  turn_number = 7;
+  at_palette(5, phase_construction);
+  ASSERT_TRUE(pick(fleet9));
+  click(port);
+  const pending_build* second = pending_builds;
+  ASSERT_NE(second, first);
+  unit_node* second_marker = hex_map[port.col][port.row].units;
+  EXPECT_EQ(second->marker, second_marker);
+  ASSERT_EQ(second_marker->next, first_marker);
+  second_marker->next = first_marker->next;  // the first marker is lost
+  first_marker->next = construction_pool;
+  construction_pool = first_marker;
+
+  turn_number = 8;
+  advance_constructions(5);
+  ASSERT_EQ(pending_builds, second);
+  EXPECT_EQ(pending_builds->next, nullptr);
+  EXPECT_EQ(second->turn, 11);
+  EXPECT_EQ(top(port), second_marker);
+  EXPECT_EQ(second_marker->type_rec->stage, 1);  // a year from turn 7, not from turn 6
+  EXPECT_EQ(slot_size(5, fleet9), 1);            // the first fleet is back in the pool
+  EXPECT_EQ(nation_table[5].naval_left, 9);
+
+  // The lost marker, spare again, becomes a third build's own: the second build's link
+  // stays with its marker.
+  at_palette(5, phase_construction);
+  ASSERT_TRUE(pick(fleet9));
+  click(port);
+  EXPECT_EQ(pending_builds->marker, first_marker);
+  EXPECT_EQ(second->marker, second_marker);
+}
+
 TEST_F(Construction, AFleetWithNoSpareMarkerIsRefusedBeforePayment) {
   nation_table[5].naval_left = 9;
   pool(5, fleet9, 1);

@@ -3,10 +3,12 @@
 // Italian fleet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "data/geometry.h"
 #include "data/hex_map.h"
+#include "data/rules.h"
 #include "play/phases.h"
 #include "play/placement.h"
 #include "play/setup.h"
@@ -220,6 +222,47 @@ TEST_F(SetupFlow, The1944ItalianFleetGoesToAGermanMediterraneanPort) {
   EXPECT_EQ(quit_flag, 0);
   EXPECT_EQ(saved_phase, 0);
   EXPECT_EQ(phase, 10);  // the 1944 start goes to the Strategic Warfare purchase
+}
+
+// A country with no capital hex of its own (27 on the default map) cannot garrison one, so
+// neither Done asks it to: its set-up ends once its units stand on the map.
+TEST_F(SetupFlow, ACountryWithoutACapitalHexIsNotAskedToGarrisonOne) {
+  ASSERT_FALSE(has_own_capital_hex(27));
+  scenario = 1;
+  turn_number = 2;
+  nation_table[27].setup_order = 1;
+  add_pool_counter(27, 0);
+  start_list({{27, 1}});
+  place_all_ground(26, 12);
+  end_step(phase, step);
+  EXPECT_NE(std::find(screen.messages.begin(), screen.messages.end(),
+                      "Setup is now complete, and play will commence"),
+            screen.messages.end());
+  EXPECT_EQ(std::find(screen.messages.begin(), screen.messages.end(),
+                      "You must place a ground unit in the capital of the country"),
+            screen.messages.end());
+
+  clean_state();
+  load_hex_map();
+  scenario = 1;
+  turn_number = 5;
+  phasing_side = 2;
+  phase = 4;
+  step = 1;
+  set_phase(0, 2);
+  build_work = {};
+  build_work_active = 1;
+  build_work.list[0] = {27, 2};
+  build_work.count = 1;
+  nation_table[27].status = status_minor_ally;
+  nation_table[27].controller = 5;
+  add_pool_counter(27, 0);
+  begin_setup_nations();
+  place_all_ground(26, 12);
+  screen.messages.clear();
+  end_step(4, 2);
+  EXPECT_TRUE(screen.messages.empty());
+  EXPECT_EQ(step, 3);  // on to the front options
 }
 
 TEST_F(SetupFlow, AnActivatedNationSetsUpBeforeTheFrontOptions) {

@@ -42,8 +42,8 @@ OWNED(file_hooks, show_turn_indicator)
 OWNED(file_hooks, set_phase)
 OWNED(file_hooks, set_silent_activation)
 WAITING(file_hooks, reset_grant_records)  // BRP grants
-WAITING(file_hooks, join_alliance)  // diplomacy
-WAITING(file_hooks, activate_minor_ally)  // diplomacy
+OWNED(file_hooks, join_alliance)
+OWNED(file_hooks, activate_minor_ally)
 OWNED(file_hooks, set_units_controller)
 OWNED(file_hooks, place_us_box_units)
 OWNED(file_hooks, load_nation_names)
@@ -100,12 +100,12 @@ OWNED(ui_hooks, start_setup_phase)
 OWNED(ui_hooks, end_player_turn)
 WAITING(ui_hooks, load_ops_files)  // computer opponent: operations
 OWNED(ui_hooks, draw_build_panel)
-WAITING(ui_hooks, show_dow_panels)  // declarations of war
+OWNED(ui_hooks, show_dow_panels)
 WAITING(ui_hooks, draw_interception_forces)  // interception
 WAITING(ui_hooks, draw_grant_list)  // BRP grants
 WAITING(ui_hooks, draw_sw_purchase_panel)  // year start
 OWNED(ui_hooks, click_build_panel)
-WAITING(ui_hooks, click_dow_panel)  // declarations of war
+OWNED(ui_hooks, click_dow_panel)
 WAITING(ui_hooks, click_brp_grant)  // BRP grants
 WAITING(ui_hooks, interception_group_forming)  // interception
 WAITING(ui_hooks, combat_odds)  // land combat
@@ -157,5 +157,7 @@ WAITING(play_hooks, clear_unit_missions)  // ground movement
 WAITING(play_hooks, reset_move_selection)  // movement
 WAITING(play_hooks, remove_stray_bridgeheads)  // movement and combat rule queries
 WAITING(play_hooks, redraw_interface)  // attrition
-WAITING(play_hooks, eliminate_unit)  // elimination
 WAITING(play_hooks, reduce_top_air_unit)  // elimination
+WAITING(play_hooks, remove_nation_units)  // elimination
+WAITING(play_hooks, remove_french_fleets)  // elimination
+WAITING(play_hooks, eliminate_unit)  // elimination

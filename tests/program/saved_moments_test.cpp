@@ -19,44 +19,19 @@
 #include "platform/platform.h"
 #include "play/phases.h"
 #include "program_hooks.h"
+#include "ui/dialogs.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
 #include "ui/game_start.h"
 #include "ui/state.h"
 #include "ui/windows.h"
+#include "program_fixture.h"
 
 namespace game {
 namespace {
 
-class saved_moments : public testing::TestWithParam<int> {
+class saved_moments : public testing_support::program_test<testing::TestWithParam<int>> {
  protected:
-  void SetUp() override {
-    platform::platform_config config;
-    const char* data = std::getenv("IV_DATA_DIR");
-    config.data_dir = data != nullptr ? data : "";
-    std::string pattern = (std::filesystem::temp_directory_path() / "wargame-saves-XXXXXX").string();
-    user_dir = mkdtemp(pattern.data());
-    config.user_dir = user_dir;
-    config.headless = true;
-    ASSERT_TRUE(platform::platform_init_with(config, platform::headless_backend()));
-    install_program_hooks();
-    // Whatever box the game opens while nobody plays is closed (Ok, Yes).
-    platform::headless_set_idle_hook([] { post_key('o', 0); });
-  }
-  void TearDown() override {
-    clear_event_queue();
-    free_all_game_data();
-    while (window_list != nullptr) close_window(window_list->id);
-    save_file_name = {};
-    save_file_set = 0;
-    save_description = {};
-    phase = step = saved_phase = saved_step = 0;
-    phasing_side = initiative_side = 0;
-    platform::platform_shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(user_dir, ignored);
-  }
-
   // Saves the game as it stands into `name`, loads it, and compares a second save.
   static void round_trip(const char* name) {
     const std::vector<std::uint8_t> first = write_saved_game("the moment");
@@ -75,8 +50,6 @@ class saved_moments : public testing::TestWithParam<int> {
       }
     }
   }
-
-  std::string user_dir;
 };
 
 TEST_P(saved_moments, every_save_loads_and_saves_the_same_bytes) {
@@ -97,7 +70,8 @@ TEST_P(saved_moments, every_save_loads_and_saves_the_same_bytes) {
   }
   {
     SCOPED_TRACE("a game just loaded by the game start");
-    while (window_list != nullptr) close_window(window_list->id);
+    // As a new run of the program would: nothing of the game before.
+    free_all_game_data();
     ASSERT_TRUE(prepare_game(start_saved_game, "ivsave01.ivg", 0, 0, 0, 0, 0, 0));
     clear_event_queue();
     round_trip("ivsave02.ivg");
@@ -105,6 +79,27 @@ TEST_P(saved_moments, every_save_loads_and_saves_the_same_bytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(scenarios, saved_moments, testing::Values(1, 2, 3, 4));
+
+// "Load Game" with a damaged file: the game does not start, and the player is told in a
+// message box (the box waits until someone presses Ok).
+using damaged_load = testing_support::program_test<>;
+bool message_seen = false;
+
+TEST_F(damaged_load, is_refused_with_a_message_box) {
+  const std::vector<std::uint8_t> damaged(600, 0x11);
+  platform::file_handle* file = platform::file_open_write("ivsave05.ivg");
+  ASSERT_NE(file, nullptr);
+  platform::file_write(file, damaged.data(), damaged.size());
+  ASSERT_TRUE(platform::file_close(file));
+  message_seen = false;
+  platform::headless_set_idle_hook([] {
+    if (dialog_kind == dialog_message) message_seen = true;
+    answer_any_box();
+  });
+  EXPECT_FALSE(prepare_game(start_saved_game, "ivsave05.ivg", 0, 0, 0, 0, 0, 0));
+  EXPECT_TRUE(message_seen);
+  EXPECT_EQ(dialog_kind, dialog_none);
+}
 
 }  // namespace
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "map_dataset.h"
 
@@ -243,6 +244,20 @@ TEST_F(MapNations, CapitalAndObjectiveFlagsStandExactlyOnTheirHexes) {
     EXPECT_EQ(m.at(h).capital(), capitals.count({h.col, h.row}) == 1) << hex_text(h) << ": capital flag";
     EXPECT_EQ(m.at(h).objective(), objective_set.count({h.col, h.row}) == 1) << hex_text(h) << ": objective flag";
   });
+}
+
+// The countries the set-up never asks to garrison a capital: those owning no capital hex.
+TEST_F(MapNations, TheCountriesWithoutACapitalHexOfTheirOwn) {
+  std::set<int> with_capital;
+  for_each_pos([&](pos h) {
+    if (m.at(h).capital()) with_capital.insert(m.at(h).owner());
+  });
+  std::vector<int> without;
+  for (int n = 7; n <= 42; ++n) {
+    if (n == 40) continue;  // Vichy France's capital is the hex (12, 17) by rule
+    if (with_capital.count(n) == 0) without.push_back(n);
+  }
+  EXPECT_EQ(without, (std::vector<int>{21, 23, 25, 26, 27, 28, 29, 34, 35, 36, 37, 38, 39, 41, 42}));
 }
 
 TEST_F(MapNations, PlaceFlagsStandOnLandWithRoom) {

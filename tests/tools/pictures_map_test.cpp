@@ -2,12 +2,15 @@
 // reserved colours, the movement digits under the code's box.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
 #include "data/counter_file.h"
 #include "data/geometry.h"
 #include "data/map_file.h"
+#include "data/records.h"
 #include "pictures_data.h"
 #include "ui/map_view.h"
 
@@ -84,6 +87,91 @@ TEST(MapPictures, NoMapPictureUsesTheCodesLineColour) {
     ASSERT_FALSE(b.empty());
     for (std::uint8_t v : b) ASSERT_TRUE((v >> 4) != 1 && (v & 15) != 1);
   }
+}
+
+// What a hex shows is what the rules make of it: in both styles every land hex is drawn
+// mostly land and every sea hex mostly sea (the boxes, drawn as panels, aside).
+TEST(MapPictures, LandHexesAreDrawnMostlyLandAndSeaHexesMostlySea) {
+  const bytes b = read_file("binmap.bin");
+  game::hex_grid map{};
+  ASSERT_EQ(game::parse_binmap(b, map).fault, game::map_fault::none);
+  const std::set<std::pair<int, int>> boxes = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2},
+                                               {1, 2}, {2, 2}, {4, 1}, {5, 1}, {0, 4}};
+  // The sea's colours: flat sea; relief sea and the grid and labels drawn on it.
+  const std::pair<const char*, std::set<int>> styles[] = {{"fullmap.jsf", {14}}, {"relifmap.jsf", {12, 14}}};
+  for (const auto& [name, sea] : styles) {
+    SCOPED_TRACE(name);
+    const planar p{read_file(name), map_w};
+    ASSERT_EQ(p.b.size(), 2659260u);
+    std::vector<int> all(game::map_cols * game::map_rows), wet(all.size());
+    for (int y = 0; y < map_h; ++y)
+      for (int x = 0; x < map_w; ++x) {
+        int c = 0, r = 0;
+        click_hex(x, y, c, r);
+        if (!game::is_map_position(c, r)) continue;
+        ++all[c * game::map_rows + r];
+        wet[c * game::map_rows + r] += sea.count(p.at(x, y)) ? 1 : 0;
+      }
+    int land = 0, water = 0;
+    for (int c = 0; c < game::map_cols; ++c)
+      for (int r = 0; r < game::map_rows; ++r) {
+        const int form = static_cast<int>(map[c][r].terrain >> 28), k = c * game::map_rows + r;
+        if (form == 0 || boxes.count({c, r})) continue;
+        const std::string where = std::to_string(c) + "," + std::to_string(r) + " drawn with " +
+                                  std::to_string(100 * wet[k] / std::max(all[k], 1)) + "% sea";
+        if (form == 9) {
+          EXPECT_GT(2 * wet[k], all[k]) << "sea hex " << where;
+          ++water;
+        } else {
+          EXPECT_LT(2 * wet[k], all[k]) << "land hex " << where;
+          ++land;
+        }
+      }
+    EXPECT_GT(land, 1000);
+    EXPECT_GT(water, 500);
+  }
+}
+
+// The map pictures print a name under every city, capital and port symbol, from the place
+// names beside the map sources, and each name once: every symbol needs a name of its own.
+// The names stand on land hexes, one name a hex.
+TEST(MapPictures, EveryPlaceSymbolHasANameOfItsOwn) {
+  const bytes b = read_file("binmap.bin");
+  game::hex_grid map{};
+  ASSERT_EQ(game::parse_binmap(b, map).fault, game::map_fault::none);
+  std::ifstream in(std::string(IV_SOURCE_DIR) + "/../assets/map/places.txt");
+  ASSERT_TRUE(in.good());
+  std::map<std::pair<int, int>, std::string> names;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t space = line.find(' ');
+    ASSERT_NE(space, std::string::npos) << line;
+    const std::string hex = line.substr(0, space);
+    const std::size_t digits = hex.find_first_of("0123456789");
+    int col = -1, row = -1;
+    ASSERT_TRUE(digits != std::string::npos &&
+                game::hex_name_to_rowcol(hex.substr(0, digits).c_str(), hex.substr(digits).c_str(), row, col))
+        << line;
+    const int form = game::is_map_position(col, row) ? static_cast<int>(map[col][row].terrain >> 28) : 0;
+    EXPECT_TRUE(form >= 1 && form <= 8 && !(row <= 2 && col <= 2)) << line << ": not a land hex";
+    EXPECT_TRUE(names.emplace(std::pair{col, row}, line.substr(space + 1)).second) << line << ": named twice";
+  }
+  const std::set<std::pair<int, int>> us_box = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}, {2, 2}};
+  std::map<std::string, std::string> printed;  // name -> the hex that shows it
+  for (int c = 0; c < game::map_cols; ++c)
+    for (int r = 0; r < game::map_rows; ++r) {
+      const std::uint32_t symbols = game::terrain_capital | game::terrain_city | game::terrain_port;
+      if (!(map[c][r].terrain & symbols) || us_box.count({c, r})) continue;
+      const std::string hex = game::hex_row_letters(r + 1) + std::to_string(c - r / 2 + 16);
+      const auto it = names.find({c, r});
+      if (it == names.end()) {
+        ADD_FAILURE() << hex << ": a place symbol without a name";
+        continue;
+      }
+      const auto [at, fresh] = printed.emplace(it->second, hex);
+      EXPECT_TRUE(fresh) << hex << " and " << at->second << " would both show " << it->second;
+    }
+  EXPECT_GT(printed.size(), 100u);
 }
 
 std::set<std::pair<int, int>> fortress_hexes() {

@@ -71,7 +71,7 @@ struct file_limits {
 constexpr std::array<file_limits, 8> text_files = {{
     {"error.txt", 216, 88, 79},     // prompt line
     {"mess.txt", 218, 98, 79},      // prompt line
-    {"critfail.txt", 122, 78, 78},  // printed on the text screen
+    {"critfail.txt", 125, 78, 78},  // printed on the text screen
     {"aimess.txt", 152, 88, 60},    // one-line message box
     {"ainames.txt", 42, 23, 23},    // developer pages
     {"phasenam.txt", 48, 28, 22},   // phase name band
@@ -100,7 +100,7 @@ const std::vector<numbered_file>& numbered_files() {
         {137, 137}, {140, 140}, {154, 154}, {158, 158}, {179, 184}, {194, 194}, {198, 198}}},
       {"mess.txt", 218, "-",
        {{6, 6}, {14, 14}, {26, 26}, {29, 30}, {32, 32}, {54, 54}, {59, 59}, {65, 216}}},
-      {"critfail.txt", 122, "Unexpected internal error.",
+      {"critfail.txt", 125, "Unexpected internal error.",
        {{7, 9}, {48, 48}, {59, 60}, {62, 67}, {69, 72}, {74, 92}, {96, 96}, {98, 98},
         {101, 117}}},
       {"aimess.txt", 152, "-", {{43, 43}, {47, 47}, {126, 126}}},
@@ -141,6 +141,9 @@ const std::vector<fatal_format>& fatal_formats() {
       {119, "s", {"campscen.bin"}},
       {120, "ds", {"-2147483648", "campscen.bin"}},
       {121, "s", {"IEASTEUR.txt"}},
+      {123, "sdssz", {"campscen.bin", "-32768", "num_countries w/ growth", "Lebanon-Syria"}},
+      {124, "ssz", {"campscen.bin", "Lebanon-Syria"}},
+      {125, "ssz", {"campscen.bin", "Lebanon-Syria"}},
   };
   return formats;
 }

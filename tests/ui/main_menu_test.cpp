@@ -72,6 +72,10 @@ const std::string scenario_1942 = click(21, 61), scenario_1944 = click(21, 86),
                   new_game = click(393, 26), load_game = click(393, 66),
                   exit_game = click(393, 105);
 
+// What the idle hook saw: the message box's text, and the page when the menu idled.
+std::string box_text;
+std::vector<std::uint8_t> idle_screen;
+
 class menu : public ui_test::kit {
  protected:
   std::string data, user;
@@ -205,13 +209,63 @@ TEST_F(menu, SavedGameEntriesAreBoundedWhateverTheFileHolds) {
   const std::string unterminated = saved_game_entry("ivsave01.ivg");
   EXPECT_EQ(unterminated.rfind("?39 - xxx", 0), 0u) << unterminated;
   EXPECT_EQ(unterminated.size(), 99u);
-  EXPECT_EQ(saved_game_entry("ivsave02.ivg"), "");
-  EXPECT_EQ(saved_game_entry("ivsave03.ivg"), "");
+  // A file cut short, or not there, is listed by its name.
+  EXPECT_EQ(saved_game_entry("ivsave02.ivg"), "ivsave02.ivg");
+  EXPECT_EQ(saved_game_entry("ivsave03.ivg"), "ivsave03.ivg");
+}
+
+// The chooser's captions and width as the idle hook found them.
+std::vector<std::string> captions;
+int chooser_width = 0;
+
+TEST_F(menu, TheLoadListShowsDamagedAndEmptyDescriptionsSafely) {
+  // Colour escapes, control codes and high bytes; an empty description; a long one.
+  platform_test::write_bytes(user + "/ivsave00.ivg",
+                             saved_game(std::string("Ber\x7f\x05lin\x01\x80\xff!"), 1, 0));
+  platform_test::write_bytes(user + "/ivsave01.ivg", saved_game("", 2, 13));
+  platform_test::write_bytes(user + "/ivsave02.ivg", saved_game(std::string(180, 'w'), 3, 21));
+  EXPECT_EQ(saved_game_entry("ivsave00.ivg"), "Sc1939: Spr39 - Ber??lin???!");
+  EXPECT_EQ(saved_game_entry("ivsave01.ivg"), "Sc1942: Sum42 - ivsave01.ivg");
+  captions.clear();
+  platform::headless_set_idle_hook([] {
+    if (dialog_kind != dialog_list) {
+      if (!captions.empty()) start_menu_choice(13, 1);  // back in the menu: "New Game"
+      return;
+    }
+    if (!captions.empty()) return;
+    const window_record* w = find_window(1);
+    if (w != nullptr) chooser_width = w->x2 - w->x1 + 1;
+    for (int id = 1; id <= 4; ++id) {
+      const button_record* b = find_button(1, id);
+      if (b != nullptr) captions.emplace_back(reinterpret_cast<const char*>(b->image));
+    }
+    pick_chooser_entry(4, 1);  // "Done"
+  });
+  run(load_game);
+  platform::headless_set_idle_hook(nullptr);
+  ASSERT_EQ(captions.size(), 4u);
+  EXPECT_EQ(captions[0], "Sc1939: Spr39 - Ber??lin???!");
+  EXPECT_EQ(captions[1], "Sc1942: Sum42 - ivsave01.ivg");
+  // Cut to the entry's width (8-pixel glyphs here), so the list stays on the screen.
+  EXPECT_EQ(captions[2], "Sc1944: Sum44 - " + std::string(70 - 16, 'w'));
+  EXPECT_EQ(captions[3], "Done");
+  EXPECT_LE(chooser_width, 640);
 }
 
 TEST_F(menu, LoadGamePicksAFileThroughThePagedChooser) {
-  // Without saved games "Load Game" does nothing; the menu stays for "New Game".
-  run(load_game + new_game);
+  // Without saved games "Load Game" says so in one line; the menu stays for "New Game".
+  box_text.clear();
+  platform::headless_set_idle_hook([] {
+    if (dialog_kind == dialog_message) {
+      box_text = dialog_lines != nullptr ? dialog_lines[0] : "";
+      quit_flag = 1;  // "Ok"
+    } else if (!box_text.empty()) {
+      start_menu_choice(13, 1);  // back in the menu: "New Game"
+    }
+  });
+  run(load_game);
+  platform::headless_set_idle_hook(nullptr);
+  EXPECT_EQ(box_text, "There is no saved game to load.");
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].mode, 8);
 
@@ -254,9 +308,6 @@ TEST_F(menu, RefusedSavedGameBringsTheMenuBack) {
   EXPECT_EQ(starts[1].scenario, 2);
 }
 
-// What the idle hook saw: the message box's text, and the page when the menu idled.
-std::string box_text;
-std::vector<std::uint8_t> idle_screen;
 
 TEST_F(menu, NoRoomForTheScreenCopyShowsItsMessageAndTheMenuStays) {
   platform_test::write_bytes(user + "/ivsave00.ivg", saved_game("game", 1, 0));

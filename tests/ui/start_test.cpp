@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "ui/game_start.h"
 #include "ui/state.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -83,6 +84,40 @@ TEST_F(start_files, TheDefaultDataSetReachesTheMenu) {
   const platform_test::child_result r = start_on(dir);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.output.find("menu reached"), std::string::npos) << r.output;
+}
+
+// The menu's first idle pass, with the virtual time it came at.
+void report_menu() {
+  if (find_window(1) == nullptr) return;  // still in the intro
+  platform::console_print(("menu at " + std::to_string(platform::headless_now_ms()) + "\n").c_str());
+  platform::process_exit(0);
+}
+
+TEST_F(start_files, OneKeyAtAnyMomentOfTheIntroReachesTheMenu) {
+  const char* dir = std::getenv("IV_DATA_DIR");
+  if (dir == nullptr || !std::filesystem::exists(std::string(dir) + "/korvel.flc")) {
+    GTEST_SKIP() << "the default data set is not built";
+  }
+  for (int ms : {300, 4000, 9000, 15000, 25000, 40000}) {
+    SCOPED_TRACE(ms);
+    const platform_test::child_result r = platform_test::run_child([&] {
+      platform::platform_config c = config();
+      c.data_dir = dir;
+      restart(c);
+      platform::headless_load_script(("wait " + std::to_string(ms) + "\nkey g\n").c_str());
+      platform::headless_set_idle_hook(report_menu);
+      char name[] = "wargame";
+      char number[] = "3";
+      char* argv[] = {name, number, nullptr};
+      platform::process_exit(program_main(2, argv));
+    });
+    EXPECT_EQ(r.status, 0) << r.output;
+    const std::size_t at = r.output.find("menu at ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const long reached = std::stol(r.output.substr(at + 8));
+    EXPECT_GE(reached, ms);
+    EXPECT_LE(reached, ms + 100) << "the intro went on after the key";
+  }
 }
 
 TEST_F(start_files, AFatalErrorEndsWithStatus255) {

@@ -102,27 +102,106 @@ struct hex_index {
   }
 };
 
-// Land (1) or sea (0) per pixel: the coastal triangles blurred and thresholded.
+// A smooth wobble of -1..1 (value noise on a 23-pixel lattice), so that coasts between hex
+// centres do not run as straight lines.
+double wobble(int x, int y) {
+  const auto at = [](int i, int j) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 73856093u ^ static_cast<std::uint32_t>(j) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return (h & 0xFFFF) / 32767.5 - 1.0;
+  };
+  const double fx = x / 23.0, fy = y / 23.0;
+  const int i = static_cast<int>(std::floor(fx)), j = static_cast<int>(std::floor(fy));
+  const double u = fx - i, v = fy - j;
+  const double su = u * u * (3 - 2 * u), sv = v * v * (3 - 2 * v);
+  const double top = at(i, j) + (at(i + 1, j) - at(i, j)) * su;
+  const double bottom = at(i, j + 1) + (at(i + 1, j + 1) - at(i, j + 1)) * su;
+  return top + (bottom - top) * sv;
+}
+
+// Land (1) or sea (0) per pixel. The land share of a point is interpolated between the three
+// hex centres around it (1 for a land hex, 0 for a sea hex) and the midpoints of the three
+// lines joining them: half way between a land and a sea centre the share is a little over one
+// half, so the coast runs there, slightly to the sea's side; between two land hexes it is 1
+// across a land hexside and lower across a strait (0 for a water hexside, 0.35 for a
+// crossing), so the strait shows as a channel that opens into the sea at its ends. Every land
+// hex is drawn mostly land and every sea hex mostly sea, and a chain of land hexes keeps one
+// coast. A gentle wobble and a blur round the coasts.
 std::vector<std::uint8_t> land_mask(const map_data& m, const hex_index& hx) {
   std::vector<float> v(static_cast<std::size_t>(map_w) * map_h, 0);
+  struct corner {
+    int col, row;
+    double share;
+  };
+  const auto vertex = [&](int col, int row, double own) {
+    double share = own;  // off the map: no coast towards the edge
+    if (game::is_map_position(col, row) && m.landform(col, row) != 0) share = m.land(col, row) ? 1.0 : 0.0;
+    return corner{col, row, share};
+  };
+  // The share half way between two neighbouring centres; d is the direction from a to b.
+  const auto between = [&](const corner& a, const corner& b, int d) {
+    if (a.share != b.share) return 0.58;  // the coast, a little towards the sea
+    if (a.share == 0.0 || !m.land(a.col, a.row) || !m.land(b.col, b.row)) return a.share;
+    const std::uint32_t ctl = m.hexes[a.col][a.row].control, ter = m.hexes[a.col][a.row].terrain;
+    if ((ter >> (d - 1)) & 1) return 1.0;         // land (or canal) hexside
+    if ((ter >> (d + 5)) & 1) return 0.35;        // crossing
+    if (((ctl >> (15 + d)) | (ctl >> (21 + d))) & 1) return 0.0;  // water hexside
+    return 1.0;
+  };
+  // Linear on each sixth of the triangle p, q, s (weights wp, wq, ws): a sixth joins a centre,
+  // the midpoint of one of its lines and the triangle's middle. The middle takes the mean of
+  // the midpoints; where a strait meets the sea or another strait in this triangle it takes a
+  // strait's share, so that the channel runs on through it.
+  const auto blend = [&](const corner& p, const corner& q, const corner& s, int dpq, int dqs, int dsp,
+                         double wp, double wq, double ws) {
+    const double mpq = between(p, q, dpq), mqs = between(q, s, dqs), msp = between(s, p, dsp);
+    const bool sea = p.share == 0.0 || q.share == 0.0 || s.share == 0.0;
+    double narrowest = 1, widest = 0;
+    int straits = 0;
+    for (const auto& [mid, a, b] : {std::tuple{mpq, &p, &q}, std::tuple{mqs, &q, &s}, std::tuple{msp, &s, &p}})
+      if (a->share == 1.0 && b->share == 1.0 && mid < 0.5) {
+        ++straits;
+        narrowest = std::min(narrowest, mid);
+        widest = std::max(widest, mid);
+      }
+    double middle = (mpq + mqs + msp) / 3;
+    if (straits && sea) middle = narrowest;  // the strait opens into the sea
+    else if (straits > 1) middle = widest;   // two straits meet
+    struct part {
+      double w, share;
+    };
+    std::array<part, 3> k = {part{wp, p.share}, part{wq, q.share}, part{ws, s.share}};
+    const double mids[3][3] = {{0, mpq, msp}, {mpq, 0, mqs}, {msp, mqs, 0}};
+    int order[3] = {0, 1, 2};
+    std::sort(order, order + 3, [&](int i, int j) { return k[i].w > k[j].w; });
+    const int x = order[0], y = order[1], z = order[2];
+    return (k[x].w - k[y].w) * k[x].share + 2 * (k[y].w - k[z].w) * mids[x][y] + 3 * k[z].w * middle;
+  };
   for (int y = 0; y < map_h; ++y)
     for (int x = 0; x < map_w; ++x) {
       const int id = hx.at(x, y);
       if (id < 0) continue;
-      const int c = id / 64, r = id % 64;
-      if (!m.land(c, r) || m.landform(c, r) == 3 || m.landform(c, r) == 7) continue;
-      const double dx = x - (hex_x(c, r) + 27.0), dy = y - (hex_y(r) + 31.5);
-      // Side of the triangle: by the angle from the centre, clockwise from north.
-      double a = std::atan2(dx, -dy) * 180 / M_PI;
-      if (a < 0) a += 360;
-      const double corners[6] = {0, 60.4, 119.6, 180, 240.4, 299.6};
-      int side = 5;
-      for (int k = 0; k < 5; ++k)
-        if (a >= corners[k] && a < corners[k + 1]) side = k;
-      const std::uint32_t ctl = m.hexes[c][r].control, ter = m.hexes[c][r].terrain;
-      const bool ocean = ((ctl >> (16 + side)) & 1) || ((ctl >> (22 + side)) & 1);
-      const bool landside = (ter >> side) & 1;
-      v[static_cast<std::size_t>(y) * map_w + x] = ocean && !landside ? 0.f : 1.f;
+      const double own = m.land(id / 64, id % 64) ? 1.0 : 0.0;
+      // The rows of centres above and below the point, and the point between them.
+      const double fy = (y - 31.5) / 47.0;
+      const int r0 = static_cast<int>(std::floor(fy)), r1 = r0 + 1;
+      const double t = std::clamp(fy - r0, 0.0, 1.0);
+      const int o0 = (r0 % 2 + 2) % 2 ? 27 : 0;
+      const double u0 = (x - 27.0 - o0) / 54.0;
+      const int c0 = static_cast<int>(std::floor(u0));
+      const double f = u0 - c0;
+      const int cb = c0 + (o0 ? 1 : 0);  // the lower centre between the upper c0 and c0 + 1
+      const corner t0 = vertex(c0, r0, own), t1 = vertex(c0 + 1, r0, own), b = vertex(cb, r1, own);
+      double share;
+      if (f < 0.5 * t)
+        share = blend(t0, vertex(cb - 1, r1, own), b, 4, 2, 6, 1 - t, 0.5 * t - f, 0.5 * t + f);
+      else if (f > 1 - 0.5 * t)
+        share = blend(t1, b, vertex(cb + 1, r1, own), 4, 2, 6, 1 - t, 1 + 0.5 * t - f, f - 1 + 0.5 * t);
+      else
+        share = blend(t0, t1, b, 2, 4, 6, 1 - f - 0.5 * t, f - 0.5 * t, t);
+      v[static_cast<std::size_t>(y) * map_w + x] = static_cast<float>(share + 0.07 * wobble(x, y));
     }
   // Separable Gaussian, sigma 5.
   std::vector<float> k(31);
@@ -143,20 +222,16 @@ std::vector<std::uint8_t> land_mask(const map_data& m, const hex_index& hx) {
       for (int i = -15; i <= 15; ++i) s += k[i + 15] * t[static_cast<std::size_t>(std::clamp(y + i, 0, map_h - 1)) * map_w + x];
       out[static_cast<std::size_t>(y) * map_w + x] = s >= 0.5f;
     }
-  // Every hex keeps its own centre; islands get their land blob.
+  // Every hex keeps its own centre.
   for (int c = 0; c < game::map_cols; ++c)
     for (int r = 0; r < game::map_rows; ++r) {
       const int lf = m.landform(c, r);
+      if (lf == 0) continue;
       const int cx = hex_x(c, r) + 27, cy = hex_y(r) + 31;
-      const int rad = lf == 3 || lf == 7 ? 14 : lf == 9 || lf == 0 ? 0 : 6;
-      for (int y = cy - rad; y <= cy + rad; ++y)
-        for (int x = cx - rad; x <= cx + rad; ++x)
-          if (rad && (x - cx) * (x - cx) + (y - cy) * (y - cy) <= rad * rad && x >= 0 && x < map_w && y < map_h)
-            out[static_cast<std::size_t>(y) * map_w + x] = 1;
-      if (lf == 9)
-        for (int y = cy - 6; y <= cy + 6; ++y)
-          for (int x = cx - 6; x <= cx + 6; ++x)
-            if (x >= 0 && x < map_w && y >= 0 && y < map_h) out[static_cast<std::size_t>(y) * map_w + x] = 0;
+      for (int y = cy - 6; y <= cy + 6; ++y)
+        for (int x = cx - 6; x <= cx + 6; ++x)
+          if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= 36 && x >= 0 && x < map_w && y >= 0 && y < map_h)
+            out[static_cast<std::size_t>(y) * map_w + x] = lf != 9;
     }
   return out;
 }

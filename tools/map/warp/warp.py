@@ -655,16 +655,23 @@ class Map:
         return out
 
     def places_text(self):
+        cands = [(hexes(f[4])[0], f[1]) for f in read_table(os.path.join(HERE, "control_points.txt"))]
+        cands += [(hexes(f[0])[0], f[1]) for f in read_table(os.path.join(HERE, "places_extra.txt"))]
+        # The map pictures print the names of the hexes that carry a place symbol (flags.txt).
+        symbols = set()
+        with open(os.path.join(self.mapdir, "flags.txt")) as f:
+            for line in f:
+                toks = line.split("#")[0].split()
+                if toks and set(toks[1:]) & {"capital", "city", "port"}:
+                    symbols.add(from_name(toks[0]))
+        # A name stands on one hex only (the pictures print it once): on a hex with a symbol
+        # where one of its hexes has one, else on the first.
         named = {}
-        for f in read_table(os.path.join(HERE, "control_points.txt")):
-            h = hexes(f[4])[0]
-            if self.is_land(*h):
-                named.setdefault(h, f[1])
-        for f in read_table(os.path.join(HERE, "places_extra.txt")):
-            h = hexes(f[0])[0]
-            # A name stands on one hex only: the map pictures print it once.
-            if self.is_land(*h) and f[1] not in named.values():
-                named.setdefault(h, f[1])
+        for with_symbol in (True, False):
+            for h, n in cands:
+                if self.is_land(*h) and (h in symbols or not with_symbol) and h not in named \
+                        and n not in named.values():
+                    named[h] = n
         lines = ["# Place names of land hexes, for the map pictures: hex name.",
                  "# Written by tools/map/warp/warp.py from its gazetteer."]
         for h in sorted(named, key=lambda h: (h[1], h[0])):
@@ -705,7 +712,9 @@ for _text, _code in [
         ("47,23", "SU"), ("29,26", "~"),
         # Luxembourg stands on its capital hex; Galilee is Palestinian, the Yarmouk valley and
         # the eastern desert to the Iraqi border Transjordanian.
-        ("16,14", "LU"), ("36,34", "PA"), ("36,35", "TJ"), ("39,34", "TJ")]:
+        ("16,14", "LU"), ("36,34", "PA"), ("36,35", "TJ"), ("39,34", "TJ"),
+        # The Balearic Islands, one island hex off Valencia (the coastline data leave them at sea).
+        ("11,23", "ES")]:
     for _h in hexes(_text):
         HEX_CORRECTIONS[_h] = _code
 # The 1939 Soviet border: Polish and Baltic hexes of rows 9..16 from this col eastward are Soviet.
