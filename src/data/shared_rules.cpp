@@ -3,6 +3,7 @@
 
 #include "data/hooks.h"
 #include "data/geometry.h"
+#include "data/path_search.h"
 #include "data/rules.h"
 #include "data/state.h"
 
@@ -45,6 +46,58 @@ int is_allowed_supply_source(int col, int row, int nation) {
   return (col == 13 && row == 14) || (col == 15 && row == 29) || (col == 35 && row == 33);
 }
 
+namespace {
+
+const nation_record& nation_rec(int n) { return nation_table[static_cast<std::size_t>(n)]; }
+int relation_toward(int a, int b) {
+  return nation_rec(a).relations[static_cast<std::size_t>(b)] & relation_mask;
+}
+// The Axis minor allies of the rules: Hungary, Romania, Bulgaria, Finland and Vichy France.
+bool axis_minor_ally_nation(int n) { return n == 8 || n == 10 || n == 12 || n == 16 || n == 40; }
+
+}  // namespace
+
+int is_friendly_hex(int n, int col, int row) {
+  if (n < 0 || n >= nation_count || !is_map_position(col, row)) return 0;
+  const int k = hex_controller(hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)]);
+  if (k >= nation_count) return 0;
+  if (k == n || relation_toward(n, k) == relation_allied) return 1;
+  const int alignment = nation_rec(n).setup_order;
+  const bool ussr_conquered = nation_rec(4).status == status_conquered;
+  if (alignment == 2 && axis_minor_ally_nation(k)) {
+    if (!ussr_conquered) return mutually_at_war(k, 4) && !mutually_at_war(5, 4) ? 0 : 1;
+  }
+  if (n == 6 && k == 40) return relation_toward(5, 6) == relation_allied ? 1 : 0;
+  if (n == 5 && k == 40) return 1;
+  if (n == 6 && nation_rec(6).status == status_conquered && k == 5) return 1;
+  const int k_alignment = nation_rec(k).setup_order;
+  if (alignment == 1 && k_alignment == 5 && (n == 2 || relation_toward(n, 2) == relation_allied) &&
+      common_enemy(n, k)) {
+    return 1;
+  }
+  if (alignment == 2 && k_alignment == 7 && common_enemy(n, k)) return 1;
+  if (n == 5 && axis_minor_ally_nation(k) && ussr_conquered) return 1;
+  return 0;
+}
+
+int hex_has_naval_unit(int col, int row) {
+  if (!is_map_position(col, row)) return 0;
+  for (const unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units; u;
+       u = u->next) {
+    if (u->kind == kind_naval) return 1;
+  }
+  return 0;
+}
+
+int hex_has_marked_unit(int col, int row) {
+  if (!is_map_position(col, row)) return 0;
+  for (const unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units; u;
+       u = u->next) {
+    if (u->selected != 0) return 1;
+  }
+  return 0;
+}
+
 }  // namespace game
 
 namespace game {
@@ -85,26 +138,6 @@ void clear_unit_marks() {
       if (changed) data_hooks.redraw_hex(col, row);
     }
   }
-}
-
-int is_friendly_hex(int nation, int col, int row) {
-  if (nation < 0 || nation >= nation_count || !is_map_position(col, row)) return 0;
-  const int k = hex_controller(hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)]);
-  if (k >= nation_count) return 0;
-  if (k == nation) return 1;
-  return (nation_table[static_cast<std::size_t>(nation)].relations[static_cast<std::size_t>(k)] & relation_mask) ==
-                 relation_allied
-             ? 1
-             : 0;
-}
-
-int hex_has_naval_unit(int col, int row) {
-  if (!is_map_position(col, row)) return 0;
-  for (const unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units; u;
-       u = u->next) {
-    if (u->kind == kind_naval) return 1;
-  }
-  return 0;
 }
 
 }  // namespace game

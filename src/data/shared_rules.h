@@ -18,6 +18,17 @@ int enemy_adjacent_pass_land(int nation, int col, int row);
 // (13, 14), (15, 29) and (35, 33).
 int is_allowed_supply_source(int col, int row, int nation);
 
+
+// 1 when the hex, by its current controller, counts as friendly to the nation: its own or an
+// ally's, an Axis minor ally's (unless it alone is at war with an unconquered U.S.S.R.),
+// Vichy France's for Germany (for Italy while allied with Germany), Germany's for a
+// conquered Italy, or an associated minor sharing an enemy with the nation.
+int is_friendly_hex(int nation, int col, int row);
+// 1 when a naval unit stands in the hex.
+int hex_has_naval_unit(int col, int row);
+// 1 when a unit of the hex is selected.
+int hex_has_marked_unit(int col, int row);
+
 }  // namespace game
 
 namespace game {
@@ -32,10 +43,5 @@ int sea_areas_compatible(int a, int b);
 int hex_has_bridgehead(int col, int row);
 // Clears the outline of every unit on the map, redrawing each hex that had one.
 void clear_unit_marks();
-
-// Stand-ins until the friendly-hex rules land: the nation's own hex or an ally's; a naval
-// unit in the hex.
-int is_friendly_hex(int nation, int col, int row);
-int hex_has_naval_unit(int col, int row);
 
 }  // namespace game

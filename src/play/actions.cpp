@@ -9,6 +9,7 @@
 #include "data/hooks.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
+#include "play/grants.h"
 #include "play/hooks.h"
 #include "play/phases.h"
 #include "play/setup.h"
@@ -160,8 +161,6 @@ void start_remove_bridgehead() {
   if (nested_step_open()) return;
   enter_unit_operation(5, "Select a BridgeHead unit to remove");
 }
-
-void recall_grants() {}
 
 void install_action_hooks() {
   ui_hooks.start_place_airbase = start_place_airbase;

@@ -9,7 +9,6 @@ void start_break_up_air();
 void start_combine_air();
 void start_combine_naval();
 void start_remove_bridgehead();
-void recall_grants();
 
 // Start-up: points the actions menu and the hot keys F4, F5 and F6 at these operations.
 void install_action_hooks();

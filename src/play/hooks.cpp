@@ -1,12 +1,13 @@
 // The sequence of play's upward calls and their least behaviour.
 #include "play/hooks.h"
 
+#include "data/geometry.h"
+#include "data/messages.h"
+#include "data/plans.h"
 #include "data/records.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
-#include "data/messages.h"
-#include "data/plans.h"
 #include "data/teardown.h"
 #include "play/phases.h"
 #include "play/state.h"
@@ -77,7 +78,28 @@ unit_node* back_to_pool(unit_node** list, int position) {
   return u;
 }
 void no_key(int) {}
-int no_reduction(int, int, int) { return 0; }
+int naval_combat_lost(unit_node**, unit_node**, int, int) { return 0; }
+void no_air_losses(unit_node**, int) {}
+// The whole top air unit goes back to its force pool; its factors may be built again.
+int eliminate_top_air_unit(int col, int row, int loss) {
+  if (!is_map_position(col, row) || loss <= 0) return 0;
+  hex_record& hex = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+  unit_node* u = hex.units;
+  if (u == nullptr || u->kind != kind_air || u->type_rec == nullptr) return 0;
+  const int factors = u->type_rec->factors;
+  if (loss > factors) return 0;
+  hex.units = u->next;
+  u->selected = 0;
+  if (u->nationality < nation_count && u->type < pool_slot_count) {
+    nation_record& n = nation_table[u->nationality];
+    u->next = n.slots[u->type];
+    n.slots[u->type] = u;
+    n.air_left = clamp_allowance(n.air_left + factors);
+  } else {
+    free_unit(u);
+  }
+  return factors;
+}
 
 // The least elimination: the counter goes to the head of its nationality's slot (airbases to
 // the airbase list) with its per-turn state cleared; nothing else.
@@ -204,6 +226,14 @@ constexpr play_hook_table least_hooks = {
     .load_ai_names = do_nothing,
     .post_yes_no_key = no_key,
     .post_ok_key = do_nothing,
+    .resolve_naval_combat = naval_combat_lost,
+    .take_air_factor_losses = no_air_losses,
+    .reduce_top_air_unit = eliminate_top_air_unit,
+    .ai_axis_buy_sw = do_nothing,
+    .ai_britain_buy_sw = do_nothing,
+    .ai_us_buy_sw = do_nothing,
+    .ai_remove_german_air = do_nothing,
+    .post_done_key = do_nothing,
     .remove_out_of_supply_units = least_remove_unsupplied,
     .remove_stranded_units = do_nothing,
     .find_overstacked_hex = no_overstack,
@@ -212,7 +242,6 @@ constexpr play_hook_table least_hooks = {
     .reset_move_selection = do_nothing,
     .remove_stray_bridgeheads = do_nothing,
     .redraw_interface = redraw_windows,
-    .reduce_top_air_unit = no_reduction,
 };
 
 }  // namespace

@@ -63,6 +63,15 @@ struct play_hook_table {
   void (*load_ai_names)();
   void (*post_yes_no_key)(int yes);
   void (*post_ok_key)();
+  // Year start, grants and the Murmansk box.
+  int (*resolve_naval_combat)(unit_node** attackers, unit_node** defenders, int break_off, int row);
+  void (*take_air_factor_losses)(unit_node** list, int factors);
+  int (*reduce_top_air_unit)(int col, int row, int loss);  // the factors removed
+  void (*ai_axis_buy_sw)();
+  void (*ai_britain_buy_sw)();
+  void (*ai_us_buy_sw)();
+  void (*ai_remove_german_air)();
+  void (*post_done_key)();
   // Supply and redeployment: elimination, overstacks, missions, bridgeheads and the screen.
   void (*remove_out_of_supply_units)(int col, int row);   // every unsupplied unit of the hex
   void (*remove_stranded_units)();                         // units that may not stay
@@ -72,7 +81,6 @@ struct play_hook_table {
   void (*reset_move_selection)();
   void (*remove_stray_bridgeheads)();
   void (*redraw_interface)();
-  int (*reduce_top_air_unit)(int col, int row, int loss);  // the factors removed
 };
 
 // The table; its entries are never null.

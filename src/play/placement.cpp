@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "data/brp_books.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
 #include "data/messages.h"
@@ -155,7 +156,7 @@ void take_counter_back(int col, int row) {
     const int payer = payer_of(nation);
     if (payer >= 1 && payer < nation_count) {
       const int cost = build_cost(top);
-      nation_at(payer).brp_total = static_cast<std::int16_t>(nation_at(payer).brp_total + cost);
+      add_brps(payer, cost, brp_cause::build);
       nation_at(payer).spent -= cost;
     }
     if (top->kind == kind_naval && nation <= major_count) ++ready_fleets[static_cast<std::size_t>(nation)];
@@ -543,7 +544,7 @@ int place_selected_unit(int col, int row) {
       ++siberian_builds;
     } else {
       nation_record& pays = nation_at(payer);
-      pays.brp_total = static_cast<std::int16_t>(pays.brp_total - cost);
+      add_brps(payer, -cost, brp_cause::build);
       pays.spent += cost;
     }
     if (unit->kind == kind_naval && nation <= major_count) {

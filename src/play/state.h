@@ -56,6 +56,46 @@ extern std::array<unit_node*, 2> combine_pair;
 // 1 while a new game's scenario activates minor allies without a word to the player.
 extern std::uint8_t silent_activation;
 
+
+// Strategic warfare: the buying nation's BRP total when its purchase began.
+extern std::int32_t sw_start_brps;
+// German air factors still to be removed in the nested step after bombing.
+extern std::int32_t sac_factors_pending;
+
+// The work record of the BRP-grant step.
+constexpr int grant_pair_count = 24;
+constexpr int grant_nation_count = 4;
+struct grant_work_record {
+  std::array<std::int32_t, grant_pair_count> granted{};    // BRPs granted per pair this step
+  std::array<std::int32_t, grant_nation_count> nations{};  // the side's majors taking part
+  std::int32_t count = 0;              // entries in nations
+  std::int32_t granter = 0;            // grant in hand: granting major, 0 none
+  std::int32_t recipient = 0;          // grant in hand: receiving major, 0 none
+  std::int32_t convoy_brps = 0;        // charged convoy grants awaiting the convoy
+  std::int32_t fleet_col = 0;          // hex of the fleet under test
+  std::int32_t fleet_row = 0;
+  unit_node* fleet = nullptr;          // the fleet under test
+  unit_node* first_fleet = nullptr;    // the first fleet of a two-fleet grant
+  std::uint8_t state = 0;              // 0 choosing, 1 awaiting fleets, 2 convoy escorts
+  std::uint8_t fleets_needed = 0;      // fleets still to be chosen
+  std::int32_t escorts = 0;            // escorts of the grant in hand: the top of the escort hex
+};
+// The index of a pair in grant_work_record.granted: Allied pairs of majors 1..4, Axis 5..6.
+constexpr int grant_pair_index(int granter, int recipient) {
+  return granter <= 4 ? (granter - 1) * 4 + (recipient - 1) : granter * 4 + recipient - 9;
+}
+// The current BRP-grant work record.
+extern grant_work_record grant_work;
+// 1 while grant_work is the current work record.
+extern std::uint8_t grant_work_active;
+// The amount chosen for the grant in hand.
+extern std::int32_t grant_amount;
+// The amount of the lend-lease grant in hand, charged when its fleet is chosen.
+extern std::int32_t lend_lease_amount;
+// 0 until the first fleet click of the grant in hand has passed the ownership test.
+extern std::int32_t grant_fleet_chosen;
+// 1 once a convoy grant has all its escorts: the end of the step sails the convoy.
+extern std::int32_t convoy_pending;
 // The work record of the declarations of war (kind 2).
 struct dow_work_record {
   std::int32_t declarer = 0;                   // the nation declaring (0 none)

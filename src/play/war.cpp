@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/brp_books.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
 #include "data/messages.h"
@@ -123,8 +124,7 @@ void end_dow_step() {
 int flag_at(int x, int y) {
   const int c = x - flag_panel_offset - 125;
   if (y < 376 || y > 419 || c < 0 || c % 70 >= 55) return 99;
-  const int k = c / 70;
-  return k < dow_work.flag_count ? k : 99;
+  return c / 70;
 }
 
 void draw_flag_panel(int nation_number, int k) {
@@ -195,8 +195,9 @@ void click_dow_panel(int, int x, int y, int button) {
     }
   } else {
     fill_flag_nations();
+    // The panel geometry knows no count: a point past the last flag is no flag.
     const int k = flag_at(x, y);
-    if (k != 99) dow_work.declarer = dow_work.flag_nations[static_cast<std::size_t>(k)];
+    if (k != 99 && k < dow_work.flag_count) dow_work.declarer = dow_work.flag_nations[static_cast<std::size_t>(k)];
   }
   play_ui.draw_window(4);
 }
@@ -232,7 +233,7 @@ int declare_war(int col, int row) {
   std::snprintf(question, sizeof question, "%s declares war on %s ?", nation_name(a), nation_name(b));
   if (!play_ui.ask_yes_no(question)) return 1;
 
-  nation(a).brp_total = static_cast<std::int16_t>(nation(a).brp_total - dow_work.cost);
+  add_brps(a, -dow_work.cost, brp_cause::declaration);
   nation(a).spent += dow_work.cost;
   relation_byte(a, b) |= relation_at_war;
   relation_byte(b, a) |= relation_at_war;

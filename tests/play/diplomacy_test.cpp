@@ -819,3 +819,43 @@ TEST_F(Diplomacy, AHumanAxisPlacesTheSeizedFleetsInItsNestedStep) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Britain's fall: Gibraltar and Malta go to nobody, its other hexes to the conqueror, and the
+// Allied anti-submarine factors shrink by the season while the United States stands aside.
+TEST_F(Diplomacy, ConqueredBritainLosesItsFortressesAndItsEscorts) {
+  struct season_case {
+    int turn;
+    int us_alignment;
+    int asw_after;  // from 8
+  };
+  const season_case cases[] = {{4, 0, 2}, {5, 0, 4}, {6, 0, 6}, {7, 0, 8}, {4, 1, 8}};
+  const auto start_map = hex_map;
+  const auto start_nations = nation_table;
+  for (const season_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turn " << c.turn << ", US alignment " << c.us_alignment);
+    hex_map = start_map;
+    nation_table = start_nations;
+    turn_number = c.turn;
+    phasing_side = 1;
+    nation(3).setup_order = static_cast<std::uint8_t>(c.us_alignment);
+    sw_asw = 8;
+    ASSERT_EQ(controller_at(4, 26), 2);
+    ASSERT_EQ(controller_at(19, 32), 2);
+    conquer_country(2, 5, 0);
+    EXPECT_EQ(sw_asw, c.asw_after);
+    EXPECT_EQ(controller_at(4, 26), 42);
+    EXPECT_EQ(controller_at(19, 32), 42);
+    EXPECT_EQ(controller_at(12, 10), 5);  // London
+    EXPECT_EQ(nation(2).status, status_conquered);
+    EXPECT_EQ(nation(2).brp_total, 0);
+  }
+  hex_map = start_map;
+  nation_table = start_nations;
+  sw_asw = 0;
+}
+
+}  // namespace
+}  // namespace game

@@ -524,6 +524,8 @@ TEST_F(Construction, AFleetBuiltWithoutReadyFleetsComesAYearLater) {
   turn_number = 10;
   nation_table[5].naval_left = 0;
   for (unit_node*& slot : nation_table[5].slots) free_unit_list(slot);
+  // No U.S.S.R. in this game: the step's end asks for no Soviet surrender.
+  nation_table[4].setup_order = 0;
   phase = 7;
   start_build_phase();
   EXPECT_EQ(stages(), (std::vector<int>{3, 9}));

@@ -41,7 +41,7 @@ OWNED(file_hooks, show_pointer)
 OWNED(file_hooks, show_turn_indicator)
 OWNED(file_hooks, set_phase)
 OWNED(file_hooks, set_silent_activation)
-WAITING(file_hooks, reset_grant_records)  // BRP grants
+OWNED(file_hooks, reset_grant_records)
 OWNED(file_hooks, join_alliance)
 OWNED(file_hooks, activate_minor_ally)
 OWNED(file_hooks, set_units_controller)
@@ -62,7 +62,7 @@ OWNED(ui_hooks, start_combine_air)
 OWNED(ui_hooks, start_place_airbase)
 OWNED(ui_hooks, save_setup_file)
 OWNED(ui_hooks, start_combine_naval)
-WAITING(ui_hooks, recall_grants)  // BRP grants (stand-in filled)
+OWNED(ui_hooks, recall_grants)
 OWNED(ui_hooks, run_ai_step)
 WAITING(ui_hooks, choose_allied_strategy)  // computer opponent: strategy
 WAITING(ui_hooks, rechoose_allied_strategy)  // computer opponent: strategy
@@ -102,11 +102,11 @@ WAITING(ui_hooks, load_ops_files)  // computer opponent: operations
 OWNED(ui_hooks, draw_build_panel)
 OWNED(ui_hooks, show_dow_panels)
 WAITING(ui_hooks, draw_interception_forces)  // interception
-WAITING(ui_hooks, draw_grant_list)  // BRP grants
-WAITING(ui_hooks, draw_sw_purchase_panel)  // year start
+OWNED(ui_hooks, draw_grant_list)
+OWNED(ui_hooks, draw_sw_purchase_panel)
 OWNED(ui_hooks, click_build_panel)
 OWNED(ui_hooks, click_dow_panel)
-WAITING(ui_hooks, click_brp_grant)  // BRP grants
+OWNED(ui_hooks, click_brp_grant)
 WAITING(ui_hooks, interception_group_forming)  // interception
 WAITING(ui_hooks, combat_odds)  // land combat
 
@@ -149,6 +149,14 @@ WAITING(play_hooks, load_ops_files)  // computer opponent: operations
 WAITING(play_hooks, load_ai_names)  // computer opponent: strategy
 WAITING(play_hooks, post_yes_no_key)  // computer opponent: operations
 WAITING(play_hooks, post_ok_key)  // computer opponent: operations
+WAITING(play_hooks, resolve_naval_combat)  // naval and air combat
+WAITING(play_hooks, take_air_factor_losses)  // elimination and losses
+WAITING(play_hooks, reduce_top_air_unit)  // elimination and losses
+WAITING(play_hooks, ai_axis_buy_sw)  // computer opponent: operations
+WAITING(play_hooks, ai_britain_buy_sw)  // computer opponent: operations
+WAITING(play_hooks, ai_us_buy_sw)  // computer opponent: operations
+WAITING(play_hooks, ai_remove_german_air)  // computer opponent: operations
+WAITING(play_hooks, post_done_key)  // computer opponent: operations
 WAITING(play_hooks, remove_out_of_supply_units)  // elimination
 WAITING(play_hooks, remove_stranded_units)  // elimination
 WAITING(play_hooks, find_overstacked_hex)  // ground movement
@@ -157,7 +165,6 @@ WAITING(play_hooks, clear_unit_missions)  // ground movement
 WAITING(play_hooks, reset_move_selection)  // movement
 WAITING(play_hooks, remove_stray_bridgeheads)  // movement and combat rule queries
 WAITING(play_hooks, redraw_interface)  // attrition
-WAITING(play_hooks, reduce_top_air_unit)  // elimination
 WAITING(play_hooks, remove_nation_units)  // elimination
 WAITING(play_hooks, remove_french_fleets)  // elimination
 WAITING(play_hooks, eliminate_unit)  // elimination

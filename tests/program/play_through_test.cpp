@@ -77,7 +77,7 @@ class play_through : public play_test, public new_game_setup {
   }
   static auto moment() {
     return std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, front_option_work.index,
-                           move_combat_work.minor_index, work_buffer_kind);
+                           move_combat_work.minor_index, work_buffer_kind, sw_purchase_nation);
   }
 };
 
