@@ -228,8 +228,9 @@ int hex_supplied_or_friendly(int col, int row, int nation, int nationality) {
 }
 
 int check_anglo_french_supply(int col, int row, int nation) {
-  if (nation != 1 || turn_number >= 12) return 1;
-  if (get_side(hex_controller(hex_at(paris_col, paris_row))) == 2) return 1;
+  // The source rule decides whether cooperation binds: it binds when London, no French
+  // source, is refused.
+  if (is_allowed_supply_source(london_col, london_row, nation) != 0) return 1;
   static constexpr int sources[3][2] = {{13, 14}, {15, 29}, {35, 33}};
   scoped_supply_maps maps(false);
   for (const auto& source : sources) {
