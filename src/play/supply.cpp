@@ -201,7 +201,8 @@ int hex_supplied_or_friendly(int col, int row, int nation, int nationality) {
       return true;
     }
     for (const unit_node* u = hex.units; u != nullptr; u = u->next) {
-      if (u->kind != kind_ground || u->mission == mission_dropped) continue;
+      if (u->kind != kind_ground) continue;
+      if (u->type_rec != nullptr && u->type_rec->ground_class == class_airborne) continue;
       if (u->nationality == nation) return true;
       if (u->nationality < nation_count && nation >= 0 && nation < nation_count &&
           (nation_table[static_cast<std::size_t>(nation)].relations[u->nationality] & relation_mask) ==

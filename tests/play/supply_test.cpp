@@ -210,6 +210,32 @@ TEST_F(supply, TheAfricaBudgetWithMaltaAlliedAndItalian) {
   EXPECT_EQ(africa_budget, 0);
 }
 
+TEST_F(supply, ReturningUnitsNeedAFriendlyHexOrNeighbourOrSupply) {
+  struct return_case {
+    const char* what;
+    void (*arrange)();
+    int expected;
+  };
+  const return_case cases[] = {
+      {"the nation's own hex", [] { set_hex_controller(hex_map[10][10], 1); }, 1},
+      {"an ally's hex next to it", [] { land(11, 10, 2); }, 1},
+      {"only neutral land around", [] {}, 0},
+      {"a French infantry unit next to it", [] { put(11, 10, kind_ground, 1); }, 1},
+      {"only a French airborne unit next to it",
+       [] { put(11, 10, kind_ground, 1)->type_rec->ground_class = class_airborne; }, 0},
+      {"a Fortress", [] { set_hex_landform(hex_map[10][10], landform_fortress); }, 1},
+  };
+  for (const return_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    land_block(9, 11, 9, 11, 20);  // a neutral minor's land
+    c.arrange();
+    EXPECT_EQ(hex_supplied_or_friendly(10, 10, 1, 1), c.expected);
+    EXPECT_EQ(supply_start_not_source, 0);
+  }
+}
+
 // A German port cut off from every source with three unsupplied units along a road from it,
 // and a German fleet in supply at (20, 8).
 class fleet_runs : public supply {
