@@ -202,6 +202,67 @@ TEST_F(supply_play_through, AnAxisTurnFromTheSupplyCheckToItsEnd) {
   for (const unit_node* u = hex_map[a1][b1].units; u != nullptr; u = u->next) back_home |= u == first;
   EXPECT_TRUE(back_home);
 
+  // From the actions menu's hot keys: a German air unit broken up in a German city, and two
+  // of its pieces combined again; counters are only exchanged with the pool.
+  auto german_counters = [] {
+    std::vector<const unit_node*> all;
+    for (const auto& column : hex_map) {
+      for (const hex_record& hex : column) {
+        for (const unit_node* u = hex.units; u != nullptr; u = u->next) all.push_back(u);
+      }
+    }
+    for (const unit_node* slot : nation_table[5].slots) {
+      for (const unit_node* u = slot; u != nullptr; u = u->next) all.push_back(u);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+  };
+  int city_col = -1, city_row = -1;
+  for (auto [cc, rr] : quiet) {
+    if (city_col < 0 && (hex_map[cc][rr].terrain & (terrain_city | terrain_capital)) != 0) {
+      city_col = cc;
+      city_row = rr;
+    }
+  }
+  ASSERT_GE(city_col, 0);
+  int air_col = 0, air_row = 0;
+  unit_node* air = nullptr;
+  for (int cc = 0; cc < map_cols && air == nullptr; ++cc) {
+    for (int rr = 0; rr < map_rows && air == nullptr; ++rr) {
+      for (unit_node* u = hex_map[cc][rr].units; u != nullptr && air == nullptr; u = u->next) {
+        if (u->nationality == 5 && u->kind == kind_air && u->type_rec->factors > 1) {
+          air = u;
+          air_col = cc;
+          air_row = rr;
+        }
+      }
+    }
+  }
+  ASSERT_NE(air, nullptr);
+  move_unit(air, air_col, air_row, city_col, city_row);
+  const auto counters = german_counters();
+  const int air_factors = air->type_rec->factors;
+  post_key(0, 62);  // F4: break up
+  run_queue();
+  ASSERT_EQ(phase, phase_unit_operation);
+  click(city_col, city_row);
+  EXPECT_EQ(phase, 9);
+  EXPECT_EQ(german_counters(), counters);
+  ASSERT_NE(hex_map[city_col][city_row].units, air) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  unit_node* piece = hex_map[city_col][city_row].units;
+  const int piece_factors = piece->type_rec->factors;
+  EXPECT_LT(piece_factors, air_factors);
+  post_key(0, 63);  // F5: combine
+  run_queue();
+  ASSERT_EQ(phase, phase_unit_operation);
+  click(city_col, city_row);
+  rotate_stack(city_col, city_row);
+  click(city_col, city_row);
+  EXPECT_EQ(phase, 9);
+  EXPECT_EQ(german_counters(), counters);
+  ASSERT_EQ(hex_map[city_col][city_row].units->kind, kind_air);
+  EXPECT_GT(hex_map[city_col][city_row].units->type_rec->factors, piece_factors);  // two pieces made one
+
   // The Norwegian unit is out of supply again: the turn waits in the final supply check.
   cut_off->supply = supply_unsupplied;
   done();
