@@ -1039,17 +1039,6 @@ int has_adjacent_friendly_hex(int nation, int col, int row, int all_sides) {
   return found;
 }
 
-int has_adjacent_enemy_ground(int nation, int col, int row, int all_sides) {
-  int found = 0;
-  for_each_neighbour(col, row, all_sides != 0, [&](int c, int r) {
-    for (const unit_node* u = hex_at(c, r).units; u != nullptr; u = u->next) {
-      if (u->kind == kind_ground && nations_at_war(u->nation, nation) != 0) found = 1;
-    }
-    return found != 0;
-  });
-  return found;
-}
-
 int has_adjacent_marked_enemy(int nation, int col, int row, int all_sides) {
   int found = 0;
   for_each_neighbour(col, row, all_sides != 0, [&](int c, int r) {

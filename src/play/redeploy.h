@@ -41,7 +41,6 @@ void set_phase_title(const char* text);
 
 // Rule queries.
 int has_adjacent_friendly_hex(int nation, int col, int row, int all_sides);
-int has_adjacent_enemy_ground(int nation, int col, int row, int all_sides);
 int has_adjacent_marked_enemy(int nation, int col, int row, int all_sides);
 // 1 when a neighbour across a land side lies on a supply path the enemy side found in its
 // last supply check and its controller and the nation are at war.

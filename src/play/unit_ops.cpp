@@ -1,5 +1,6 @@
 // Unit operations of the actions menu and the counter exchanges against the force pool.
 #include "play/unit_ops.h"
+#include "data/records.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -222,6 +223,7 @@ void return_counters_to_pool(unit_node* list) {
 }
 
 void copy_unit_state(const unit_node* src, unit_node* dst) {
+  if (src == nullptr || dst == nullptr) return;
   dst->used = src->used;
   free_unit_plan(dst);
   dst->plan = copy_plan_chain(src->plan);

@@ -104,14 +104,16 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
     screen.questions.push_back(q);
     return true;
   };
-  // The end of each redeployment is confirmed, with its removals; every other question is No.
+  // The questions that close the movement steps and the redeployment are answered Yes, with
+  // the removals at the end of the redeployment; every other question is No.
   play_ui.ask_yes_no = [](const char* q) {
     screen.questions.emplace_back(q);
-    static const std::string yes[] = {"Have you finished the SR of all units?",
-                                      "There are overstacked units that will be removed. Continue?",
+    const std::string text(q);
+    static const std::string yes[] = {"There are overstacked units that will be removed. Continue?",
                                       "There are air factors that are not in a city or airbase. Continue?",
                                       "Units are unsupplied and will be eliminated. OK?"};
-    return std::find(std::begin(yes), std::end(yes), std::string(q)) != std::end(yes);
+    return text.starts_with("Have you finished") || text.starts_with("Has the") ||
+           std::find(std::begin(yes), std::end(yes), text) != std::end(yes);
   };
   unit_node* destroyed = nullptr;
   bool returned = false;
@@ -131,7 +133,7 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
       if (nation_table[3].setup_order == 1 && us_entry_turn == 0) us_entry_turn = turn_number;
       previous_turn = turn_number;
     }
-    if (phase == 6 && step == 1 && in_minor_subturn()) ++subturns;
+    if (phase == 6 && in_minor_subturn()) ++subturns;
     // One British counter destroyed in the first Allied turn comes back to its pool at the
     // end of that player turn's redeployment.
     if (phase == 4 && step == 4 && phasing_side == 1 && destroyed == nullptr) {
@@ -173,8 +175,8 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
       ++charged_offensives;
       continue;
     }
-    // The last Done of the game: the end of the last turn's second movement and combat.
-    if (phase == 6 && step == 1 && !in_minor_subturn() && turn_number == last_turn && phasing_side != initiative_side) {
+    // The last Done of the game: the end of the last turn's second ground movement and combat.
+    if (phase == 6 && step == 4 && !in_minor_subturn() && turn_number == last_turn && phasing_side != initiative_side) {
       break;
     }
     const auto before = moment();

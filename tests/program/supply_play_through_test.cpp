@@ -14,6 +14,7 @@
 #include "data/hooks.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"
+#include "data/shared_rules.h"
 #include "data/state.h"
 #include "play/africa_supply.h"
 #include "play/front_options.h"
