@@ -43,7 +43,7 @@ TEST_F(Elimination, LossesWithBreakdown) {
       {"nothing to lose", kind_naval, {4}, {1}, 0, {4}},
   };
   for (const row& c : cases) {
-    free_unit_list(hex_map[12][12].units);  // the last case's counters
+    free_unit_list(hex_map[12][12].units);
     for (auto& s : at(5).slots) free_unit_list(s);
     std::vector<unit_node*> stack;
     for (auto it = c.stack.rbegin(); it != c.stack.rend(); ++it) stack.push_back(put(12, 12, c.kind, 5, *it, 0, 4, 9));
