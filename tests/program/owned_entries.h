@@ -108,7 +108,7 @@ OWNED(ui_hooks, click_build_panel)
 OWNED(ui_hooks, click_dow_panel)
 OWNED(ui_hooks, click_brp_grant)
 OWNED(ui_hooks, interception_group_forming)
-WAITING(ui_hooks, combat_odds)  // land combat
+OWNED(ui_hooks, combat_odds)
 
 // play_hooks
 OWNED(play_hooks, end_fleet_movement)
@@ -157,12 +157,13 @@ WAITING(play_hooks, apply_computer_level)  // computer opponent: strategy
 WAITING(play_hooks, set_spending_limits)  // computer opponent: strategy
 OWNED(play_hooks, load_ops_files)  // computer opponent: operations
 OWNED(play_hooks, load_ai_names)  // computer opponent: strategy
-WAITING(play_hooks, post_yes_no_key)  // computer opponent: operations
+OWNED(play_hooks, post_yes_no_key)
 WAITING(play_hooks, post_ok_key)  // computer opponent: operations
 
 // combat_hooks
 OWNED(combat_hooks, post_naval_path_clicks)
-WAITING(play_hooks, resolve_naval_combat)  // naval and air combat
+OWNED(combat_hooks, side_has_airborne_units)
+OWNED(play_hooks, resolve_naval_combat)
 WAITING(play_hooks, ai_axis_buy_sw)  // computer opponent: operations
 WAITING(play_hooks, ai_britain_buy_sw)  // computer opponent: operations
 WAITING(play_hooks, ai_us_buy_sw)  // computer opponent: operations

@@ -2,8 +2,10 @@
 #include "ai/operations/goals.h"
 
 #include "ai/operations/naval_paths.h"
+#include "ai/operations/services.h"
 #include "combat/hooks.h"
 #include "data/hooks.h"
+#include "play/hooks.h"
 #include "data/state.h"
 
 namespace game {
@@ -24,6 +26,8 @@ void set_unit_goals_to_area() {
 void install_operations_hooks() {
   data_hooks.set_unit_goals_to_area = set_unit_goals_to_area;
   combat_hooks.post_naval_path_clicks = post_naval_path_clicks;
+  play_hooks.post_yes_no_key = post_yes_no_key;
+  combat_hooks.side_has_airborne_units = side_has_airborne_units;
 }
 
 }  // namespace game
