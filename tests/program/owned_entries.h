@@ -142,13 +142,13 @@ OWNED(play_hooks, start_fleet_movement)
 WAITING(play_hooks, eliminate_unit_at)  // elimination
 WAITING(play_hooks, reset_unit_state)  // elimination
 WAITING(play_hooks, remove_stranded_in_hex)  // elimination
-WAITING(play_hooks, count_sea_zone_factors)  // computer opponent: operations
+OWNED(play_hooks, count_sea_zone_factors)  // computer opponent: operations
 WAITING(play_hooks, apply_computer_level)  // computer opponent: strategy
 WAITING(play_hooks, set_spending_limits)  // computer opponent: strategy
 WAITING(play_hooks, load_ops_files)  // computer opponent: operations
 WAITING(play_hooks, load_ai_names)  // computer opponent: strategy
-WAITING(play_hooks, post_yes_no_key)  // computer opponent: operations
-WAITING(play_hooks, post_ok_key)  // computer opponent: operations
+OWNED(play_hooks, post_yes_no_key)  // computer opponent: operations
+OWNED(play_hooks, post_ok_key)  // computer opponent: operations
 WAITING(play_hooks, remove_nation_units)  // elimination
 WAITING(play_hooks, remove_french_fleets)  // elimination
 WAITING(play_hooks, eliminate_unit)  // elimination

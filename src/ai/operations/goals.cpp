@@ -1,7 +1,10 @@
 // Goal marks of the counters on the map.
 #include "ai/operations/goals.h"
 
+#include "ai/operations/input.h"
+#include "ai/operations/sea_zones.h"
 #include "data/hooks.h"
+#include "play/hooks.h"
 #include "data/state.h"
 
 namespace game {
@@ -19,6 +22,10 @@ void set_unit_goals_to_area() {
   }
 }
 
-void install_operations_hooks() { data_hooks.set_unit_goals_to_area = set_unit_goals_to_area; }
+void install_operations_hooks() {
+  data_hooks.set_unit_goals_to_area = set_unit_goals_to_area;
+  play_hooks.count_sea_zone_factors = count_sea_zone_factors;
+  install_input_hooks();
+}
 
 }  // namespace game
