@@ -19,7 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr int key_esc = 27;
 constexpr int eyes_width = 138;
 constexpr int eyes_rows = 100;
 constexpr std::size_t eyes_bytes = eyes_width * eyes_rows;

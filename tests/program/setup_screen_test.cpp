@@ -24,6 +24,7 @@
 #include "play/state.h"
 #include "data/rules.h"
 #include "data/hex_map.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -36,34 +37,11 @@
 namespace game {
 namespace {
 
-class setup_screen : public testing::Test {
+class setup_screen : public testing_support::program_test<> {
  protected:
-  void SetUp() override {
-    const char* data = std::getenv("IV_DATA_DIR");
-    if (data == nullptr || !std::filesystem::exists(std::string(data) + "/fullmap.jsf")) {
-      GTEST_SKIP() << "the built data set is not at IV_DATA_DIR";
-    }
-    platform::platform_config config;
-    config.data_dir = data;
-    std::string pattern = (std::filesystem::temp_directory_path() / "wargame-setup-XXXXXX").string();
-    user_dir = mkdtemp(pattern.data());
-    config.user_dir = user_dir;
-    config.headless = true;
-    ASSERT_TRUE(platform::platform_init_with(config, platform::headless_backend()));
-    install_program_hooks();
-    platform::headless_set_idle_hook([] { post_key('o', 0); });
-  }
   void TearDown() override {
-    if (IsSkipped()) return;
-    clear_event_queue();
-    free_all_game_data();
-    while (window_list != nullptr) close_window(window_list->id);
-    phase = step = saved_phase = saved_step = 0;
-    phasing_side = initiative_side = 0;
     overview_mode = 1;
-    platform::platform_shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(user_dir, ignored);
+    program_test::TearDown();
   }
 
   // The rows of the visible page from y1 to y2.
@@ -71,8 +49,6 @@ class setup_screen : public testing::Test {
     const std::uint8_t* page = platform::video_page_data(0);
     return {page + y1 * 640, page + (y2 + 1) * 640};
   }
-
-  std::string user_dir;
 };
 
 TEST_F(setup_screen, TheFirstPaintOfEveryScenarioEqualsARedraw) {

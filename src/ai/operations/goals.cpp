@@ -3,6 +3,8 @@
 
 #include "ai/operations/input.h"
 #include "ai/operations/sea_zones.h"
+#include "ai/operations/naval_paths.h"
+#include "combat/hooks.h"
 #include "data/hooks.h"
 #include "play/hooks.h"
 #include "data/state.h"
@@ -26,6 +28,7 @@ void install_operations_hooks() {
   data_hooks.set_unit_goals_to_area = set_unit_goals_to_area;
   play_hooks.count_sea_zone_factors = count_sea_zone_factors;
   install_input_hooks();
+  combat_hooks.post_naval_path_clicks = post_naval_path_clicks;
 }
 
 }  // namespace game
