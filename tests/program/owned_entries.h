@@ -163,8 +163,8 @@ OWNED(play_hooks, post_ok_key)  // computer opponent: operations
 // combat_hooks
 OWNED(combat_hooks, post_naval_path_clicks)
 WAITING(play_hooks, resolve_naval_combat)  // naval and air combat
-WAITING(play_hooks, ai_axis_buy_sw)  // computer opponent: operations
-WAITING(play_hooks, ai_britain_buy_sw)  // computer opponent: operations
-WAITING(play_hooks, ai_us_buy_sw)  // computer opponent: operations
-WAITING(play_hooks, ai_remove_german_air)  // computer opponent: operations
-WAITING(play_hooks, post_done_key)  // computer opponent: operations
+OWNED(play_hooks, ai_axis_buy_sw)  // computer opponent: operations
+OWNED(play_hooks, ai_britain_buy_sw)  // computer opponent: operations
+OWNED(play_hooks, ai_us_buy_sw)  // computer opponent: operations
+OWNED(play_hooks, ai_remove_german_air)  // computer opponent: operations
+OWNED(play_hooks, post_done_key)  // computer opponent: operations

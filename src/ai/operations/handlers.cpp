@@ -1,6 +1,8 @@
 // The computer opponent's step handlers.
 #include "ai/operations/handlers.h"
 
+#include <algorithm>
+
 #include "ai/operations/air_missions.h"
 #include "ai/operations/attack_planner.h"
 #include "ai/operations/attrition.h"
@@ -24,7 +26,11 @@
 #include "data/plans.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "play/hooks.h"
+#include "play/phases.h"
 #include "play/setup.h"
+#include "play/state.h"
+#include "play/year_start.h"
 #include "ui/event_loop.h"
 
 namespace game {
@@ -391,9 +397,87 @@ void ai_eliminate_overstacked() {
 void ai_italian_fleet_seizure() { show_ai_message(97); }
 void ai_suez_blockade_step() { show_ai_message(98); }
 
+void ai_axis_buy_sw() {
+  int submarines = 0, interceptors = 0;
+  ai_axis_sw_builds(&submarines, &interceptors);
+  show_ai_notice("The Ai builds SW for the Axis- %d interceptors and -%d submarines", interceptors,
+                 submarines);
+  post_axis_sw_purchase_clicks(interceptors, submarines);
+  post_done_unless_debug();
+}
+
+void ai_britain_buy_sw() {
+  show_ai_message(125);
+  int unused = 0;
+  ai_allied_sw_builds(&ai_sac_wanted, &ai_asw_wanted, &unused);
+  show_ai_notice("Allies build %d SAC and %d ASW", ai_sac_wanted, ai_asw_wanted);
+  // Three BRPs a factor, out of a tenth of Britain's total.
+  const int budget = nation_table[2].brp_total / 10;
+  const int sac = std::clamp(std::min(ai_sac_wanted, budget / 3), 0, 1 << 20);
+  ai_sac_wanted -= sac;
+  const int asw = std::clamp(std::min(ai_asw_wanted, (budget - 3 * sac) / 3), 0, 1 << 20);
+  ai_asw_wanted -= asw;
+  show_ai_notice("Britain builds %d SAC and %d ASW", sac, asw);
+  post_sw_purchase_clicks(asw, sac);
+  post_done_unless_debug();
+}
+
+void ai_us_buy_sw() {
+  show_ai_message(132);
+  show_ai_notice("The US buys %d ASW  %d SAC", ai_asw_wanted, ai_sac_wanted);
+  post_sw_purchase_clicks(ai_asw_wanted, ai_sac_wanted);
+  post_done_unless_debug();
+}
+
+namespace {
+
+// The first German air counter in map order.
+unit_node* first_german_air(int& col, int& row) {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      for (unit_node* u = hex_map[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].units;
+           u != nullptr; u = u->next) {
+        if (u->kind == kind_air && u->nationality == 5) {
+          col = c;
+          row = r;
+          return u;
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ai_remove_german_air() {
+  show_ai_message(127);
+  const int removal_phase = phase;
+  // Each click is carried out before the next counter is looked for: the rule may have
+  // freed or exchanged counters, so the map is scanned afresh every time.
+  while (quit_flag == 0 && phase == removal_phase && sac_factors_pending > 0) {
+    int col = 0, row = 0;
+    unit_node* air = first_german_air(col, row);
+    if (air == nullptr) return;
+    const int due = sac_factors_pending;
+    bring_unit_to_top(air, col, row);
+    post_hex_click(col, row);
+    run_posted_events();
+    // A click the rule took nothing for would be repeated for ever.
+    if (sac_factors_pending == due) return;
+  }
+}
+
 void ai_accept_attrition_fronts() {
   show_ai_message(115);
   post_ok_key();
+}
+
+void install_handler_hooks() {
+  play_hooks.ai_axis_buy_sw = ai_axis_buy_sw;
+  play_hooks.ai_britain_buy_sw = ai_britain_buy_sw;
+  play_hooks.ai_us_buy_sw = ai_us_buy_sw;
+  play_hooks.ai_remove_german_air = ai_remove_german_air;
 }
 
 }  // namespace game

@@ -104,5 +104,16 @@ int raise_selected_unit(int unit_class, int col, int row, int factors);
 
 // Called by the rule code.
 void ai_accept_attrition_fronts();
+// The Strategic Warfare purchases: Germany's interceptors and submarines, Britain's SAC and
+// ASW within a tenth of its BRPs (SAC first), the United States' rest of what the Allies want.
+void ai_axis_buy_sw();
+void ai_britain_buy_sw();
+void ai_us_buy_sw();
+// German air counters clicked one at a time, each carried out at once, until the removal
+// step has what it asks, has ended, or no German air counter is left.
+void ai_remove_german_air();
+
+// Puts the handlers the rule code calls into its hook table.
+void install_handler_hooks();
 
 }  // namespace game

@@ -32,6 +32,24 @@ constexpr int flag_y = 395;
 
 void left_click(int x, int y) { post_mouse_click(1, 1, x, y); }
 
+// The nation's flag among the first `count` flags of a panel (never past its list).
+template <std::size_t N>
+bool flag_point(const std::array<std::int32_t, N>& nations, int count, int nation, int& x, int& y) {
+  const int shown = count < 0 ? 0 : (count > static_cast<int>(N) ? static_cast<int>(N) : count);
+  for (int i = 0; i < shown; ++i) {
+    if (nations[static_cast<std::size_t>(i)] == nation) {
+      x = flag_panel_offset + flag_spacing * i + flag_left;
+      y = flag_y;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The amount button of the grant screen: one BRP a click.
+constexpr int grant_amount_x = 405;
+constexpr int grant_amount_y = 221;
+
 void post_sw_clicks(int first, int second) {
   for (int i = 0; i < first; ++i) left_click(sw_first_x, sw_button_y);
   for (int i = 0; i < second; ++i) left_click(sw_second_x, sw_button_y);
@@ -69,18 +87,11 @@ void post_front_option_clicks(int east, int west, int med) {
 }
 
 bool declaration_flag_point(int nation, int& x, int& y) {
-  const int count = dow_work.flag_count < 0 ? 0
-                    : dow_work.flag_count > static_cast<int>(dow_work.flag_nations.size())
-                        ? static_cast<int>(dow_work.flag_nations.size())
-                        : dow_work.flag_count;
-  for (int i = 0; i < count; ++i) {
-    if (dow_work.flag_nations[static_cast<std::size_t>(i)] == nation) {
-      x = flag_panel_offset + flag_spacing * i + flag_left;
-      y = flag_y;
-      return true;
-    }
-  }
-  return false;
+  return flag_point(dow_work.flag_nations, dow_work.flag_count, nation, x, y);
+}
+
+bool grant_flag_point(int nation, int& x, int& y) {
+  return flag_point(grant_work.nations, grant_work.count, nation, x, y);
 }
 
 bool first_owned_hex(int nation, int& col, int& row) {
@@ -106,6 +117,28 @@ void post_declaration_clicks(int declarer, int target) {
   run_posted_events();
 }
 
+void post_grant_to_russia(int donor) {
+  int x = 0, y = 0, rx = 0, ry = 0;
+  if (!grant_flag_point(donor, x, y) || !grant_flag_point(4, rx, ry)) return;
+  left_click(x, y);
+  left_click(rx, ry);
+  post_key(key_ok, 0);
+}
+
+void post_grant_clicks(int first, int second, int count) {
+  int x = 0, y = 0, x2 = 0, y2 = 0;
+  if (!grant_flag_point(first, x, y) || !grant_flag_point(second, x2, y2)) return;
+  left_click(x, y);
+  left_click(x2, y2);
+  for (int i = 0; i < count; ++i) left_click(grant_amount_x, grant_amount_y);
+  post_key(key_done, 0);
+}
+
+void post_grant_amount_clicks(int count) {
+  for (int i = 0; i < count; ++i) left_click(grant_amount_x, grant_amount_y);
+  post_key(key_done, 0);
+}
+
 void ai_pick_pool_unit(int slot, int col, int row) {
   if (slot == airbase_slot) {
     post_key(0, scan_place_airbase);
@@ -126,6 +159,7 @@ void ai_pick_pool_unit(int slot, int col, int row) {
 void install_input_hooks() {
   play_hooks.post_yes_no_key = post_yes_no_key;
   play_hooks.post_ok_key = post_ok_key;
+  play_hooks.post_done_key = post_done_key;
 }
 
 }  // namespace game

@@ -53,6 +53,14 @@ bool first_owned_hex(int nation, int& col, int& row);
 // A declaration of war: the declarer's flag, a hex of the target, yes; carried out at once.
 // Nothing is posted when the declarer has no flag on the panel or the target owns no hex.
 void post_declaration_clicks(int declarer, int target);
+// The grant screen: the donor and the Soviet Union chosen, Ok.
+void post_grant_to_russia(int donor);
+// The grant screen: the two nations chosen, `count` BRPs added with the amount button, Done.
+void post_grant_clicks(int first, int second, int count);
+// The grant screen: `count` BRPs added with the amount button (none for 0 or less), Done.
+void post_grant_amount_clicks(int count);
+// The screen point of a nation's flag on the grant screen; false when it has none there.
+bool grant_flag_point(int nation, int& x, int& y);
 // One force-pool counter placed: slot 17 (airbase) by F6 and the hex; any other slot by the
 // pool choice and the hex (the United States in construction: the US Box, and only for an
 // air counter, since its other counters go to the box on the choice itself).

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "ai/operations/input.h"
+
 #include "data/geometry.h"
 #include "data/path_search.h"
 #include "data/shared_rules.h"
@@ -131,6 +133,8 @@ int find_naval_path(int nation, int col, int row, int col2, int row2, int* cols,
   cols[0] = col;
   rows[0] = row;
   s.map = alloc_search_map();
+  // The start is marked too: a dead-end first branch must not lead the path back through it.
+  mark_search_map(s.map, col, row);
   const int found = search_naval_path(s, prev_dir);
   free_search_map(s.map);
   count = s.count;
@@ -142,10 +146,7 @@ int post_naval_path_clicks(int nation, int col, int row, int col2, int row2) {
   if (!sea_areas_compatible(fronts(col, row), fronts(col2, row2))) return 0;
   if (hex_owner(hex_of(col, row)) == 3) {
     post_hex_click(3, 11);
-    const std::int32_t was = ai_driven;
-    ai_driven = 1;
-    run_event_loop();
-    ai_driven = was;
+    run_posted_events();
     col = 3;
     row = 11;
   }

@@ -364,7 +364,10 @@ const dispatch_row* find_row() {
   return nullptr;
 }
 
-bool defender_removes_losses() { return false; }
+bool defender_removes_losses() {
+  const combat_record* combat = work_buffer_kind == 4 ? move_combat_work.combat : nullptr;
+  return combat != nullptr && combat->casualties_pending != 0 && combat->removing_side == 1;
+}
 
 }  // namespace
 
