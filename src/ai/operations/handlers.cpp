@@ -411,15 +411,20 @@ void ai_britain_buy_sw() {
   int unused = 0;
   ai_allied_sw_builds(&ai_sac_wanted, &ai_asw_wanted, &unused);
   show_ai_notice("Allies build %d SAC and %d ASW", ai_sac_wanted, ai_asw_wanted);
-  // Three BRPs a factor, out of a tenth of Britain's total.
-  const int budget = nation_table[2].brp_total / 10;
-  const int sac = std::clamp(std::min(ai_sac_wanted, budget / 3), 0, 1 << 20);
-  ai_sac_wanted -= sac;
-  const int asw = std::clamp(std::min(ai_asw_wanted, (budget - 3 * sac) / 3), 0, 1 << 20);
-  ai_asw_wanted -= asw;
+  int sac = 0, asw = 0;
+  britain_sw_amounts(nation_table[2].brp_total, ai_sac_wanted, ai_asw_wanted, sac, asw);
   show_ai_notice("Britain builds %d SAC and %d ASW", sac, asw);
   post_sw_purchase_clicks(asw, sac);
   post_done_unless_debug();
+}
+
+void britain_sw_amounts(int brp_total, std::int32_t& sac_wanted, std::int32_t& asw_wanted, int& sac,
+                        int& asw) {
+  const int budget = std::max(0, brp_total / 10);
+  sac = std::clamp(std::min(sac_wanted, budget / 3), 0, budget);
+  sac_wanted -= sac;
+  asw = std::clamp(std::min(asw_wanted, (budget - 3 * sac) / 3), 0, budget);
+  asw_wanted -= asw;
 }
 
 void ai_us_buy_sw() {

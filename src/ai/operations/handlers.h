@@ -107,6 +107,10 @@ void ai_accept_attrition_fronts();
 // The Strategic Warfare purchases: Germany's interceptors and submarines, Britain's SAC and
 // ASW within a tenth of its BRPs (SAC first), the United States' rest of what the Allies want.
 void ai_axis_buy_sw();
+// Britain's share: within a tenth of its BRP total at three a factor, SAC first; the wanted
+// amounts are lowered by what it buys.
+void britain_sw_amounts(int brp_total, std::int32_t& sac_wanted, std::int32_t& asw_wanted, int& sac,
+                        int& asw);
 void ai_britain_buy_sw();
 void ai_us_buy_sw();
 // German air counters clicked one at a time, each carried out at once, until the removal

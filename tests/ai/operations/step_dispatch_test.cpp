@@ -183,3 +183,42 @@ TEST_F(step_dispatch_test, AnUndoGoingBackInTheFrontOptionsRunsNothing) {
 
 }  // namespace
 }  // namespace game::testing_support
+
+namespace game::testing_support {
+namespace {
+
+TEST_F(step_dispatch_test, CombatAsksTheComputerDefenderForItsLossesAfterTheAttacker) {
+  ai_routine_runner = record_routine;
+  struct combat_case {
+    const char* name;
+    int sides, phasing, st, pending, remover;
+    std::vector<std::string> expected;
+  };
+  for (const combat_case& c : std::vector<combat_case>{
+           {"both computer, defender removes", 3, 2, 10, 1, 1, {"ai_axis_combat", "ai_allied_combat"}},
+           {"both computer, attacker removes", 3, 2, 10, 1, 2, {"ai_axis_combat"}},
+           {"human attacker, computer defender", 1, 2, 10, 1, 1, {"ai_allied_combat"}},
+           {"human defender", 2, 2, 10, 1, 1, {"ai_axis_combat"}},
+           {"no losses due", 3, 1, 10, 0, 1, {"ai_allied_combat"}},
+           {"exploitation, defender removes", 3, 1, 18, 1, 1,
+            {"ai_allied_exploit_combat", "ai_axis_exploit_combat"}},
+       }) {
+    SCOPED_TRACE(c.name);
+    dispatched.clear();
+    combat_record combat{};
+    combat.casualties_pending = static_cast<std::uint8_t>(c.pending);
+    combat.removing_side = static_cast<std::uint8_t>(c.remover);
+    work_buffer_kind = 4;
+    move_combat_work.combat = &combat;
+    computer_sides = c.sides;
+    phasing_side = c.phasing;
+    phase = 7;
+    step = c.st;
+    run_ai_step();
+    move_combat_work.combat = nullptr;
+    EXPECT_EQ(dispatched, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace game::testing_support
