@@ -354,12 +354,12 @@ const std::array<dispatch_row, 38> dispatch_table{{
     by_side(phase_suez_fleet, any_step, open, acting_axis, routine::ai_suez_blockade_step, none),
 }};
 
-const dispatch_row* find_row() {
+const dispatch_row* find_row(int the_phase, int the_step) {
   for (const dispatch_row& row : dispatch_table) {
-    if (row.phase == phase && row.step == step) return &row;
+    if (row.phase == the_phase && row.step == the_step) return &row;
   }
   for (const dispatch_row& row : dispatch_table) {
-    if (row.phase == phase && row.step == any_step) return &row;
+    if (row.phase == the_phase && row.step == any_step) return &row;
   }
   return nullptr;
 }
@@ -390,11 +390,16 @@ void run_ai_routine(ai_routine r, int nation) {
 
 void (*ai_routine_runner)(ai_routine, int) = run_ai_routine;
 
+bool ai_step_has_row(int the_phase, int the_step) {
+  const dispatch_row* row = find_row(the_phase, the_step);
+  return row != nullptr && (row->own != nullptr || row->side != nullptr);
+}
+
 void run_ai_step() {
   // Cleared first, so that the event loop calls the dispatcher once per pending step.
   ai_step_pending = 0;
   if (computer_sides == 0) return;
-  const dispatch_row* row = find_row();
+  const dispatch_row* row = find_row(phase, step);
   if (row == nullptr) return;
   if (row->gate && !phasing_played()) return;
   if (row->own != nullptr) {

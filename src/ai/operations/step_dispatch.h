@@ -21,6 +21,9 @@ void run_ai_routine(ai_routine routine, int nation);
 // What the dispatcher calls to run a routine: run_ai_routine unless a test records instead.
 extern void (*ai_routine_runner)(ai_routine routine, int nation);
 
+// True when the dispatcher has a row for the phase and step (a handler may answer it).
+bool ai_step_has_row(int phase, int step);
+
 // Clears ai_step_pending, then runs the handler of the current phase and step when the
 // computer plays the side concerned.
 void run_ai_step();
