@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "play/new_game_setup.h"
 #include "play/phases.h"
+#include "play/year_start.h"
 #include "play/play_fixture.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
@@ -111,6 +112,55 @@ TEST_F(computer_turn, ComputerTurnUnattended) {
     EXPECT_TRUE(dispatched_steps.count({ph, st})) << ph << "." << st;
   }
   EXPECT_EQ(event_queue, nullptr);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The button of window 4 under a screen point (0 none).
+int panel_button_at(int x, int y) {
+  const window_record* w = find_window(4);
+  if (w == nullptr) return 0;
+  for (const button_record* b = w->buttons; b != nullptr; b = b->next) {
+    if (x >= w->x1 + b->x1 && x <= w->x1 + b->x2 && y >= w->y1 + b->y1 && y <= w->y1 + b->y2) return b->id;
+  }
+  return 0;
+}
+
+TEST_F(computer_turn, TheComputersFixedPointsLandOnTheirControls) {
+  ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
+  set_up_scenario(1, true, false);
+  ASSERT_FALSE(HasFatalFailure());
+  // The front options of the first nation: the grid's cell (front row, option column).
+  for (int guard = 0; !(phase == 4 && step == 3) && guard < 10; ++guard) {
+    post_key('d', 0x20);
+    run_queue();
+  }
+  ASSERT_EQ(phase, 4);
+  ASSERT_EQ(step, 3);
+  const int rows[] = {411, 434, 451};
+  const int columns[] = {161, 220, 286};
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      EXPECT_EQ(panel_button_at(columns[column], rows[row]), row * 3 + column + 1) << row << " " << column;
+    }
+  }
+  // The Strategic Warfare purchase panel (the grid gone, as at a year start): the plus
+  // buttons of its two items.
+  for (int id = 1; id <= 9; ++id) remove_button(4, id);
+  start_sw_purchase();
+  std::string where;
+  if (const window_record* w = find_window(4)) {
+    where = "window " + std::to_string(w->x1) + "," + std::to_string(w->y1);
+    for (const button_record* b = w->buttons; b != nullptr; b = b->next) {
+      where += " [" + std::to_string(b->id) + ": " + std::to_string(b->x1) + "," + std::to_string(b->y1) + "]";
+    }
+  }
+  EXPECT_EQ(panel_button_at(235, 393), 1) << where;
+  EXPECT_EQ(panel_button_at(341, 393), 3);
 }
 
 }  // namespace
