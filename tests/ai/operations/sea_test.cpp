@@ -129,6 +129,28 @@ TEST_F(sea_test, PathsArePostedOneHexAStep) {
          for (int c = 20; c <= 23; ++c) sea(c, 10, west, {2, 5});
        },
        {20, 10, 23, 10}, 1, {}, {"hex 21,10", "hex 22,10", "hex 23,10"}},
+      {"a tie of two different paths posts the forward one",
+       [] {
+         // Forward from (20,10) by (20,11); backward from (20,12), which leaves only
+         // north-west, by (19,11).
+         sea(20, 10, west, {3, 4});
+         sea(20, 11, west, {4});
+         sea(19, 11, west, {1});
+         sea(20, 12, west, {6});
+       },
+       {20, 10, 20, 12}, 1, {}, {"hex 20,11", "hex 20,12"}},
+      {"the shorter backward path is posted from its far end",
+       [] {
+         // Forward only the long way by (21,10), (21,11) and (21,12) leaves (20,10);
+         // backward the search goes straight by (19,11).
+         sea(20, 10, west, {2});
+         sea(21, 10, west, {3});
+         sea(21, 11, west, {4});
+         sea(21, 12, west, {5});
+         sea(20, 12, west, {6});
+         sea(19, 11, west, {1});
+       },
+       {20, 10, 20, 12}, 1, {}, {"hex 19,11", "hex 20,12"}},
       {"a first step across the second ocean set is refused",
        [] {
          sea(20, 10, west, {5}, {2});
