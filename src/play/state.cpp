@@ -12,6 +12,8 @@ constinit std::array<std::array<char, name_length + 1>, nation_count> nation_nam
 constinit std::array<std::array<char, adjective_length + 1>, nation_count> nation_adjectives{};
 constinit std::array<unit_node*, 2> combine_pair{};
 constinit std::uint8_t silent_activation = 0;
+constinit std::int32_t ai_step_arg = 0;
+constinit std::int32_t setup_axis_goal = 0;
 constinit std::int32_t sw_start_brps = 0;
 constinit std::int32_t sac_factors_pending = 0;
 constinit grant_work_record grant_work{};

@@ -55,6 +55,10 @@ extern std::array<std::array<char, adjective_length + 1>, nation_count> nation_a
 extern std::array<unit_node*, 2> combine_pair;
 // 1 while a new game's scenario activates minor allies without a word to the player.
 extern std::uint8_t silent_activation;
+// The Allied and the Axis goal marks that the set-up click gives every counter it places in
+// the initial set-up and in a step 2; the computer's set-up sets them before its placements.
+extern std::int32_t ai_step_arg;
+extern std::int32_t setup_axis_goal;
 
 
 // Strategic warfare: the buying nation's BRP total when its purchase began.

@@ -152,21 +152,21 @@ OWNED(play_hooks, remove_stray_bridgeheads)
 OWNED(play_hooks, reduce_top_air_unit)
 OWNED(play_hooks, take_air_factor_losses)
 OWNED(play_hooks, nation_has_fleet)
-WAITING(play_hooks, count_sea_zone_factors)  // computer opponent: operations
+OWNED(play_hooks, count_sea_zone_factors)  // computer opponent: operations
 WAITING(play_hooks, apply_computer_level)  // computer opponent: strategy
 WAITING(play_hooks, set_spending_limits)  // computer opponent: strategy
 OWNED(play_hooks, load_ops_files)  // computer opponent: operations
 OWNED(play_hooks, load_ai_names)  // computer opponent: strategy
-OWNED(play_hooks, post_yes_no_key)
-WAITING(play_hooks, post_ok_key)  // computer opponent: operations
+OWNED(play_hooks, post_yes_no_key)  // computer opponent: operations
+OWNED(play_hooks, post_ok_key)  // computer opponent: operations
 
 // combat_hooks
 OWNED(combat_hooks, post_naval_path_clicks)
 OWNED(combat_hooks, side_has_airborne_units)
 OWNED(play_hooks, resolve_naval_combat)
-WAITING(play_hooks, ai_axis_buy_sw)  // computer opponent: operations
-WAITING(play_hooks, ai_britain_buy_sw)  // computer opponent: operations
-WAITING(play_hooks, ai_us_buy_sw)  // computer opponent: operations
-WAITING(play_hooks, ai_remove_german_air)  // computer opponent: operations
-WAITING(play_hooks, post_done_key)  // computer opponent: operations
+OWNED(play_hooks, ai_axis_buy_sw)  // computer opponent: operations
+OWNED(play_hooks, ai_britain_buy_sw)  // computer opponent: operations
+OWNED(play_hooks, ai_us_buy_sw)  // computer opponent: operations
+OWNED(play_hooks, ai_remove_german_air)  // computer opponent: operations
+OWNED(play_hooks, post_done_key)  // computer opponent: operations
 WAITING(play_hooks, redraw_interface)  // attrition
