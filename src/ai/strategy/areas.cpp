@@ -2,10 +2,13 @@
 #include "ai/strategy/areas.h"
 
 #include "ai/strategy/hex_lists.h"
+#include "ai/strategy/spending_limits.h"
 #include "ai/strategy/state.h"
 #include "data/hooks.h"
 #include "data/rules.h"
 #include "data/state.h"
+#include "play/hooks.h"
+#include "ui/state.h"
 
 namespace game {
 
@@ -105,6 +108,8 @@ void install_strategy_hooks() {
   data_hooks.sum_side_ground_in_area = sum_side_ground_in_area;
   data_hooks.axis_goal_priority = axis_goal_priority;
   install_hex_list_hooks();
+  play_hooks.set_spending_limits = set_spending_limits;
+  ui_hooks.show_side_spending_limits = show_side_spending_limits;
 }
 
 }  // namespace game
