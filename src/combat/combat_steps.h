@@ -36,5 +36,9 @@ void end_exploit_combat();
 void do_attrition_step();
 // Hex click of attrition combat.
 void click_attrition(int, int, int, int);
+// The choice of attrition fronts at the start of combat (step 19).
+void start_attrition_choice();
+// The combat phase after the first attrition choice.
+void continue_combat_phase();
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "data/file_hooks.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
+#include "data/shared_rules.h"
 #include "data/messages.h"
 #include "data/path_search.h"
 #include "data/rules.h"
@@ -228,7 +229,7 @@ void activate_minor_ally(int minor, int major) {
     relation_byte(j, minor) = r;
   }
   const bool axis_major = get_side(major) == 2;
-  const bool ally = (play_hooks.is_axis_minor_ally(minor) != 0 && axis_major) || minor == 17 ||
+  const bool ally = (is_axis_minor_ally(minor) != 0 && axis_major) || minor == 17 ||
                     minor == 19 || minor == 41 || (minor == 40 && axis_major);
   m.status = ally ? status_minor_ally : status_intervened;
   m.controller = static_cast<std::uint8_t>(major);
@@ -663,5 +664,6 @@ int find_east_urals_hex(int& col, int& row) {
   }
   return 0;
 }
+
 
 }  // namespace game

@@ -19,8 +19,6 @@ namespace {
 
 void do_nothing() {}
 void no_click(int, int, int, int) {}
-int no_zoc(int, int, int) { return 0; }
-int no_nation(int) { return 0; }
 
 // The movement-and-combat record made current, zeroed as a new one is (fatal 39).
 void make_move_combat_record() {
@@ -118,6 +116,25 @@ void unlink_and_return(unit_node** list, unit_node* node) {
     }
   }
 }
+// Until elimination is built: every unsupplied unit of the hex back to its pool.
+void least_remove_unsupplied(int col, int row) {
+  unit_node** list = &hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units;
+  int position = 1;
+  for (unit_node* u = *list; u != nullptr;) {
+    unit_node* next = u->next;
+    if (u->supply == supply_unsupplied) play_hooks.eliminate_unit_at(list, position);
+    else ++position;
+    u = next;
+  }
+}
+int no_overstack(int&, int&) { return 0; }
+void clear_missions() {
+  for (auto& column : hex_map) {
+    for (hex_record& hex : column) {
+      for (unit_node* u = hex.units; u != nullptr; u = u->next) u->mission = 0;
+    }
+  }
+}
 // While Vichy France is being made, a Vichy stack in a colony that France or Vichy France
 // holds stays where it is.
 bool vichy_colony_stack(const hex_record& h) {
@@ -185,9 +202,6 @@ constexpr play_hook_table least_hooks = {
     .do_attrition_step = do_nothing,
     .click_attrition = no_click,
     .click_overstack = no_click,
-    .hex_in_enemy_zoc = no_zoc,
-    .is_axis_minor_ally = no_nation,
-    .free_combat_record = do_nothing,
     .enter_fleet_mode = make_move_combat_record,
     .start_fleet_movement = fleet_movement_step,
     .eliminate_unit_at = back_to_pool,
@@ -196,6 +210,14 @@ constexpr play_hook_table least_hooks = {
     .remove_nation_units = remove_units_of,
     .remove_french_fleets = remove_fleets,
     .eliminate_unit = unlink_and_return,
+    .remove_out_of_supply_units = least_remove_unsupplied,
+    .remove_stranded_units = do_nothing,
+    .find_overstacked_hex = no_overstack,
+    .start_overstack_elimination = do_nothing,
+    .clear_unit_missions = clear_missions,
+    .reset_move_selection = do_nothing,
+    .remove_stray_bridgeheads = do_nothing,
+    .nation_has_fleet = [](int) { return 0; },
     .count_sea_zone_factors = do_nothing,
     .apply_computer_level = do_nothing,
     .set_spending_limits = do_nothing,

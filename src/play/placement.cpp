@@ -10,6 +10,7 @@
 #include "data/messages.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"
+#include "data/shared_rules.h"
 #include "data/state.h"
 #include "play/hooks.h"
 #include "play/phases.h"
@@ -89,7 +90,7 @@ bool nation_may_act(int nation, int col, int row) {
     return true;
   }
   if (controller == nation) return true;
-  if (nation == 5 && play_hooks.is_axis_minor_ally(controller) != 0) return true;
+  if (nation == 5 && is_axis_minor_ally(controller) != 0) return true;
   if (nation == 15 && hex_owner(hex) == 15) return true;
   if (scenario == 3 && nation == 3 && controller == 2) return true;
   if (scenario == 2 && nation == 5 && hex_owner(hex) == 29) return true;
@@ -114,7 +115,7 @@ bool construction_hex_ok(int nation, int col, int row) {
     data_hooks.show_prompt("You must control the hex you are building in");
     return false;
   }
-  if (play_hooks.hex_in_enemy_zoc(col, row, nation) != 0) {
+  if (hex_in_enemy_zoc(col, row) != 0) {
     data_hooks.bad_click("You cannot build in an enemy ZOC");
     return false;
   }

@@ -16,8 +16,6 @@ void click_sr_hex(int, int, int, int);
 void click_suez_blockade_fleet(int, int, int, int);
 // 1 when an enemy supply path runs next to the hex.
 int has_adjacent_enemy_supply_path(int, int, int);
-// 1 when a neighbour of the hex holds an enemy ground unit (none until redeployment is built).
-int has_adjacent_enemy_ground(int nation, int col, int row, int all_sides);
 
 // 1 when the hex is owned by a North African country: 28, 29, 30, 37 or 38.
 int is_north_africa_country(int col, int row);
@@ -30,4 +28,11 @@ void start_sr_phase();
 // The Russo-German pact test of the Soviet garrison at the end of an Axis turn.
 void check_eastern_front_garrison(int penalty);
 
+// Outlines (and clears the outline of) the ground units of the hex.
+void mark_ground_units(int col, int row);
+void unmark_ground_units(int col, int row);
+// The end of an overstack removal: another overstacked hex is shown, else the nested phase ends.
+void check_overstack_remaining();
+// Every unit on the map remembers its hex as where it stood when the step began.
+void record_unit_positions();
 }  // namespace game

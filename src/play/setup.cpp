@@ -496,7 +496,7 @@ void clear_built_marks() {
 }  // namespace
 
 void start_build_phase() {
-  play_hooks.free_combat_record();
+  if (work_buffer_kind == 4) free_combat_record();
   clear_attacked_marks();
   clear_built_marks();
   if (in_minor_subturn()) {

@@ -1,6 +1,7 @@
 // Definitions of the sequence of play's globals.
 #include "play/state.h"
 
+#include "data/memory.h"
 #include "ui/state.h"
 
 namespace game {
@@ -28,6 +29,32 @@ constinit front_option_work_record front_option_work{};
 constinit move_combat_work_record move_combat_work{};
 constinit unit_node* destroyed_units = nullptr;
 constinit std::int32_t returning_destroyed_units = 0;
+
+void free_fleet_moves() {
+  fleet_move_record* m = move_combat_work.fleet_moves;
+  while (m != nullptr) {
+    fleet_move_record* next = m->next;
+    if (m != move_combat_work.fleet_move) free_record(m);
+    m = next;
+  }
+  move_combat_work.fleet_moves = nullptr;
+}
+
+void free_interception_groups() {
+  interception_group* g = move_combat_work.intercept_groups;
+  while (g != nullptr) {
+    interception_group* next = g->next;
+    if (g != move_combat_work.current_group) free_record(g);
+    g = next;
+  }
+  move_combat_work.intercept_groups = nullptr;
+}
+
+void free_combat_record() {
+  if (move_combat_work.combat == nullptr) return;
+  free_record(move_combat_work.combat);
+  move_combat_work.combat = nullptr;
+}
 
 bool in_minor_subturn() { return work_buffer_kind == 4 && move_combat_work.minor_turn != 0; }
 

@@ -163,6 +163,75 @@ struct move_combat_work_record {
 
 // The current movement-and-combat work record (valid while work_buffer_kind is 4).
 extern move_combat_work_record move_combat_work;
+
+constexpr int fleet_path_size = 200;  // entries of a fleet path, the start hex included
+
+// One move of a fleet, or of fleets that took the same path, kept for interception and the
+// fights along the path.
+struct fleet_move_record {
+  std::int32_t key = 0;                 // 1 for the first move of the list, else last + 1
+  std::int32_t fleets = 0;              // fleets that moved along this path
+  std::int32_t length = 0;              // path entries, the start hex included
+  std::int32_t group = 0;               // the interception group it intercepts in, 0 none
+  std::array<std::array<std::uint8_t, 2>, fleet_path_size> path{};  // (col, row), start first
+  std::int32_t nation = 0;              // controlling nation of the moving fleet
+  fleet_move_record* next = nullptr;
+  std::int32_t intercepted = 0;         // 1 once an interception against it was carried out
+  std::int32_t mission = 0;             // 4 sea transport, 5 invasion, else 0
+  unit_node* cargo = nullptr;           // units carried
+  std::int32_t naval_factors = 0;       // naval factors of the convoy
+  std::int32_t cargo_factors = 0;       // factors of all units carried
+  std::int32_t air_cargo_factors = 0;   // factors of the air units carried
+  std::uint8_t sea_areas = 0;           // sea areas of the start hex and the destination
+  std::uint8_t entry_sides = 0;         // bit 0: last step entered through the first ocean set
+};
+
+constexpr int no_point = 999;  // interception_group.point: not chosen yet
+
+// The fleets and air units that intercept one fleet move.
+struct interception_group {
+  std::int32_t number = 0;              // 1 for the first implemented group, else last + 1
+  std::int32_t side = 0;                // intercepting side
+  std::int32_t target_key = 0;          // key of the intercepted move
+  std::int32_t fleet_key = 0;           // key of the first intercepting fleet's move
+  std::int32_t point = no_point;        // path index of the point of interception
+  fleet_move_record* target = nullptr;  // the intercepted move
+  unit_node* naval = nullptr;           // intercepting naval units
+  unit_node* air = nullptr;             // intercepting air units
+  interception_group* next = nullptr;
+};
+
+// The attack or mission of the combat phase being designated or resolved.
+struct combat_record {
+  unit_node* unit = nullptr;            // air unit of a mission or airborne unit of a drop
+  std::int32_t col = 0, row = 0;        // the unit's hex, or the attacked hex; 255 none
+  std::uint8_t directions = 0;          // bit d-1: attackers stand in direction d
+  std::uint8_t resolved = 0;
+  std::uint8_t breakthrough_stage = 0;
+  std::uint8_t casualties_pending = 0;
+  std::uint8_t removing_side = 0;       // 1 the defender removes, 2 the attacker
+  std::uint8_t advanced = 0;
+  std::uint8_t choosing_bridgehead = 0;
+  std::int32_t armor_count = 0;
+  std::int32_t attack_ground = 0;
+  std::int32_t defence_ground = 0;
+  std::int32_t ground_support = 0;
+  std::int32_t das = 0;
+  std::int32_t factors_to_remove = 0;
+  std::int32_t attack_strength = 0;
+  std::int32_t defence_strength = 0;
+  std::int32_t defence_plain = 0;
+  std::int32_t invasion_state = 0;
+  std::int32_t bombardment = 0;
+  std::int32_t invaders_present = 0;
+};
+
+// Frees the fleet moves and interception groups of the movement record (their nodes stay
+// where they stand) and empties both lists.
+void free_fleet_moves();
+void free_interception_groups();
+// Frees the combat record of the phase, when there is one.
+void free_combat_record();
 // True while the current work record is a minor country's sub-turn.
 bool in_minor_subturn();
 

@@ -9,6 +9,7 @@
 #include "data/hooks.h"
 #include "data/messages.h"
 #include "data/rules.h"
+#include "data/shared_rules.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
 #include "platform/text.h"
@@ -222,7 +223,7 @@ int declare_war(int col, int row) {
   if (!is_map_position(col, row)) return 0;
   int b = hex_owner(hex_map[col][row]);
   if (nation(b).held_from_start != 0 && nation(b).controller != 0) b = nation(b).controller;
-  if (play_hooks.is_axis_minor_ally(b) != 0 && b != 40 && !mutually_at_war(b, 5) &&
+  if (is_axis_minor_ally(b) != 0 && b != 40 && !mutually_at_war(b, 5) &&
       ussr_may_declare == 0 && has_axis_garrison(b) != 0) {
     b = 5;
   }
@@ -299,7 +300,7 @@ int dow_allowed(int show) {
   if (a == 4 && ussr_may_declare == 0 && b != 5 && borders_russia(b) == 0) {
     return refuse_text(show, "Russia may only declare war on bordering countries");
   }
-  const bool soviet_on_axis_minor = ussr_held && a == 4 && play_hooks.is_axis_minor_ally(b) != 0;
+  const bool soviet_on_axis_minor = ussr_held && a == 4 && is_axis_minor_ally(b) != 0;
   if (soviet_on_axis_minor && borders_russia(b) == 0) {
     return refuse_text(show, "Russia may only declare war on bordering countries");
   }

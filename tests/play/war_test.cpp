@@ -76,7 +76,6 @@ class War : public play_test {
  protected:
   void SetUp() override {
     play_test::SetUp();
-    play_hooks.is_axis_minor_ally = [](int n) { return n == 8 || n == 10 || n == 12 || n == 16 || n == 40 ? 1 : 0; };
     load_hex_map();
     load_nation_names();
   }

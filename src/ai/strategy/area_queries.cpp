@@ -5,7 +5,7 @@
 
 #include "ai/operations/state.h"
 #include "ai/strategy/areas.h"
-#include "combat/movement.h"
+#include "data/shared_rules.h"
 #include "data/geometry.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"

@@ -1,6 +1,7 @@
 // The computer opponent's view of its areas.
 #include "ai/strategy/areas.h"
 
+#include "ai/strategy/hex_lists.h"
 #include "ai/strategy/priorities.h"
 #include "ai/strategy/state.h"
 #include "data/hooks.h"
@@ -111,6 +112,7 @@ void install_strategy_hooks() {
   data_hooks.get_area_side = get_area_side;
   data_hooks.sum_side_ground_in_area = sum_side_ground_in_area;
   data_hooks.axis_goal_priority = axis_goal_priority;
+  install_hex_list_hooks();
 }
 
 }  // namespace game
