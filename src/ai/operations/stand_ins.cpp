@@ -1,12 +1,13 @@
-// Least forms of operations services the strategy calls, until their owners are built: the
-// sea-zone totals stay zero and no AI message is shown.
+// Least forms of two operations services the strategy reads, for builds without their owner:
+// the sea-zone totals stay zero and no AI message is shown. Weak, so the owner's definitions
+// take their place.
 #include "ai/operations/messages.h"
-#include "ai/operations/state.h"
+#include "ai/operations/sea_zones.h"
 
 namespace game {
 
-constinit std::array<std::int32_t, 8> sea_zone_factors{};
+__attribute__((weak)) constinit std::array<std::int32_t, 8> sea_zone_factors{};
 
-void show_ai_message(int) {}
+__attribute__((weak)) void show_ai_message(int) {}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The Allied priority list: the strategy, the opening list and the rebuild of every update.
 #include "ai/operations/messages.h"
+#include "ai/strategy/allied_strategy.h"
 #include "ai/strategy/area_queries.h"
 #include "ai/strategy/areas.h"
 #include "ai/strategy/goals.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "ai/operations/state.h"
+#include "ai/operations/sea_zones.h"
 #include "ai/strategy/areas.h"
 #include "data/shared_rules.h"
 #include "data/geometry.h"

@@ -2,7 +2,7 @@
 #include "ai/strategy/threats.h"
 
 #include "ai/operations/hex_predicates.h"
-#include "ai/operations/state.h"
+#include "ai/operations/sea_zones.h"
 #include "data/geometry.h"
 #include "data/rules.h"
 #include "data/state.h"

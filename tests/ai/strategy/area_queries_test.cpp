@@ -2,7 +2,7 @@
 // the minimum defence and the ground sums' bounds.
 #include <gtest/gtest.h>
 
-#include "ai/operations/state.h"
+#include "ai/operations/sea_zones.h"
 #include "ai/strategy/area_queries.h"
 #include "ai/strategy/areas.h"
 #include "ai/strategy/goals.h"
