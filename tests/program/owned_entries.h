@@ -64,16 +64,16 @@ OWNED(ui_hooks, save_setup_file)
 WAITING(ui_hooks, start_combine_naval)  // unit operations (stand-in filled)
 OWNED(ui_hooks, recall_grants)
 OWNED(ui_hooks, run_ai_step)
-WAITING(ui_hooks, choose_allied_strategy)  // computer opponent: strategy
-WAITING(ui_hooks, rechoose_allied_strategy)  // computer opponent: strategy
-WAITING(ui_hooks, update_allied_priorities)  // computer opponent: strategy
-WAITING(ui_hooks, choose_axis_strategy)  // computer opponent: strategy
-WAITING(ui_hooks, rechoose_axis_strategy)  // computer opponent: strategy
-WAITING(ui_hooks, update_axis_priorities)  // computer opponent: strategy
+OWNED(ui_hooks, choose_allied_strategy)
+OWNED(ui_hooks, rechoose_allied_strategy)
+OWNED(ui_hooks, update_allied_priorities)
+OWNED(ui_hooks, choose_axis_strategy)
+OWNED(ui_hooks, rechoose_axis_strategy)
+OWNED(ui_hooks, update_axis_priorities)
 OWNED(ui_hooks, set_spending_limits)
 OWNED(ui_hooks, show_side_spending_limits)
-WAITING(ui_hooks, report_allied_priorities)  // computer opponent: strategy
-WAITING(ui_hooks, report_axis_priorities)  // computer opponent: strategy
+OWNED(ui_hooks, report_allied_priorities)
+OWNED(ui_hooks, report_axis_priorities)
 WAITING(ui_hooks, report_allied_immediate_goals)  // computer opponent: operations
 WAITING(ui_hooks, report_axis_immediate_goals)  // computer opponent: operations
 OWNED(ui_hooks, get_build_nation)
