@@ -64,16 +64,16 @@ OWNED(ui_hooks, save_setup_file)
 OWNED(ui_hooks, start_combine_naval)
 OWNED(ui_hooks, recall_grants)
 OWNED(ui_hooks, run_ai_step)
-WAITING(ui_hooks, choose_allied_strategy)  // computer opponent: strategy
-WAITING(ui_hooks, rechoose_allied_strategy)  // computer opponent: strategy
-WAITING(ui_hooks, update_allied_priorities)  // computer opponent: strategy
-WAITING(ui_hooks, choose_axis_strategy)  // computer opponent: strategy
-WAITING(ui_hooks, rechoose_axis_strategy)  // computer opponent: strategy
-WAITING(ui_hooks, update_axis_priorities)  // computer opponent: strategy
+OWNED(ui_hooks, choose_allied_strategy)
+OWNED(ui_hooks, rechoose_allied_strategy)
+OWNED(ui_hooks, update_allied_priorities)
+OWNED(ui_hooks, choose_axis_strategy)
+OWNED(ui_hooks, rechoose_axis_strategy)
+OWNED(ui_hooks, update_axis_priorities)
 OWNED(ui_hooks, set_spending_limits)
-WAITING(ui_hooks, show_side_spending_limits)  // computer opponent: strategy
-WAITING(ui_hooks, report_allied_priorities)  // computer opponent: strategy
-WAITING(ui_hooks, report_axis_priorities)  // computer opponent: strategy
+OWNED(ui_hooks, show_side_spending_limits)
+OWNED(ui_hooks, report_allied_priorities)
+OWNED(ui_hooks, report_axis_priorities)
 WAITING(ui_hooks, report_allied_immediate_goals)  // computer opponent: operations
 WAITING(ui_hooks, report_axis_immediate_goals)  // computer opponent: operations
 OWNED(ui_hooks, get_build_nation)
@@ -154,7 +154,7 @@ OWNED(play_hooks, take_air_factor_losses)
 OWNED(play_hooks, nation_has_fleet)
 OWNED(play_hooks, count_sea_zone_factors)  // computer opponent: operations
 WAITING(play_hooks, apply_computer_level)  // computer opponent: strategy
-WAITING(play_hooks, set_spending_limits)  // computer opponent: strategy
+OWNED(play_hooks, set_spending_limits)
 OWNED(play_hooks, load_ops_files)  // computer opponent: operations
 OWNED(play_hooks, load_ai_names)  // computer opponent: strategy
 OWNED(play_hooks, post_yes_no_key)  // computer opponent: operations
