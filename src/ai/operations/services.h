@@ -1,4 +1,5 @@
-// Services of the computer opponent that the rules call: queries over the map.
+// Services of the computer opponent that the rules call: queries over the map. (The posted
+// answers of a computer-played side are in ai/operations/input.h.)
 #pragma once
 
 namespace game {
