@@ -561,7 +561,9 @@ void answer_allied_front_options(int nation) {
   post_front_option_clicks(option(nation, east), option(nation, west), option(nation, med));
 }
 
-void report_allied_immediate_goals() {
+void report_allied_immediate_goals() { report_immediate_goals(side); }
+
+void report_immediate_goals(int goal_side) {
   static const char* const posture_lines[] = {
       "Your are conducting a MINIMUM DEFENSE with the following forces:",
       "Your are conducting a NORMAL DEFENSE with the following forces:",
@@ -576,11 +578,12 @@ void report_allied_immediate_goals() {
     std::snprintf(text[5], 100, "%i Replacement factors", static_cast<int>(g.replacement));
   };
   ranked_list list{};
-  const int count = ranked_goal(side, list);
+  const int count = ranked_goal(goal_side, list);
+  const auto& goals = goals_of(goal_side);
   int number = 0;
   for (int e = 1; e <= count; ++e) {
     const ranked_entry& r = list[static_cast<std::size_t>(e)];
-    const ai_goal& g = goal(r.area);
+    const ai_goal& g = goals[static_cast<std::size_t>(r.area)];
     if (g.posture < 1 || g.posture > 4) continue;
     char text[9][100];
     std::snprintf(text[0], 100, "Your number %i immediate goal is:", ++number);
@@ -594,7 +597,7 @@ void report_allied_immediate_goals() {
   }
   char text[7][100];
   std::snprintf(text[0], 100, "The following are stray units:");
-  tally_lines(allied_goals[0], text + 1);
+  tally_lines(goals[0], text + 1);
   const char* lines[7];
   for (int i = 0; i < 7; ++i) lines[i] = text[i];
   show_message_lines(lines, 7);

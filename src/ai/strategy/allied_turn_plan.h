@@ -36,5 +36,7 @@ void execute_allied_dows();
 void answer_allied_front_options(int nation);
 // Developer mode: a page per goal with a posture, and the stray units.
 void report_allied_immediate_goals();
+// The same pages for either side's goals (1 Allies, 2 Axis).
+void report_immediate_goals(int side);
 
 }  // namespace game
