@@ -204,7 +204,8 @@ TEST_F(AlliedTurnPlan, WeakestTarget) {
   const int candidates[][2] = {{18, 10}, {13, 11}, {13, 12}, {11, 13}, {11, 12},
                                {10, 13}, {9, 13},  {9, 17},  {3, 19},  {18, 2},
                                {13, 1},  {13, 9},  {12, 11}, {11, 11}, {10, 11}};
-  bridgehead_attack = 1;
+  // Scoring a hex sets the bridgehead-attack flag, as land combat does; the plan puts it back.
+  bridgehead_attack = 0;
   for (const row& r : rows) {
     for (const auto& c : candidates) {
       hex_map[c[0]][c[1]].units = nullptr;
@@ -215,7 +216,7 @@ TEST_F(AlliedTurnPlan, WeakestTarget) {
       put(h.col, h.row, 5, &by_factors[static_cast<std::size_t>(h.factors)]);
     }
     EXPECT_EQ(choose_weakest_target(), r.expected) << r.what;
-    EXPECT_EQ(bridgehead_attack, 1) << r.what;
+    EXPECT_EQ(bridgehead_attack, 0) << r.what;
   }
   // The corner units of the United States' hexes are marked for the chosen area.
   set_hex_owner(hex_map[2][3], 3);
