@@ -8,6 +8,8 @@
 #include <tuple>
 
 #include "ai/operations/step_dispatch.h"
+#include "ai/strategy/allied_turn_plan.h"
+#include "ai/strategy/axis_turn_plan.h"
 #include "ai/strategy/state.h"
 #include "data/file_hooks.h"
 #include "data/hooks.h"
@@ -59,6 +61,10 @@ TEST_F(turn_plans_game, TwoYearsOfComputerTurns) {
   install_program_hooks();
   computer_sides = 3;
   allied_ai_kind = axis_ai_kind = 1;
+  // The openings the set-up scripts of a computer side call.
+  plan_allied_opening();
+  plan_axis_opening();
+  ASSERT_EQ(axis_goals[15].posture, 3);
   data_hooks.bad_click = [](const char* text) {
     if (std::string(text) == "Waiting for user input!!!") ++waits_for_person;
   };
