@@ -1,6 +1,8 @@
 // Fills the sequence of play's calls into movement and combat.
 #include "combat/combat_hooks.h"
 
+#include "combat/attack.h"
+#include "combat/attrition.h"
 #include "combat/combat_steps.h"
 #include "combat/movement.h"
 #include "play/hooks.h"

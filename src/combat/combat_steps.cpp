@@ -17,10 +17,6 @@ void end_das_step() { }
 
 void end_counter_das_step() { }
 
-void do_combat_resolution() { }
-
-void click_combat(int, int, int, int) { }
-
 void end_exploit_movement() { }
 
 void end_exploit_missions() { }
@@ -29,10 +25,6 @@ void end_exploit_das() { }
 
 void end_exploit_counter_das() { }
 
-void end_exploit_combat() { }
-
-void do_attrition_step() { }
-
-void click_attrition(int, int, int, int) { }
+void continue_combat_phase() { }
 
 }  // namespace game

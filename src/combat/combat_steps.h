@@ -18,10 +18,6 @@ void end_transport_moves();
 void end_das_step();
 // Done of the attacker's counter air support.
 void end_counter_das_step();
-// Done of attack designation and resolution.
-void do_combat_resolution();
-// Hex click of attack designation.
-void click_combat(int, int, int, int);
 // Done of exploitation movement.
 void end_exploit_movement();
 // Done of the exploitation air missions.
@@ -30,11 +26,7 @@ void end_exploit_missions();
 void end_exploit_das();
 // Done of the counter air support in exploitation.
 void end_exploit_counter_das();
-// Done of exploitation combat.
-void end_exploit_combat();
-// Done of attrition combat.
-void do_attrition_step();
-// Hex click of attrition combat.
-void click_attrition(int, int, int, int);
+// After the attrition entries: the offensive steps, or the end of combat.
+void continue_combat_phase();
 
 }  // namespace game

@@ -46,6 +46,7 @@ constexpr play_ui_table screen_ui = {
     .choose_number = number,
     .wait_seconds = wait_seconds,
     .print_text = platform::text_print,
+    .choose_grid_many = choose_grid_many,
 };
 
 }  // namespace

@@ -23,6 +23,9 @@ struct play_ui_table {
   int (*choose_number)(const char* title, const char* text, int maximum);  // 0..maximum
   void (*wait_seconds)(int seconds);                           // the turn indicator kept moving
   void (*print_text)(int x, int y, const char* text);           // in the selected font
+  // A grid of several choices per row over the caller's selection bytes.
+  void (*choose_grid_many)(int columns, int rows, unsigned char* selection, const char* const* column_labels,
+                           const char* const* row_labels, const char* title);
 };
 
 // The table; its entries are never null.

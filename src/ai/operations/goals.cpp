@@ -1,6 +1,8 @@
 // Goal marks of the counters on the map.
 #include "ai/operations/goals.h"
 
+#include "ai/operations/marked_hex.h"
+#include "combat/hooks.h"
 #include "data/hooks.h"
 #include "data/state.h"
 
@@ -19,6 +21,9 @@ void set_unit_goals_to_area() {
   }
 }
 
-void install_operations_hooks() { data_hooks.set_unit_goals_to_area = set_unit_goals_to_area; }
+void install_operations_hooks() {
+  data_hooks.set_unit_goals_to_area = set_unit_goals_to_area;
+  combat_hooks.find_marked_hex = find_marked_hex;
+}
 
 }  // namespace game
