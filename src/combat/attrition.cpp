@@ -9,6 +9,7 @@
 
 #include "combat/combat_steps.h"
 #include "combat/displacement.h"
+#include "combat/elimination.h"
 #include "combat/hooks.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
@@ -30,6 +31,7 @@ namespace game {
 
 constinit std::uint8_t attrition_fronts_now = 0;
 constinit std::int32_t attrition_all_now = 0;
+void (*after_attrition)() = continue_combat_phase;
 
 namespace {
 
@@ -268,7 +270,7 @@ void end_entry() {
   while (next < work.attrition_count && (work.front_mask & (1u << next)) == 0) ++next;
   work.attrition_index = next;
   if (next >= work.attrition_count) {
-    continue_combat_phase();
+    after_attrition();
     return;
   }
   work.attrition_substep = 1;
@@ -503,7 +505,7 @@ void click_eliminate(int col, int row) {
     return;
   }
   hex_record& h = hex_at(col, row);
-  play_hooks.eliminate_unit_at(&h.units, 1);
+  eliminate_unit_at(&h.units, 1);
   if (!hex_has_ground(col, row)) set_attacked(h);
   data_hooks.redraw_hex(col, row);
   --work.units_lost;
@@ -735,7 +737,7 @@ void eliminate_all_in_marked_hexes() {
     hex_record& h = hex_at(col, row);
     while (h.units != nullptr) {
       unit_node* before = h.units;
-      play_hooks.eliminate_unit_at(&h.units, 1);
+      eliminate_unit_at(&h.units, 1);
       if (h.units == before) break;  // an elimination that kept the unit would never end
     }
     data_hooks.redraw_hex(col, row);
@@ -801,7 +803,7 @@ void start_attrition_choice() {
   work.attrition_count = 0;
   build_entries();
   if (work.attrition_count == 0) {
-    continue_combat_phase();
+    after_attrition();
     return;
   }
   phase_title = "ATTRITION COMBAT";
@@ -824,7 +826,7 @@ void start_attrition_choice() {
   }
   if (work.front_mask == 0 || (attrition_all_now != 0 && step != 19)) {
     attrition_all_now = 0;
-    continue_combat_phase();
+    after_attrition();
     return;
   }
   work.attrition_index = std::countr_zero(static_cast<unsigned>(work.front_mask));

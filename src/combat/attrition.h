@@ -12,6 +12,9 @@ extern std::uint8_t attrition_fronts_now;
 // 1 when every attrition entry was resolved before the offensive steps.
 extern std::int32_t attrition_all_now;
 
+// What follows the last entry (or no entry): continue_combat_phase; tests replace it.
+extern void (*after_attrition)();
+
 // The front's bit in the land-front bits of a hex: East 2, West 1, Med 4, else 0.
 int front_bit_of(int front);
 // The two attrition tables: ground units and hexes the defender loses for a die roll (1..6)

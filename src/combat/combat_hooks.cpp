@@ -5,7 +5,11 @@
 #include "combat/attrition.h"
 #include "combat/combat_steps.h"
 #include "combat/movement.h"
+#include "combat/displacement.h"
+#include "combat/elimination.h"
 #include "play/hooks.h"
+#include "data/file_hooks.h"
+#include "ui/state.h"
 
 namespace game {
 
@@ -35,7 +39,27 @@ void install_combat_hooks() {
   play_hooks.end_exploit_combat = end_exploit_combat;
   play_hooks.do_attrition_step = do_attrition_step;
   play_hooks.click_attrition = click_attrition;
-  play_hooks.is_axis_minor_ally = is_axis_minor_ally;
+  play_hooks.eliminate_unit_at = eliminate_unit_at;
+  play_hooks.reset_unit_state = reset_unit_state;
+  play_hooks.remove_stranded_in_hex = remove_stranded_in_hex;
+  play_hooks.remove_nation_units = remove_nation_units;
+  play_hooks.remove_french_fleets = remove_french_fleets;
+  play_hooks.eliminate_unit = eliminate_unit;
+  play_hooks.remove_out_of_supply_units = remove_out_of_supply_units;
+  play_hooks.remove_stranded_units = remove_stranded_units;
+  play_hooks.find_overstacked_hex = find_overstacked_hex;
+  play_hooks.start_overstack_elimination = start_overstack_elimination;
+  play_hooks.clear_unit_missions = clear_unit_missions;
+  play_hooks.reset_move_selection = reset_move_selection;
+  play_hooks.remove_stray_bridgeheads = remove_stray_bridgeheads;
+  play_hooks.reduce_top_air_unit = reduce_top_air_unit;
+  play_hooks.take_air_factor_losses = take_air_factor_losses;
+  play_hooks.nation_has_fleet = nation_has_fleet;
+  file_hooks.clear_french_fortresses = clear_french_fortresses;
+  file_hooks.set_1944_fortresses = set_1944_fortresses;
+  file_hooks.clear_1944_fortresses = clear_1944_fortresses;
+  ui_hooks.draw_interception_forces = draw_interception_forces;
+  ui_hooks.interception_group_forming = [] { return interception_group_forming() != 0; };
 }
 
 }  // namespace game

@@ -1,6 +1,9 @@
 // The combat phase's steps: missions, air support, drops, transport, attacks, attrition: the least form of each routine.
 #include "combat/combat_steps.h"
 
+#include "play/diplomacy.h"
+#include "play/setup.h"
+
 namespace game {
 
 void end_offensive_missions() { }
@@ -25,6 +28,10 @@ void end_exploit_das() { }
 
 void end_exploit_counter_das() { }
 
-void continue_combat_phase() { }
+// Until combat is built, the combat phase ends at once: the conquests, then construction.
+void continue_combat_phase() {
+  check_conquests();
+  start_build_phase();
+}
 
 }  // namespace game

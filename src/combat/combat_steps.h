@@ -26,7 +26,7 @@ void end_exploit_missions();
 void end_exploit_das();
 // Done of the counter air support in exploitation.
 void end_exploit_counter_das();
-// After the attrition entries: the offensive steps, or the end of combat.
+// The combat phase after the first attrition choice.
 void continue_combat_phase();
 
 }  // namespace game

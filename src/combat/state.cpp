@@ -2,4 +2,7 @@
 #include "combat/state.h"
 
 namespace game {
+
+constinit std::int32_t no_fleet_to_move = 0;
+
 }  // namespace game

@@ -1,5 +1,6 @@
 // Saved games: the whole game state field by field, a loader that checks everything before it
 // takes anything, and the dialogs that choose the file.
+#include "data/brp_books.h"
 #include "data/save_game.h"
 
 #include <algorithm>
@@ -648,6 +649,7 @@ bool load_game(const char* name) {
   }
   skip_save_prompt = 1;
   save_file_set = 1;
+  open_brp_books();
   set_text(save_file_name, name);
   // The file's description is the one the next save offers.
   save_description = {};

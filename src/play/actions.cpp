@@ -1,6 +1,7 @@
 // The operations of the actions menu: entry points the menu and the hot keys reach.
 #include "play/actions.h"
 
+#include "play/grants.h"
 #include "play/hooks.h"
 #include "ui/state.h"
 
@@ -12,7 +13,6 @@ void start_place_airbase() {}
 void start_break_up_air() {}
 void start_combine_air() {}
 void start_combine_naval() {}
-void recall_grants() {}
 
 void install_action_hooks() {
   ui_hooks.start_place_airbase = start_place_airbase;

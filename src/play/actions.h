@@ -8,7 +8,6 @@ void start_place_airbase();
 void start_break_up_air();
 void start_combine_air();
 void start_combine_naval();
-void recall_grants();
 
 // Start-up: points the actions menu and the hot keys F4, F5 and F6 at these operations.
 void install_action_hooks();

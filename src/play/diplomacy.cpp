@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdio>
 
+#include "data/brp_books.h"
 #include "data/file_hooks.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
+#include "data/shared_rules.h"
 #include "data/messages.h"
 #include "data/path_search.h"
 #include "data/rules.h"
@@ -227,7 +229,7 @@ void activate_minor_ally(int minor, int major) {
     relation_byte(j, minor) = r;
   }
   const bool axis_major = get_side(major) == 2;
-  const bool ally = (play_hooks.is_axis_minor_ally(minor) != 0 && axis_major) || minor == 17 ||
+  const bool ally = (is_axis_minor_ally(minor) != 0 && axis_major) || minor == 17 ||
                     minor == 19 || minor == 41 || (minor == 40 && axis_major);
   m.status = ally ? status_minor_ally : status_intervened;
   m.controller = static_cast<std::uint8_t>(major);
@@ -237,7 +239,7 @@ void activate_minor_ally(int minor, int major) {
   if (ally) {
     std::snprintf(text, sizeof text, "%s is activated as a Minor-Ally of %s", nation_name(minor), nation_name(major));
     set_units_controller(minor, major);
-    nation(major).brp_total = static_cast<std::int16_t>(nation(major).brp_total + m.brp_base);
+    add_brps(major, m.brp_base, brp_cause::conquest);
     m.conqueror = static_cast<std::uint8_t>(major);
   } else {
     std::snprintf(text, sizeof text, "%s has Intervened in %s", nation_name(major), nation_name(minor));
@@ -300,9 +302,8 @@ void conquer_country(int c, int a, int how) {
   if (c <= 0 || c >= nation_count || a <= 0 || a >= nation_count) return;
   nation_record& country = nation(c);
   if (country.conqueror != 0) {
-    nation_record& holder = nation(country.conqueror);
     const int loss = c > major_count ? country.brp_base : country.brp_base / 2;
-    holder.brp_total = static_cast<std::int16_t>(holder.brp_total - loss);
+    add_brps(country.conqueror, -loss, brp_cause::conquest);
   }
   if (c == 40) hex_map[12][17].terrain ^= terrain_capital;
   if (c == 1) {
@@ -340,7 +341,7 @@ void conquer_country(int c, int a, int how) {
   relation_byte(c, c) |= relation_at_war | relation_allied;
   relation_byte(a, c) |= relation_at_war | relation_allied;
   country.status = status_conquered;
-  country.brp_total = 0;
+  set_brps(c, 0, brp_cause::conquest);
   country.growth_rate = 0;
   if (country.held_from_start == 0) {
     const int side = c <= major_count ? other_side(phasing_side) : phasing_side;
@@ -458,8 +459,7 @@ void update_minor_recapture_state(int m, int n) {
     case 2: state = 1; break;
     case 3: {
       state = 1;
-      nation_record& holder = nation(nation(m).controller);
-      holder.brp_total = static_cast<std::int16_t>(holder.brp_total - nation(m).brp_base);
+      add_brps(nation(m).controller, -nation(m).brp_base, brp_cause::conquest);
       break;
     }
     default: break;
@@ -523,7 +523,7 @@ void check_conquests() {
       std::snprintf(text, sizeof text, "%s has lost %d brps by failing to recapture %s", nation_name(p),
                     nation(n).brp_base, nation_name(n));
       message(text);
-      nation(p).brp_total = static_cast<std::int16_t>(nation(p).brp_total - nation(n).brp_base);
+      add_brps(p, -nation(n).brp_base, brp_cause::penalty);
     }
     minor_protector[static_cast<std::size_t>(n)] = nation(n).controller;
   }
@@ -633,13 +633,13 @@ void check_colony_conquests() {
   }
   if ((britain_penalties & 1) == 0 && alignment(controller_at(4, 26)) == 2) {
     message("Britain loses 25 BRPS because the Gibraltar has fallen");
-    nation(2).brp_total = static_cast<std::int16_t>(nation(2).brp_total - 25);
+    add_brps(2, -25, brp_cause::penalty);
     britain_penalties |= 1;
   }
   if ((britain_penalties & 2) == 0 && alignment(controller_at(31, 37)) == 2 &&
       alignment(controller_at(33, 38)) == 2 && !conquered(2)) {
     message("Britain loses 25 BRPS because the Suez and Alexandria have fallen");
-    nation(2).brp_total = static_cast<std::int16_t>(std::max(0, nation(2).brp_total - 25));
+    set_brps(2, std::max(0, nation(2).brp_total - 25), brp_cause::penalty);
     britain_penalties |= 2;
   }
 }
@@ -664,5 +664,6 @@ int find_east_urals_hex(int& col, int& row) {
   }
   return 0;
 }
+
 
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "data/brp_books.h"
 #include "data/hooks.h"
 #include "data/messages.h"
 #include "data/rules.h"
@@ -86,7 +87,7 @@ void charge_offensives(int nation, int sign) {
   if (payer < 1 || payer >= nation_count) return;
   const int k = paid_offensives(nation);
   nation_record& p = nation_at(payer);
-  p.brp_total = static_cast<std::int16_t>(p.brp_total - sign * front_cost * k);
+  add_brps(payer, -sign * front_cost * k, brp_cause::offensive);
   p.spent += sign * front_cost * k;
 }
 

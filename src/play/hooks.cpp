@@ -1,12 +1,13 @@
 // The sequence of play's upward calls and their least behaviour.
 #include "play/hooks.h"
 
+#include "data/geometry.h"
+#include "data/messages.h"
+#include "data/plans.h"
 #include "data/records.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
-#include "data/messages.h"
-#include "data/plans.h"
 #include "data/teardown.h"
 #include "play/phases.h"
 #include "play/state.h"
@@ -18,8 +19,6 @@ namespace {
 
 void do_nothing() {}
 void no_click(int, int, int, int) {}
-int no_zoc(int, int, int) { return 0; }
-int no_nation(int) { return 0; }
 
 // The movement-and-combat record made current, zeroed as a new one is (fatal 39).
 void make_move_combat_record() {
@@ -76,6 +75,28 @@ unit_node* back_to_pool(unit_node** list, int position) {
   return u;
 }
 void no_key(int) {}
+int naval_combat_lost(unit_node**, unit_node**, int, int) { return 0; }
+void no_air_losses(unit_node**, int) {}
+// The whole top air unit goes back to its force pool; its factors may be built again.
+int eliminate_top_air_unit(int col, int row, int loss) {
+  if (!is_map_position(col, row) || loss <= 0) return 0;
+  hex_record& hex = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)];
+  unit_node* u = hex.units;
+  if (u == nullptr || u->kind != kind_air || u->type_rec == nullptr) return 0;
+  const int factors = u->type_rec->factors;
+  if (loss > factors) return 0;
+  hex.units = u->next;
+  u->selected = 0;
+  if (u->nationality < nation_count && u->type < pool_slot_count) {
+    nation_record& n = nation_table[u->nationality];
+    u->next = n.slots[u->type];
+    n.slots[u->type] = u;
+    n.air_left = clamp_allowance(n.air_left + factors);
+  } else {
+    free_unit(u);
+  }
+  return factors;
+}
 
 // The least elimination: the counter goes to the head of its nationality's slot (airbases to
 // the airbase list) with its per-turn state cleared; nothing else.
@@ -92,6 +113,25 @@ void unlink_and_return(unit_node** list, unit_node* node) {
       *p = node->next;
       return_to_pool(node);
       return;
+    }
+  }
+}
+// Until elimination is built: every unsupplied unit of the hex back to its pool.
+void least_remove_unsupplied(int col, int row) {
+  unit_node** list = &hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units;
+  int position = 1;
+  for (unit_node* u = *list; u != nullptr;) {
+    unit_node* next = u->next;
+    if (u->supply == supply_unsupplied) play_hooks.eliminate_unit_at(list, position);
+    else ++position;
+    u = next;
+  }
+}
+int no_overstack(int&, int&) { return 0; }
+void clear_missions() {
+  for (auto& column : hex_map) {
+    for (hex_record& hex : column) {
+      for (unit_node* u = hex.units; u != nullptr; u = u->next) u->mission = 0;
     }
   }
 }
@@ -162,9 +202,6 @@ constexpr play_hook_table least_hooks = {
     .do_attrition_step = do_nothing,
     .click_attrition = no_click,
     .click_overstack = no_click,
-    .hex_in_enemy_zoc = no_zoc,
-    .is_axis_minor_ally = no_nation,
-    .free_combat_record = do_nothing,
     .enter_fleet_mode = make_move_combat_record,
     .start_fleet_movement = fleet_movement_step,
     .eliminate_unit_at = back_to_pool,
@@ -173,6 +210,14 @@ constexpr play_hook_table least_hooks = {
     .remove_nation_units = remove_units_of,
     .remove_french_fleets = remove_fleets,
     .eliminate_unit = unlink_and_return,
+    .remove_out_of_supply_units = least_remove_unsupplied,
+    .remove_stranded_units = do_nothing,
+    .find_overstacked_hex = no_overstack,
+    .start_overstack_elimination = do_nothing,
+    .clear_unit_missions = clear_missions,
+    .reset_move_selection = do_nothing,
+    .remove_stray_bridgeheads = do_nothing,
+    .nation_has_fleet = [](int) { return 0; },
     .count_sea_zone_factors = do_nothing,
     .apply_computer_level = do_nothing,
     .set_spending_limits = do_nothing,
@@ -180,6 +225,14 @@ constexpr play_hook_table least_hooks = {
     .load_ai_names = do_nothing,
     .post_yes_no_key = no_key,
     .post_ok_key = do_nothing,
+    .resolve_naval_combat = naval_combat_lost,
+    .take_air_factor_losses = no_air_losses,
+    .reduce_top_air_unit = eliminate_top_air_unit,
+    .ai_axis_buy_sw = do_nothing,
+    .ai_britain_buy_sw = do_nothing,
+    .ai_us_buy_sw = do_nothing,
+    .ai_remove_german_air = do_nothing,
+    .post_done_key = do_nothing,
 };
 
 }  // namespace

@@ -37,10 +37,6 @@ struct play_hook_table {
   step_routine do_attrition_step;
   click_routine click_attrition;
   click_routine click_overstack;
-  // Movement and combat: what construction asks of them.
-  int (*hex_in_enemy_zoc)(int col, int row, int nation);
-  int (*is_axis_minor_ally)(int nation);
-  void (*free_combat_record)();
   // Movement: the movement-and-combat work record made current (zeroed), and the start of
   // fleet movement.
   void (*enter_fleet_mode)();
@@ -55,6 +51,16 @@ struct play_hook_table {
   void (*remove_nation_units)(int nation);
   void (*remove_french_fleets)();
   void (*eliminate_unit)(unit_node** list, unit_node* node);
+  // Supply and redeployment: elimination, overstacks, missions, bridgeheads.
+  void (*remove_out_of_supply_units)(int col, int row);   // every unsupplied unit of the hex
+  void (*remove_stranded_units)();                         // units that may not stay
+  int (*find_overstacked_hex)(int& col, int& row);         // 0 none
+  void (*start_overstack_elimination)();                   // nested phase 101
+  void (*clear_unit_missions)();                           // every unit on the map
+  void (*reset_move_selection)();
+  void (*remove_stray_bridgeheads)();
+  // Fleet movement: 1 when a naval unit the nation controls stands on the map.
+  int (*nation_has_fleet)(int nation);
   // Computer opponent.
   void (*count_sea_zone_factors)();
   void (*apply_computer_level)();
@@ -63,6 +69,15 @@ struct play_hook_table {
   void (*load_ai_names)();
   void (*post_yes_no_key)(int yes);
   void (*post_ok_key)();
+  // Year start, grants and the Murmansk box.
+  int (*resolve_naval_combat)(unit_node** attackers, unit_node** defenders, int break_off, int row);
+  void (*take_air_factor_losses)(unit_node** list, int factors);
+  int (*reduce_top_air_unit)(int col, int row, int loss);  // the factors removed
+  void (*ai_axis_buy_sw)();
+  void (*ai_britain_buy_sw)();
+  void (*ai_us_buy_sw)();
+  void (*ai_remove_german_air)();
+  void (*post_done_key)();
 };
 
 // The table; its entries are never null.

@@ -6,10 +6,12 @@
 #include "data/state.h"
 #include "play/diplomacy.h"
 #include "play/front_options.h"
+#include "play/grants.h"
 #include "play/phases.h"
 #include "play/setup.h"
 #include "play/state.h"
 #include "play/turn_end.h"
+#include "play/year_start.h"
 #include "play/war.h"
 #include "ui/state.h"
 
@@ -29,6 +31,9 @@ void install_play_hooks() {
   ui_hooks.end_player_turn = end_player_turn;
   ui_hooks.draw_build_panel = draw_build_panel;
   ui_hooks.click_build_panel = click_build_panel;
+  ui_hooks.draw_sw_purchase_panel = draw_sw_purchase_panel;
+  ui_hooks.draw_grant_list = draw_grant_list;
+  ui_hooks.click_brp_grant = click_brp_grant;
   ui_hooks.show_dow_panels = show_dow_panels;
   ui_hooks.click_dow_panel = click_dow_panel;
   ui_hooks.undo_front_option = undo_front_option;
@@ -47,6 +52,7 @@ void install_play_hooks() {
   file_hooks.load_nation_names = load_nation_names;
   file_hooks.nation_name = nation_name;
   file_hooks.show_turn_indicator = show_turn_indicator;
+  file_hooks.reset_grant_records = reset_grant_records;
   file_hooks.activate_minor_ally = activate_minor_ally;
   file_hooks.join_alliance = join_alliance;
   file_hooks.set_units_controller = set_units_controller;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "data/brp_books.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
 #include "data/messages.h"
@@ -242,7 +243,7 @@ int roll_die() {
 void zero_conquered_brps() {
   for (int n = 1; n <= major_count; ++n) {
     if (nation_table[static_cast<std::size_t>(n)].status == status_conquered) {
-      nation_table[static_cast<std::size_t>(n)].brp_total = 0;
+      set_brps(n, 0, brp_cause::conquered);
     }
   }
 }
@@ -308,6 +309,7 @@ void ask_postpone_winter() {
 
 void start_play() {
   reset_sr_allowances();
+  open_brp_books();
   if ((scenario == 2 && turn_number == 12) || (scenario == 3 && turn_number == 20)) {
     set_phase(phase_year_start, 1);
     start_sw_purchase();
@@ -324,7 +326,7 @@ void start_game_turn() {
   if (nation_table[1].setup_order == 4) ++france_fall_turns;
   if (russian_winter == 1) russian_winter = 3;
   if (turn_number == 12 && phasing_side == 1) {
-    nation_table[3].brp_total = static_cast<std::int16_t>(nation_table[3].brp_total - 35);
+    add_brps(3, -35, brp_cause::us_entry);
   }
   if (turn_number % 4 == 3) {
     if (russian_winter == 0 && mutually_at_war(4, 5) && (scenario == 1 || scenario == 4)) {

@@ -4,11 +4,13 @@
 
 #include <initializer_list>
 
+#include "data/brp_books.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
 #include "data/messages.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"
+#include "data/shared_rules.h"
 #include "data/state.h"
 #include "play/hooks.h"
 #include "play/phases.h"
@@ -88,7 +90,7 @@ bool nation_may_act(int nation, int col, int row) {
     return true;
   }
   if (controller == nation) return true;
-  if (nation == 5 && play_hooks.is_axis_minor_ally(controller) != 0) return true;
+  if (nation == 5 && is_axis_minor_ally(controller) != 0) return true;
   if (nation == 15 && hex_owner(hex) == 15) return true;
   if (scenario == 3 && nation == 3 && controller == 2) return true;
   if (scenario == 2 && nation == 5 && hex_owner(hex) == 29) return true;
@@ -113,7 +115,7 @@ bool construction_hex_ok(int nation, int col, int row) {
     data_hooks.show_prompt("You must control the hex you are building in");
     return false;
   }
-  if (play_hooks.hex_in_enemy_zoc(col, row, nation) != 0) {
+  if (hex_in_enemy_zoc(col, row) != 0) {
     data_hooks.bad_click("You cannot build in an enemy ZOC");
     return false;
   }
@@ -155,7 +157,7 @@ void take_counter_back(int col, int row) {
     const int payer = payer_of(nation);
     if (payer >= 1 && payer < nation_count) {
       const int cost = build_cost(top);
-      nation_at(payer).brp_total = static_cast<std::int16_t>(nation_at(payer).brp_total + cost);
+      add_brps(payer, cost, brp_cause::build);
       nation_at(payer).spent -= cost;
     }
     if (top->kind == kind_naval && nation <= major_count) ++ready_fleets[static_cast<std::size_t>(nation)];
@@ -543,7 +545,7 @@ int place_selected_unit(int col, int row) {
       ++siberian_builds;
     } else {
       nation_record& pays = nation_at(payer);
-      pays.brp_total = static_cast<std::int16_t>(pays.brp_total - cost);
+      add_brps(payer, -cost, brp_cause::build);
       pays.spent += cost;
     }
     if (unit->kind == kind_naval && nation <= major_count) {

@@ -1,5 +1,8 @@
 // Strategic redeployment: the least form of each routine.
 #include "play/redeploy.h"
+#include "data/hooks.h"
+#include "data/state.h"
+#include "play/phases.h"
 
 #include "data/geometry.h"
 #include "data/saved_globals.h"
@@ -29,6 +32,36 @@ void click_sr_hex(int, int, int, int) { }
 void click_suez_blockade_fleet(int, int, int, int) { }
 
 int has_adjacent_enemy_supply_path(int, int, int) { return 0; }
+
+void mark_ground_units(int col, int row) {
+  for (unit_node* u = hex_map[col][row].units; u != nullptr; u = u->next) {
+    if (u->kind == kind_ground && u->nationality != 0) u->selected = 1;
+  }
+  data_hooks.redraw_hex(col, row);
+}
+
+void unmark_ground_units(int col, int row) {
+  for (unit_node* u = hex_map[col][row].units; u != nullptr; u = u->next) {
+    if (u->kind == kind_ground && u->nationality != 0) u->selected = 0;
+  }
+  data_hooks.redraw_hex(col, row);
+}
+
+void check_overstack_remaining() {
+  pop_phase();
+  quit_flag = 1;
+}
+
+void record_unit_positions() {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      for (unit_node* u = hex_map[c][r].units; u != nullptr; u = u->next) {
+        u->col = static_cast<std::uint8_t>(c);
+        u->row = static_cast<std::uint8_t>(r);
+      }
+    }
+  }
+}
 
 int is_north_africa_country(int col, int row) {
   if (!is_map_position(col, row)) return 0;

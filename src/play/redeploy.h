@@ -28,4 +28,11 @@ void start_sr_phase();
 // The Russo-German pact test of the Soviet garrison at the end of an Axis turn.
 void check_eastern_front_garrison(int penalty);
 
+// Outlines (and clears the outline of) the ground units of the hex.
+void mark_ground_units(int col, int row);
+void unmark_ground_units(int col, int row);
+// The end of an overstack removal: another overstacked hex is shown, else the nested phase ends.
+void check_overstack_remaining();
+// Every unit on the map remembers its hex as where it stood when the step began.
+void record_unit_positions();
 }  // namespace game

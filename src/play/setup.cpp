@@ -421,8 +421,8 @@ void finish_nation_setup() {
   if (build_work.index < build_work.count && build_work.record != nullptr) {
     const nation_record& record = *build_work.record;
     if (in_construction() && nation == 4 && (computer_sides & 1) == 0) {
-      const int needed = check_soviet_surrender();
-      if (needed > 0) {
+      int needed = 1;
+      if (check_soviet_surrender(&needed) == 1 && needed > 0) {
         char question[120];
         std::snprintf(question, sizeof question,
                       "The USSR will surrender unless it builds %d ground/air factors, Are you "
@@ -496,7 +496,7 @@ void clear_built_marks() {
 }  // namespace
 
 void start_build_phase() {
-  play_hooks.free_combat_record();
+  if (work_buffer_kind == 4) free_combat_record();
   clear_attacked_marks();
   clear_built_marks();
   if (in_minor_subturn()) {
@@ -565,8 +565,8 @@ void draw_build_panel() {
   platform::text_print(218, baseline, text);
   if (build_work.nation == 3 && turn_number < 12) return;
   if (construction && build_work.nation == 4) {
-    const int needed = check_soviet_surrender();
-    if (needed > 0) {
+    int needed = 1;
+    if (check_soviet_surrender(&needed) == 1 && needed > 0) {
       std::snprintf(text, sizeof text, "The USSR must build %d ground/air factors to avoid surrender", needed);
       show_prompt_line(text);
     }

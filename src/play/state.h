@@ -55,6 +55,46 @@ extern std::array<unit_node*, 2> combine_pair;
 // 1 while a new game's scenario activates minor allies without a word to the player.
 extern std::uint8_t silent_activation;
 
+
+// Strategic warfare: the buying nation's BRP total when its purchase began.
+extern std::int32_t sw_start_brps;
+// German air factors still to be removed in the nested step after bombing.
+extern std::int32_t sac_factors_pending;
+
+// The work record of the BRP-grant step.
+constexpr int grant_pair_count = 24;
+constexpr int grant_nation_count = 4;
+struct grant_work_record {
+  std::array<std::int32_t, grant_pair_count> granted{};    // BRPs granted per pair this step
+  std::array<std::int32_t, grant_nation_count> nations{};  // the side's majors taking part
+  std::int32_t count = 0;              // entries in nations
+  std::int32_t granter = 0;            // grant in hand: granting major, 0 none
+  std::int32_t recipient = 0;          // grant in hand: receiving major, 0 none
+  std::int32_t convoy_brps = 0;        // charged convoy grants awaiting the convoy
+  std::int32_t fleet_col = 0;          // hex of the fleet under test
+  std::int32_t fleet_row = 0;
+  unit_node* fleet = nullptr;          // the fleet under test
+  unit_node* first_fleet = nullptr;    // the first fleet of a two-fleet grant
+  std::uint8_t state = 0;              // 0 choosing, 1 awaiting fleets, 2 convoy escorts
+  std::uint8_t fleets_needed = 0;      // fleets still to be chosen
+  std::int32_t escorts = 0;            // escorts of the grant in hand: the top of the escort hex
+};
+// The index of a pair in grant_work_record.granted: Allied pairs of majors 1..4, Axis 5..6.
+constexpr int grant_pair_index(int granter, int recipient) {
+  return granter <= 4 ? (granter - 1) * 4 + (recipient - 1) : granter * 4 + recipient - 9;
+}
+// The current BRP-grant work record.
+extern grant_work_record grant_work;
+// 1 while grant_work is the current work record.
+extern std::uint8_t grant_work_active;
+// The amount chosen for the grant in hand.
+extern std::int32_t grant_amount;
+// The amount of the lend-lease grant in hand, charged when its fleet is chosen.
+extern std::int32_t lend_lease_amount;
+// 0 until the first fleet click of the grant in hand has passed the ownership test.
+extern std::int32_t grant_fleet_chosen;
+// 1 once a convoy grant has all its escorts: the end of the step sails the convoy.
+extern std::int32_t convoy_pending;
 // The work record of the declarations of war (kind 2).
 struct dow_work_record {
   std::int32_t declarer = 0;                   // the nation declaring (0 none)
@@ -137,6 +177,75 @@ struct move_combat_work_record {
 
 // The current movement-and-combat work record (valid while work_buffer_kind is 4).
 extern move_combat_work_record move_combat_work;
+
+constexpr int fleet_path_size = 200;  // entries of a fleet path, the start hex included
+
+// One move of a fleet, or of fleets that took the same path, kept for interception and the
+// fights along the path.
+struct fleet_move_record {
+  std::int32_t key = 0;                 // 1 for the first move of the list, else last + 1
+  std::int32_t fleets = 0;              // fleets that moved along this path
+  std::int32_t length = 0;              // path entries, the start hex included
+  std::int32_t group = 0;               // the interception group it intercepts in, 0 none
+  std::array<std::array<std::uint8_t, 2>, fleet_path_size> path{};  // (col, row), start first
+  std::int32_t nation = 0;              // controlling nation of the moving fleet
+  fleet_move_record* next = nullptr;
+  std::int32_t intercepted = 0;         // 1 once an interception against it was carried out
+  std::int32_t mission = 0;             // 4 sea transport, 5 invasion, else 0
+  unit_node* cargo = nullptr;           // units carried
+  std::int32_t naval_factors = 0;       // naval factors of the convoy
+  std::int32_t cargo_factors = 0;       // factors of all units carried
+  std::int32_t air_cargo_factors = 0;   // factors of the air units carried
+  std::uint8_t sea_areas = 0;           // sea areas of the start hex and the destination
+  std::uint8_t entry_sides = 0;         // bit 0: last step entered through the first ocean set
+};
+
+constexpr int no_point = 999;  // interception_group.point: not chosen yet
+
+// The fleets and air units that intercept one fleet move.
+struct interception_group {
+  std::int32_t number = 0;              // 1 for the first implemented group, else last + 1
+  std::int32_t side = 0;                // intercepting side
+  std::int32_t target_key = 0;          // key of the intercepted move
+  std::int32_t fleet_key = 0;           // key of the first intercepting fleet's move
+  std::int32_t point = no_point;        // path index of the point of interception
+  fleet_move_record* target = nullptr;  // the intercepted move
+  unit_node* naval = nullptr;           // intercepting naval units
+  unit_node* air = nullptr;             // intercepting air units
+  interception_group* next = nullptr;
+};
+
+// The attack or mission of the combat phase being designated or resolved.
+struct combat_record {
+  unit_node* unit = nullptr;            // air unit of a mission or airborne unit of a drop
+  std::int32_t col = 0, row = 0;        // the unit's hex, or the attacked hex; 255 none
+  std::uint8_t directions = 0;          // bit d-1: attackers stand in direction d
+  std::uint8_t resolved = 0;
+  std::uint8_t breakthrough_stage = 0;
+  std::uint8_t casualties_pending = 0;
+  std::uint8_t removing_side = 0;       // 1 the defender removes, 2 the attacker
+  std::uint8_t advanced = 0;
+  std::uint8_t choosing_bridgehead = 0;
+  std::int32_t armor_count = 0;
+  std::int32_t attack_ground = 0;
+  std::int32_t defence_ground = 0;
+  std::int32_t ground_support = 0;
+  std::int32_t das = 0;
+  std::int32_t factors_to_remove = 0;
+  std::int32_t attack_strength = 0;
+  std::int32_t defence_strength = 0;
+  std::int32_t defence_plain = 0;
+  std::int32_t invasion_state = 0;
+  std::int32_t bombardment = 0;
+  std::int32_t invaders_present = 0;
+};
+
+// Frees the fleet moves and interception groups of the movement record (their nodes stay
+// where they stand) and empties both lists.
+void free_fleet_moves();
+void free_interception_groups();
+// Frees the combat record of the phase, when there is one.
+void free_combat_record();
 // True while the current work record is a minor country's sub-turn.
 bool in_minor_subturn();
 

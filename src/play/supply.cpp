@@ -4,6 +4,9 @@
 #include "data/memory.h"
 #include "data/path_search.h"
 #include "data/saved_globals.h"
+#include "data/hooks.h"
+#include "play/hooks.h"
+#include "play/phases.h"
 
 namespace game {
 
@@ -41,5 +44,12 @@ int has_safe_path_between(int col, int row, int col2, int row2, int nation, int 
 int hex_in_supply(int, int, int, int) { return 1; }
 
 int hex_supplied_or_friendly(int, int, int, int) { return 1; }
+
+// Until the supply check is built, ground movement begins at once.
+void check_supply_phase() {
+  set_phase(0, 4);
+  data_hooks.show_prompt("Select Ground/Air Unit to Move/Stage");
+  play_hooks.reset_move_selection();
+}
 
 }  // namespace game

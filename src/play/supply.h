@@ -25,4 +25,6 @@ int hex_in_supply(int col, int row, int nation, int nationality);
 // 1 when a returning unit of the nation may be placed in the hex (every hex until supply is built).
 int hex_supplied_or_friendly(int col, int row, int nation, int nationality);
 
+// The supply check at the start of ground movement.
+void check_supply_phase();
 }  // namespace game

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "data/brp_books.h"
 #include "data/file_hooks.h"
 #include "data/geometry.h"
 #include "data/hex_map.h"
@@ -152,9 +153,8 @@ void strategic_warfare_losses() {
     char text[80];
     std::snprintf(text, sizeof text, "%s losses %d brps due to Strategic Warfare", nation_name(n), loss);
     message(text);
-    nation_record& major = nation_at(n);
-    const int left = major.brp_total - loss;
-    major.brp_total = static_cast<std::int16_t>(left < 1 ? 0 : left);
+    const int left = nation_at(n).brp_total - loss;
+    set_brps(n, left < 1 ? 0 : left, brp_cause::sw_loss);
   }
 }
 
@@ -176,7 +176,7 @@ void end_minor_subturn() {
     load_side_turn_indicator(phasing_side);
     if (scenario == 2 && turn_number == 12 && phasing_side == 1) {
       message("The U.S. pays 35 brps to enter the war");
-      nation_at(3).brp_total = static_cast<std::int16_t>(nation_at(3).brp_total - 35);
+      add_brps(3, -35, brp_cause::us_entry);
     }
     set_phase(phase_player_turn, 4);
     start_voluntary_destruction();

@@ -1,6 +1,9 @@
 // The play layer's screen calls: the user interface's dialogs, sounds, windows and loop.
 #include "play/ui_calls.h"
 
+#include "data/state.h"
+#include "platform/input.h"
+#include "platform/platform.h"
 #include "platform/text.h"
 #include "play/setup.h"
 #include "play/state.h"
@@ -27,6 +30,31 @@ void add_bar(int, int maximum) {
   add_scroll_bar(4, 90, 86, 295, 96, 0, 7, 15, &palette_selection, maximum, 4, 3, draw_build_panel);
 }
 void remove_bar() { remove_scroll_bar(4); }
+// A queued key or first-button click ends the wait as a typed one does; in computer-driven
+// mode an empty queue ends it, as it ends every dialog's loop.
+void wait_key_or_click() {
+  int x = 0;
+  int y = 0;
+  platform::mouse_take_presses(1, x, y);
+  for (;;) {
+    while (event_queue != nullptr) {
+      int pressed = 0;
+      int button = 0;
+      int key = 0;
+      int scan = 0;
+      next_event(pressed, button, x, y, key, scan);
+      if ((pressed != 0 && button == 1) || key != 0 || scan != 0) return;
+    }
+    if (ai_driven != 0) return;
+    platform::platform_service();
+    int ascii = 0;
+    int scan = 0;
+    if (platform::key_poll(ascii, scan)) return;
+    if (platform::mouse_take_presses(1, x, y) > 0) return;
+    animate_turn_indicator();
+    platform::platform_idle();
+  }
+}
 int number(const char* title, const char* text, int maximum) { return choose_number(title, text, maximum); }
 
 constexpr play_ui_table screen_ui = {
@@ -43,8 +71,10 @@ constexpr play_ui_table screen_ui = {
     .add_palette_scroll_bar = add_bar,
     .remove_palette_scroll_bar = remove_bar,
     .announce_fall = announce_fall,
-    .choose_number = number,
     .wait_seconds = wait_seconds,
+    .choose_number = number,
+    .choose_grid_one = choose_grid_one,
+    .wait_key_or_click = wait_key_or_click,
     .print_text = platform::text_print,
     .choose_grid_many = choose_grid_many,
 };

@@ -20,8 +20,13 @@ struct play_ui_table {
   void (*remove_palette_scroll_bar)();
   // The picture of a fallen country (kind 0) or a captured capital (kind 1).
   void (*announce_fall)(const char* name, int side, int nation, int kind);
-  int (*choose_number)(const char* title, const char* text, int maximum);  // 0..maximum
   void (*wait_seconds)(int seconds);                           // the turn indicator kept moving
+  int (*choose_number)(const char* title, const char* text, int maximum);  // 0..maximum
+  // One choice per row over the selection bytes (the chosen column + 1, 0 none).
+  void (*choose_grid_one)(int columns, int rows, unsigned char* selection,
+                          const char* const* column_labels, const char* const* row_labels,
+                          const char* title);
+  void (*wait_key_or_click)();  // until a key or the first mouse button, the indicator moving
   void (*print_text)(int x, int y, const char* text);           // in the selected font
   // A grid of several choices per row over the caller's selection bytes.
   void (*choose_grid_many)(int columns, int rows, unsigned char* selection, const char* const* column_labels,

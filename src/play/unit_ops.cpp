@@ -1,5 +1,6 @@
 // Unit operations of the actions menu: the least form of each routine.
 #include "play/unit_ops.h"
+#include "data/records.h"
 
 #include "data/state.h"
 #include "play/phases.h"
@@ -22,5 +23,16 @@ void abort_unit_operation() {
 }
 
 void combine_air_units() { }
+
+void copy_unit_state(const unit_node* src, unit_node* dst) {
+  if (src == nullptr || dst == nullptr) return;
+  dst->nation = src->nation;
+  dst->moved = src->moved;
+  dst->used = src->used;
+  dst->mission = src->mission;
+  dst->col = src->col;
+  dst->row = src->row;
+  dst->supply = src->supply;
+}
 
 }  // namespace game

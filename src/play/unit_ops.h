@@ -4,6 +4,8 @@
 
 namespace game {
 
+struct unit_node;
+
 // Break up an air unit.
 void click_break_up_air(int, int, int, int);
 // Combine air units.
@@ -19,4 +21,6 @@ void abort_unit_operation();
 // Joins the two air units of combine_pair.
 void combine_air_units();
 
+// Copies the per-turn state of one unit onto another (its replacement).
+void copy_unit_state(const unit_node* src, unit_node* dst);
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "data/brp_books.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
 #include "data/line_files.h"
@@ -289,7 +290,7 @@ void offer_vichy_change() {
     std::snprintf(question, sizeof question, "Does Germany wish to attempt Vichy Activation( %d) for 5 BRPS?", m);
     if (!play_ui.ask_yes_no(question)) return;
     const int r = roll_die() + m;
-    germany.brp_total = static_cast<std::int16_t>(std::max(0, germany.brp_total - 5));
+    set_brps(5, std::max(0, germany.brp_total - 5), brp_cause::vichy);
     if (r >= 6) {
       activate_minor_ally(vichy, 5);
       vichy_state = 2;
@@ -308,7 +309,7 @@ void offer_vichy_change() {
   std::snprintf(question, sizeof question, "Does Britain wish to attempt Vichy Deactivation( %d) for 5 BRPS?", m);
   if (!play_ui.ask_yes_no(question)) return;
   const int r = roll_die() + m;
-  britain.brp_total = static_cast<std::int16_t>(std::max(0, britain.brp_total - 5));
+  set_brps(2, std::max(0, britain.brp_total - 5), brp_cause::vichy);
   if (r <= 1) {
     deactivate_vichy();
     message("Vichy France Deactivated");

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/brp_books.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
 #include "data/messages.h"
 #include "data/rules.h"
+#include "data/shared_rules.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
 #include "platform/text.h"
@@ -123,8 +125,7 @@ void end_dow_step() {
 int flag_at(int x, int y) {
   const int c = x - flag_panel_offset - 125;
   if (y < 376 || y > 419 || c < 0 || c % 70 >= 55) return 99;
-  const int k = c / 70;
-  return k < dow_work.flag_count ? k : 99;
+  return c / 70;
 }
 
 void draw_flag_panel(int nation_number, int k) {
@@ -195,8 +196,9 @@ void click_dow_panel(int, int x, int y, int button) {
     }
   } else {
     fill_flag_nations();
+    // The panel geometry knows no count: a point past the last flag is no flag.
     const int k = flag_at(x, y);
-    if (k != 99) dow_work.declarer = dow_work.flag_nations[static_cast<std::size_t>(k)];
+    if (k != 99 && k < dow_work.flag_count) dow_work.declarer = dow_work.flag_nations[static_cast<std::size_t>(k)];
   }
   play_ui.draw_window(4);
 }
@@ -221,7 +223,7 @@ int declare_war(int col, int row) {
   if (!is_map_position(col, row)) return 0;
   int b = hex_owner(hex_map[col][row]);
   if (nation(b).held_from_start != 0 && nation(b).controller != 0) b = nation(b).controller;
-  if (play_hooks.is_axis_minor_ally(b) != 0 && b != 40 && !mutually_at_war(b, 5) &&
+  if (is_axis_minor_ally(b) != 0 && b != 40 && !mutually_at_war(b, 5) &&
       ussr_may_declare == 0 && has_axis_garrison(b) != 0) {
     b = 5;
   }
@@ -232,7 +234,7 @@ int declare_war(int col, int row) {
   std::snprintf(question, sizeof question, "%s declares war on %s ?", nation_name(a), nation_name(b));
   if (!play_ui.ask_yes_no(question)) return 1;
 
-  nation(a).brp_total = static_cast<std::int16_t>(nation(a).brp_total - dow_work.cost);
+  add_brps(a, -dow_work.cost, brp_cause::declaration);
   nation(a).spent += dow_work.cost;
   relation_byte(a, b) |= relation_at_war;
   relation_byte(b, a) |= relation_at_war;
@@ -298,7 +300,7 @@ int dow_allowed(int show) {
   if (a == 4 && ussr_may_declare == 0 && b != 5 && borders_russia(b) == 0) {
     return refuse_text(show, "Russia may only declare war on bordering countries");
   }
-  const bool soviet_on_axis_minor = ussr_held && a == 4 && play_hooks.is_axis_minor_ally(b) != 0;
+  const bool soviet_on_axis_minor = ussr_held && a == 4 && is_axis_minor_ally(b) != 0;
   if (soviet_on_axis_minor && borders_russia(b) == 0) {
     return refuse_text(show, "Russia may only declare war on bordering countries");
   }

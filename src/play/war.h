@@ -39,7 +39,8 @@ int touches_russia(int col, int row);
 // 1 when a counter of that nationality stands on the map.
 int nation_has_units_on_map(int nation);
 
-// The flag panel under the point (0..flag_count - 1), 99 none.
+// The flag panel under the point by the panel geometry (the caller knows how many are
+// drawn), 99 none.
 int flag_at(int x, int y);
 // Flag panel k of the nation, with its name and spendable BRPs.
 void draw_flag_panel(int nation, int k);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "data/brp_books.h"
 #include "data/file_hooks.h"
 #include "data/records.h"
 #include "data/rules.h"
@@ -112,7 +113,7 @@ int objective_colour(int col, int row) {
 
 void clear_conquered_brps() {
   for (int n = 1; n <= major_count; ++n) {
-    if (conquered(n)) nation_table[static_cast<std::size_t>(n)].brp_total = 0;
+    if (conquered(n)) set_brps(n, 0, brp_cause::conquered);
   }
 }
 

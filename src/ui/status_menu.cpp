@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/brp_books.h"
 #include "data/counters.h"
 #include "data/data_files.h"
 #include "data/memory.h"
@@ -338,7 +339,7 @@ void modify_brp_base() {
     int percent = choose_number(title.c_str(), text.c_str(), 200, 100);
     if (percent == 100) continue;
     r.brp_base = scaled(r.brp_base, percent);
-    r.brp_total = scaled(r.brp_total, percent);
+    set_brps(n, scaled(r.brp_total, percent), brp_cause::editor);
     r.spending_limit = scaled(r.spending_limit, percent);
     call(ui_hooks.set_spending_limits);
   }

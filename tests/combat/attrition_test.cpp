@@ -1,7 +1,10 @@
 // Attrition combat: the tables, the caps, the entries chosen and the sub-step machine.
 #include "combat/attrition.h"
+#include "combat/combat_steps.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "combat_fixture.h"
 
@@ -44,12 +47,20 @@ class attrition_test : public combat_test {
  protected:
   void SetUp() override {
     combat_test::SetUp();
+    play_ui.choose_grid_many = [](int, int, unsigned char*, const char* const*, const char* const*, const char*) {};
+    finished = 0;
+    after_attrition = [] { ++finished; };
     set_up_front();
   }
-  static void set_up_front() {
+  void TearDown() override {
+    after_attrition = continue_combat_phase;
+    combat_test::TearDown();
+  }
+  static inline int finished = 0;  // the entries came to their end
+  void set_up_front() {
     set_alignment(5, 2);
     set_alignment(4, 1);
-    at_war(5, 4);
+    set_war(5, 4);
     set_option(5, 0, option_attrition);
     phasing_side = 2;
     phase = 7;
@@ -61,6 +72,37 @@ class attrition_test : public combat_test {
     land(10, 11, 4);
     land(11, 11, 4);
   }
+  static void set_alignment(int n, int alignment) { at(n).setup_order = static_cast<std::uint8_t>(alignment); }
+  static void set_option(int n, int front, int option) {
+    at(n).front_options[static_cast<std::size_t>(front)] = static_cast<std::uint8_t>(option);
+  }
+  // A land hex open on every side, on the given land fronts, owned and held by the nation.
+  static void land(int col, int row, int nation, int fronts = front_east, int form = landform_clear) {
+    hex_record& h = hex_map[col][row];
+    h.terrain = 0x3Fu | (static_cast<std::uint32_t>(fronts) << 12);
+    set_hex_landform(h, form);
+    own(col, row, nation);
+  }
+  unit_node* unit(int col, int row, int nation, int factors, int ground_class = class_infantry, int kind = kind_ground) {
+    unit_node* u = put(col, row, kind, nation, factors, ground_class);
+    u->col = u->row = no_hex;
+    return u;
+  }
+  // The next rolls of roll_die give these values.
+  static void next_dice(const std::vector<int>& values) {
+    for (std::uint32_t seed = 1;; ++seed) {
+      seed_random(seed);
+      bool all = true;
+      for (int v : values) all = all && random_below(6) + 1 == v;
+      if (all) {
+        seed_random(seed);
+        return;
+      }
+    }
+  }
+  static bool eliminated(const unit_node* u) { return in_list(u, at(u->nationality).slots[0]); }
+  static int count(int col, int row) { return stack_size(col, row); }
+  static int controller(int col, int row) { return hex_controller(hex_map[col][row]); }
   static const std::string& last_prompt() {
     static const std::string none;
     return screen.prompts.empty() ? none : screen.prompts.back();
@@ -93,7 +135,16 @@ TEST_F(attrition_test, CapsCutTheResultToTheDefendersAndTheirEligibleHexes) {
     EXPECT_EQ(move_combat_work.units_lost, v.units);
     EXPECT_EQ(move_combat_work.hexes_lost, v.hexes);
     EXPECT_EQ(last_prompt(), "Defender must select 3 ground unit(s) to eliminate");
-    clean_state();
+    for (int c : {10, 11}) {
+      for (int r : {10, 11}) {
+        while (unit_node* u = hex_map[c][r].units) {  // into a pool, which the teardown frees
+          hex_map[c][r].units = u->next;
+          u->next = at(u->nationality).slots[1];
+          at(u->nationality).slots[1] = u;
+        }
+        hex_map[c][r] = hex_record{};
+      }
+    }
     move_combat_work = move_combat_work_record{};
     set_up_front();
   }
@@ -101,7 +152,7 @@ TEST_F(attrition_test, CapsCutTheResultToTheDefendersAndTheirEligibleHexes) {
 
 TEST_F(attrition_test, AMinorUnitThatCouldEnterKeepsTheHexFromTheCap) {
   set_alignment(15, 1);  // a minor at war with the Soviet owner stands next to (11,10)
-  at_war(15, 4);
+  set_war(15, 4);
   land(12, 10, 15);
   unit(12, 10, 15, 1);
   unit(10, 10, 5, 70);
@@ -153,8 +204,7 @@ TEST_F(attrition_test, ARoundOfEliminationRetreatAndAdvance) {
   ASSERT_EQ(screen.questions.size(), 1u);
   EXPECT_EQ(screen.questions[0], "You have not finished retreating. Destroy all units left?");
   EXPECT_EQ(count(10, 11), 0);
-  ASSERT_FALSE(eliminated().empty());
-  EXPECT_EQ(eliminated().back(), stays);
+  EXPECT_TRUE(eliminated(stays));
   EXPECT_EQ(move_combat_work.attrition_substep, 5);
 
   // No Done until the vacated hex is entered; the advance takes the hex.
@@ -167,6 +217,7 @@ TEST_F(attrition_test, ARoundOfEliminationRetreatAndAdvance) {
   do_attrition_step();
   EXPECT_EQ(hex_map[10][11].marks & 1, 0);
   EXPECT_EQ(move_combat_work.attrition_index, 1);  // past the only entry
+  EXPECT_EQ(finished, 1);
 }
 
 TEST_F(attrition_test, DoneInTheHexChoiceForfeitsTheHexesOwed) {
@@ -183,6 +234,7 @@ TEST_F(attrition_test, DoneInTheHexChoiceForfeitsTheHexesOwed) {
   EXPECT_EQ(count(10, 11), 2);
   EXPECT_EQ(controller(10, 11), 4);
   EXPECT_EQ(move_combat_work.attrition_index, 1);
+  EXPECT_EQ(finished, 1);
 }
 
 TEST_F(attrition_test, DefenderRefusalsInTheEliminationStep) {
@@ -234,6 +286,7 @@ TEST_F(attrition_test, StepTwentyResolvesOnlyWhatStepNineteenLeft) {
   EXPECT_EQ(east->used, 0);
   EXPECT_EQ(med->used, 0);
   EXPECT_EQ(attrition_all_now, 0);
+  EXPECT_EQ(finished, 2);
 }
 
 TEST_F(attrition_test, TheStepNineteenGridOpensOnNothingChosen) {

@@ -1,115 +1,135 @@
-// Shared helpers of the movement and combat tests: a strip of land hexes on one front, two
-// majors at war and counters placed by hand.
+// Shared helpers of the movement and combat tests: the play fixture on an empty map of clear
+// hexes, the movement record current, counters made by kind and factors, and a beep count.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "combat/hooks.h"
 #include "data/geometry.h"
-#include "data/hex_map.h"
 #include "data/memory.h"
+#include "data/state.h"
 #include "play/play_fixture.h"
+#include "play/state.h"
+#include "ui/game_screen.h"
+#include "ui/state.h"
 
 namespace game::testing_support {
 
+inline int beeps = 0;
+
 class combat_test : public play_test {
- protected:
+ public:
   void SetUp() override {
     play_test::SetUp();
     reset_combat_hooks();
+    for (nation_record& n : nation_table) n = nation_record{};
+    for (int n : {1, 2, 4}) at(n).setup_order = 1;
+    for (int n : {5, 6}) at(n).setup_order = 2;
+    for (int c = 5; c <= 45; ++c) {
+      for (int r = 5; r <= 35; ++r) {
+        set_hex_landform(hex_map[c][r], landform_clear);
+        set_hex_owner(hex_map[c][r], 20);
+        set_hex_controller(hex_map[c][r], 20);
+      }
+    }
+    beeps = 0;
+    play_ui.beep = [](int, int) { ++beeps; };
+    play_ui.play_sound = [](const char*) {};
+    play_ui.run_event_loop = [] {};
+    ASSERT_TRUE(set_work_buffer(4));
     move_combat_work = move_combat_work_record{};
-    work_buffer_kind = 4;
-    play_ui.choose_grid_many = [](int, int, unsigned char*, const char* const*, const char* const*, const char*) {};
-    play_hooks.eliminate_unit_at = [](unit_node** list, int position) -> unit_node* {
-      unit_node** link = list;
-      for (int i = 1; i < position && *link != nullptr; ++i) link = &(*link)->next;
-      unit_node* u = *link;
-      if (u == nullptr) return nullptr;
-      *link = u->next;
-      u->next = nullptr;
-      eliminated().push_back(u);
-      return u;
-    };
+    move_combat_work.fleet_col = move_combat_work.fleet_row = 255;
+    move_combat_work.move_col = move_combat_work.move_row = 255;
+    phase = 6;
+    step = 4;
+    phasing_side = 2;
+    computer_sides = 0;
+    suez_state = 1;
   }
   void TearDown() override {
-    for (unit_node* u : eliminated()) put_back(u);
-    eliminated().clear();
+    free_fleet_moves();
+    free_interception_groups();
+    free_combat_record();
+    set_work_buffer(0);
     reset_combat_hooks();
-    work_buffer_kind = 0;
-    move_combat_work = move_combat_work_record{};
     play_test::TearDown();
-    for (counter_type*& t : owned_types()) free_record(t);
-    owned_types().clear();
   }
-
-  static std::vector<unit_node*>& eliminated() {
-    static std::vector<unit_node*> units;
-    return units;
+  static nation_record& at(int n) { return nation_table[static_cast<std::size_t>(n)]; }
+  static void set_relation(int a, int b, int r) {
+    at(a).relations[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(r);
+    at(b).relations[static_cast<std::size_t>(a)] = static_cast<std::uint8_t>(r);
   }
-  // Eliminated units go to a pool, so the game data frees them.
-  static void put_back(unit_node* u) {
-    auto& slot = nation_table[static_cast<std::size_t>(u->nationality)].slots[0];
-    u->next = slot;
-    slot = u;
+  static void set_war(int a, int b) { set_relation(a, b, relation_at_war); }
+  static void own(int col, int row, int nation) {
+    set_hex_owner(hex_map[col][row], nation);
+    set_hex_controller(hex_map[col][row], nation);
   }
-
-  // Two majors at war, both ways.
-  static void at_war(int a, int b) {
-    nation_table[static_cast<std::size_t>(a)].relations[static_cast<std::size_t>(b)] = relation_at_war;
-    nation_table[static_cast<std::size_t>(b)].relations[static_cast<std::size_t>(a)] = relation_at_war;
+  // Opens side d of the hex and the matching side of its neighbour as land.
+  static void land_side(int col, int row, int d) {
+    hex_map[col][row].terrain |= 1u << (d - 1);
+    int c = col;
+    int r = row;
+    step_hex(c, r, d);
+    const int back = d + 3 > 6 ? d - 3 : d + 3;
+    hex_map[c][r].terrain |= 1u << (back - 1);
   }
-  static void set_alignment(int n, int alignment) {
-    nation_table[static_cast<std::size_t>(n)].setup_order = static_cast<std::uint8_t>(alignment);
+  static void all_land_sides(int col, int row) {
+    for (int d = 1; d <= 6; ++d) land_side(col, row, d);
   }
-  static void set_option(int n, int front, int option) {
-    nation_table[static_cast<std::size_t>(n)].front_options[static_cast<std::size_t>(front)] =
-        static_cast<std::uint8_t>(option);
-  }
-
-  // A land hex open on every side, on the given land fronts, owned and held by the nation.
-  static void land(int col, int row, int nation, int fronts = front_east, int form = landform_clear) {
-    hex_record& h = hex_map[col][row];
-    h.terrain = 0x3Fu | (static_cast<std::uint32_t>(fronts) << 12);
-    set_hex_landform(h, form);
-    set_hex_owner(h, nation);
-    set_hex_controller(h, nation);
-  }
-
-  // A counter of its own type record, put on top of the hex.
-  static unit_node* unit(int col, int row, int nation, int factors, int ground_class = class_infantry,
-                         int kind = kind_ground) {
+  // A counter of its own type (slot `type`), not in any list.
+  unit_node* make(int kind, int nation, int factors, int ground_class = class_infantry, int movement = 4,
+                  int type = 0) {
+    types.push_back(std::make_unique<counter_type>());
+    types.back()->factors = static_cast<std::int16_t>(factors);
+    types.back()->ground_class = static_cast<std::int16_t>(kind == kind_ground ? ground_class : 0);
+    types.back()->movement = static_cast<std::int16_t>(movement);
     unit_node* u = new_unit_node();
     u->kind = static_cast<std::uint8_t>(kind);
     u->nation = u->nationality = static_cast<std::uint8_t>(nation);
-    u->type_rec = new_record<counter_type>(12);
-    owned_types().push_back(u->type_rec);
-    u->type_rec->factors = static_cast<std::int16_t>(factors);
-    u->type_rec->ground_class = static_cast<std::int16_t>(ground_class);
+    u->type = static_cast<std::uint8_t>(type);
+    u->type_rec = types.back().get();
+    return u;
+  }
+  unit_node* put(int col, int row, int kind, int nation, int factors, int ground_class = class_infantry,
+                 int movement = 4, int type = 0) {
+    unit_node* u = make(kind, nation, factors, ground_class, movement, type);
+    u->col = static_cast<std::uint8_t>(col);
+    u->row = static_cast<std::uint8_t>(row);
     u->next = hex_map[col][row].units;
     hex_map[col][row].units = u;
     return u;
   }
-  static std::vector<counter_type*>& owned_types() {
-    static std::vector<counter_type*> types;
-    return types;
+  // A counter in the nation's force-pool slot.
+  unit_node* pool(int kind, int nation, int factors, int slot) {
+    unit_node* u = make(kind, nation, factors, class_infantry, 4, slot);
+    u->next = at(nation).slots[static_cast<std::size_t>(slot)];
+    at(nation).slots[static_cast<std::size_t>(slot)] = u;
+    return u;
   }
-
-  // The next rolls of roll_die give these values.
-  static void next_dice(const std::vector<int>& values) {
+  static bool in_hex(const unit_node* u, int col, int row) {
+    for (const unit_node* v = hex_map[col][row].units; v != nullptr; v = v->next) {
+      if (v == u) return true;
+    }
+    return false;
+  }
+  static bool in_list(const unit_node* u, const unit_node* list) {
+    for (; list != nullptr; list = list->next) {
+      if (list == u) return true;
+    }
+    return false;
+  }
+  // The next die rolls come out as given.
+  static void next_die(int value) {
     for (std::uint32_t seed = 1;; ++seed) {
       seed_random(seed);
-      bool all = true;
-      for (int v : values) all = all && random_below(6) + 1 == v;
-      if (all) {
+      if (random_below(6) + 1 == value) {
         seed_random(seed);
         return;
       }
     }
   }
-  static void next_die(int value) { next_dice({value}); }
-
-  static int count(int col, int row) { return stack_size(col, row); }
-  static int controller(int col, int row) { return hex_controller(hex_map[col][row]); }
+  std::vector<std::unique_ptr<counter_type>> types;
 };
 
 }  // namespace game::testing_support

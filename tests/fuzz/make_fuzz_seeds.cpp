@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < static_cast<int>(std::size(messages)); ++i) data_seed("fuzz_message_files", messages[i], i);
   data_seed("fuzz_names", "names.txt", 0);
   data_seed("fuzz_names", "names2.txt", 1);
+  const char* const hex_lists[] = {"mops5.txt", "Aops4.txt", "Iops1.txt", "IEASTEUR.txt", "mvichy.txt",
+                                   "IFRANCE.txt", "pwest.txt", "pblack.txt", "ainames.txt"};
+  for (int i = 0; i < static_cast<int>(std::size(hex_lists)); ++i) data_seed("fuzz_hex_lists", hex_lists[i], i);
   bytes phases = read_data("numphase.txt");
   phases.push_back(0);
   const bytes names = read_data("phasenam.txt");
@@ -169,6 +172,7 @@ int main(int argc, char** argv) {
   write_seed("fuzz_phase_names", "numphase_phasenam", phases);
   for (const std::string& f : data_files_ending(".fgf")) data_seed("fuzz_font", f);
   for (const std::string& f : data_files_ending(".pcx")) data_seed("fuzz_pcx", f);
+  for (const std::string& f : data_files_ending(".tab")) data_seed("fuzz_pcx", f);
   for (const std::string& f : data_files_ending(".flc")) data_seed("fuzz_flic", f);
   data_seed("fuzz_sound_config", "hmiset.cfg");
   for (const std::string& f : data_files_ending(".raw")) data_seed("fuzz_sound", f);

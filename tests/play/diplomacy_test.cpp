@@ -46,7 +46,6 @@ class Diplomacy : public play_test {
  protected:
   void SetUp() override {
     play_test::SetUp();
-    play_hooks.is_axis_minor_ally = [](int n) { return n == 8 || n == 10 || n == 12 || n == 16 || n == 40 ? 1 : 0; };
     falls.clear();
     play_ui.announce_fall = [](const char*, int side, int n, int kind) { falls.push_back({n, side, kind}); };
     install_play_hooks();

@@ -386,8 +386,6 @@ TEST_F(fronts, AnEmptyActivationListGoesOnToTheFrontOptions) {
   at(4).relations[10] = at(10).relations[4] = relation_at_war;  // Finland at war with the U.S.S.R.
   at(30).setup_order = 6;  // activated, with nothing to place
   put(1, 1, kind_ground, 5);
-  // The Axis minor allies, as movement's rule queries answer.
-  play_hooks.is_axis_minor_ally = [](int n) { return n == 8 || n == 10 || n == 12 || n == 16 || n == 40 ? 1 : 0; };
   set_up_forces();
   // Hungary, Bulgaria and Rumania were activated for Germany; Finland was not, and the list
   // went to the palette, not on to the front options.

@@ -270,12 +270,27 @@ TEST_F(Construction, RefusalsWithTheirTexts) {
          nation_table[12].controller = 5;
          nation_table[12].setup_order = 4;
          t.set_controller(t.plain, 12);
-         play_hooks.is_axis_minor_ally = [](int n) { return n == 12 ? 1 : 0; };
        },
        "You must control the hex you are building in", ""},
       {"an enemy zone of control", 5, infantry,
-       [](Construction&) { play_hooks.hex_in_enemy_zoc = [](int, int, int) { return 1; }; }, "",
-       "You cannot build in an enemy ZOC"},
+       [](Construction& t) {
+         // Soviet armour at war with Germany across a land side of the hex.
+         nation_table[4].relations[5] = relation_at_war;
+         nation_table[5].relations[4] = relation_at_war;
+         const hex_record& h = hex_map[t.plain.col][t.plain.row];
+         for (int d = 1; d <= 6; ++d) {
+           if (!has_side(land_sides(h), d)) continue;
+           int c = t.plain.col, r = t.plain.row;
+           step_hex(c, r, d);
+           unit_node* tank = add_pool_counter(4, armor);
+           nation_table[4].slots[armor] = tank->next;
+           tank->nation = 4;
+           tank->next = hex_map[c][r].units;
+           hex_map[c][r].units = tank;
+           break;
+         }
+       },
+       "", "You cannot build in an enemy ZOC"},
       {"conquered this turn", 5, infantry,
        [](Construction& t) {
          // The USSR held it when the turn began; a fortress flag stands beside it.
@@ -520,6 +535,8 @@ TEST_F(Construction, AFleetBuiltWithoutReadyFleetsComesAYearLater) {
   turn_number = 10;
   nation_table[5].naval_left = 0;
   for (unit_node*& slot : nation_table[5].slots) free_unit_list(slot);
+  // No U.S.S.R. in this game: the step's end asks for no Soviet surrender.
+  nation_table[4].setup_order = 0;
   phase = 7;
   start_build_phase();
   EXPECT_EQ(stages(), (std::vector<int>{3, 9}));

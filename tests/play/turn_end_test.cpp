@@ -18,6 +18,7 @@
 #include "play/setup.h"
 #include "play/state.h"
 #include "play/turn_end.h"
+#include "play/ui_calls.h"
 #include "play_fixture.h"
 #include "ui/game_screen.h"
 #include "ui/state.h"
@@ -48,6 +49,10 @@ class turn_end : public play_test {
     sw_brp_loss = {};
     data_hooks.redraw_hex = [](int col, int row) { redrawn.emplace_back(col, row); };
     redrawn.clear();
+    // The year start's panel waits for nobody; its choosers take the Axis's share answer.
+    play_ui.wait_key_or_click = [] {};
+    play_ui.choose_number = [](const char*, const char*, int maximum) { return std::min(5, maximum); };
+    play_ui.load_font = [](const char*) { return 0; };
   }
   void TearDown() override {
     set_work_buffer(0);
@@ -139,8 +144,8 @@ TEST_F(turn_end, TheGameTurnEndsWithTheCalendarEntryMessagesAndAdditions) {
   // Second player turns from the end of turn 8 to turn 14, in the 1939 scenario.
   load_hex_map();
   load_counters();
-  at(5).brp_total = 80;
-  at(2).brp_total = 60;
+  at(5).brp_total = at(5).brp_base = 80;
+  at(2).brp_total = at(2).brp_base = 60;
   pool_additions[2][1].arrival_turn = 10;
   pool_additions[2][1].slots[0] = make_stack(2, 2, 0, 2);
   pool_additions[6][2].arrival_turn = 13;
@@ -153,6 +158,8 @@ TEST_F(turn_end, TheGameTurnEndsWithTheCalendarEntryMessagesAndAdditions) {
     phase = 9;
     end_player_turn();
     EXPECT_EQ(turn_number, before + 1);
+    // The year start's purchase: Done for each buyer.
+    for (int done = 0; phase == 10 && done < 4; ++done) end_step(phase, step);
   }
   EXPECT_EQ(times_shown("Russia may declare war on Germany"), 1);
   EXPECT_EQ(ussr_may_declare, 1);
@@ -186,16 +193,24 @@ TEST_F(turn_end, LateStrategicWarfareLossesFollowTheirRules) {
     int turn;  // the turn that ends
     bool allied_us;
     int germany_after, us_after;
+    void (*arrange)();
   } rows[] = {
-      {"turn 24 ends: losses on turn 25", 24, true, 70, 95},
-      {"turn 27 ends: year start, no losses", 27, true, 100, 100},
-      {"the United States only while allied with Britain", 25, false, 70, 100},
+      // Turn 25 resolves Strategic Warfare again: 60 SAC factors cost Germany 2 x 60 / 4, two
+      // submarine factors left after the quartering cost the Allies 6, 5 of them American.
+      {"turn 24 ends: losses on turn 25", 24, true, 70, 95,
+       [] {
+         sw_sac = 60;
+         sw_submarines = 8;
+       }},
+      {"turn 27 ends: year start, no losses", 27, true, 100, 100, [] {}},
+      {"the United States only while allied with Britain", 25, false, 70, 100,
+       [] { sw_brp_loss = {5, 5, 5, 5, 30, 5}; }},
   };
-  sw_brp_loss = {5, 5, 5, 5, 30, 5};
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    for (int n = 1; n <= 6; ++n) at(n).brp_total = 100;
+    for (int n = 1; n <= 6; ++n) at(n).brp_total = at(n).brp_base = 100;
     at(1).brp_total = 3;  // the floor
+    r.arrange();
     at(4).status = status_conquered;
     at(3).relations[2] = r.allied_us ? relation_allied : relation_none;
     turn_number = r.turn;
@@ -206,7 +221,7 @@ TEST_F(turn_end, LateStrategicWarfareLossesFollowTheirRules) {
     EXPECT_EQ(at(5).brp_total, r.germany_after);
     EXPECT_EQ(at(3).brp_total, r.us_after);
     EXPECT_EQ(at(6).brp_total, 100);  // Italy never loses
-    if (r.turn != 27) {
+    if (r.turn == 25) {
       EXPECT_EQ(at(1).brp_total, 0);
     }
   }

@@ -50,7 +50,6 @@ class Vichy : public play_test {
  protected:
   void SetUp() override {
     play_test::SetUp();
-    play_hooks.is_axis_minor_ally = [](int n) { return n == 8 || n == 10 || n == 12 || n == 16 || n == 40 ? 1 : 0; };
     calls.clear();
     play_hooks.post_yes_no_key = [](int yes) { calls.push_back(yes != 0 ? "computer Yes" : "computer No"); };
     play_ui.ask_yes_no = [](const char* q) {

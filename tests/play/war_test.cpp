@@ -76,7 +76,6 @@ class War : public play_test {
  protected:
   void SetUp() override {
     play_test::SetUp();
-    play_hooks.is_axis_minor_ally = [](int n) { return n == 8 || n == 10 || n == 12 || n == 16 || n == 40 ? 1 : 0; };
     load_hex_map();
     load_nation_names();
   }
@@ -348,9 +347,11 @@ TEST_F(War, FlagPanelPicksOnlyItsFlags) {
   EXPECT_EQ(flag_at(x0 + 55, 400), 99);   // the gap between two flags
   EXPECT_EQ(flag_at(x0 + 70, 400), 1);
   EXPECT_EQ(flag_at(x0 - 1, 400), 99);    // left of the first flag
-  EXPECT_EQ(flag_at(x0 + 140, 400), 99);  // where a third flag would be
   EXPECT_EQ(flag_at(x0, 375), 99);
   EXPECT_EQ(flag_at(x0, 420), 99);
+  // Where a third flag would be, a click picks nothing (the panel has two).
+  click_dow_panel(4, x0 + 140, 400, 1);
+  EXPECT_EQ(dow_work.declarer, 0);
 
   // A click picks the declarer; the second button drops it again.
   click_dow_panel(4, x0 + 80, 400, 1);

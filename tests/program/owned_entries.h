@@ -41,17 +41,17 @@ OWNED(file_hooks, show_pointer)
 OWNED(file_hooks, show_turn_indicator)
 OWNED(file_hooks, set_phase)
 OWNED(file_hooks, set_silent_activation)
-WAITING(file_hooks, reset_grant_records)  // BRP grants
+OWNED(file_hooks, reset_grant_records)
 OWNED(file_hooks, join_alliance)
 OWNED(file_hooks, activate_minor_ally)
 OWNED(file_hooks, set_units_controller)
 OWNED(file_hooks, place_us_box_units)
 OWNED(file_hooks, load_nation_names)
 OWNED(file_hooks, nation_name)
-WAITING(file_hooks, clear_1944_fortresses)  // ground movement
-WAITING(file_hooks, clear_french_fortresses)  // ground movement
-WAITING(file_hooks, set_1944_fortresses)  // ground movement
-WAITING(file_hooks, load_ai_names)  // computer opponent: strategy
+OWNED(file_hooks, clear_1944_fortresses)
+OWNED(file_hooks, clear_french_fortresses)
+OWNED(file_hooks, set_1944_fortresses)
+OWNED(file_hooks, load_ai_names)  // computer opponent: strategy
 
 // ui_hooks
 OWNED(ui_hooks, dispatch_hex_click)
@@ -62,7 +62,7 @@ WAITING(ui_hooks, start_combine_air)  // unit operations (stand-in filled)
 WAITING(ui_hooks, start_place_airbase)  // unit operations (stand-in filled)
 OWNED(ui_hooks, save_setup_file)
 WAITING(ui_hooks, start_combine_naval)  // unit operations (stand-in filled)
-WAITING(ui_hooks, recall_grants)  // BRP grants (stand-in filled)
+OWNED(ui_hooks, recall_grants)
 OWNED(ui_hooks, run_ai_step)
 WAITING(ui_hooks, choose_allied_strategy)  // computer opponent: strategy
 WAITING(ui_hooks, rechoose_allied_strategy)  // computer opponent: strategy
@@ -98,16 +98,16 @@ OWNED(ui_hooks, scroll_left)
 OWNED(ui_hooks, scroll_right)
 OWNED(ui_hooks, start_setup_phase)
 OWNED(ui_hooks, end_player_turn)
-WAITING(ui_hooks, load_ops_files)  // computer opponent: operations
+OWNED(ui_hooks, load_ops_files)  // computer opponent: operations
 OWNED(ui_hooks, draw_build_panel)
 OWNED(ui_hooks, show_dow_panels)
-WAITING(ui_hooks, draw_interception_forces)  // interception
-WAITING(ui_hooks, draw_grant_list)  // BRP grants
-WAITING(ui_hooks, draw_sw_purchase_panel)  // year start
+OWNED(ui_hooks, draw_interception_forces)
+OWNED(ui_hooks, draw_grant_list)
+OWNED(ui_hooks, draw_sw_purchase_panel)
 OWNED(ui_hooks, click_build_panel)
 OWNED(ui_hooks, click_dow_panel)
-WAITING(ui_hooks, click_brp_grant)  // BRP grants
-WAITING(ui_hooks, interception_group_forming)  // interception
+OWNED(ui_hooks, click_brp_grant)
+OWNED(ui_hooks, interception_group_forming)
 WAITING(ui_hooks, combat_odds)  // land combat
 
 // play_hooks
@@ -134,21 +134,40 @@ OWNED(play_hooks, end_exploit_combat)
 OWNED(play_hooks, do_attrition_step)
 OWNED(play_hooks, click_attrition)
 OWNED(play_hooks, click_overstack)
-WAITING(play_hooks, hex_in_enemy_zoc)  // movement
-OWNED(play_hooks, is_axis_minor_ally)
-WAITING(play_hooks, free_combat_record)  // combat steps
 OWNED(play_hooks, enter_fleet_mode)
 OWNED(play_hooks, start_fleet_movement)
-WAITING(play_hooks, eliminate_unit_at)  // elimination
-WAITING(play_hooks, reset_unit_state)  // elimination
-WAITING(play_hooks, remove_stranded_in_hex)  // elimination
+OWNED(play_hooks, eliminate_unit_at)
+OWNED(play_hooks, reset_unit_state)
+OWNED(play_hooks, remove_stranded_in_hex)
+OWNED(play_hooks, remove_nation_units)
+OWNED(play_hooks, remove_french_fleets)
+OWNED(play_hooks, eliminate_unit)
+OWNED(play_hooks, remove_out_of_supply_units)
+OWNED(play_hooks, remove_stranded_units)
+OWNED(play_hooks, find_overstacked_hex)
+OWNED(play_hooks, start_overstack_elimination)
+OWNED(play_hooks, clear_unit_missions)
+OWNED(play_hooks, reset_move_selection)
+OWNED(play_hooks, remove_stray_bridgeheads)
+OWNED(play_hooks, reduce_top_air_unit)
+OWNED(play_hooks, take_air_factor_losses)
+OWNED(play_hooks, nation_has_fleet)
 WAITING(play_hooks, count_sea_zone_factors)  // computer opponent: operations
 WAITING(play_hooks, apply_computer_level)  // computer opponent: strategy
 WAITING(play_hooks, set_spending_limits)  // computer opponent: strategy
-WAITING(play_hooks, load_ops_files)  // computer opponent: operations
-WAITING(play_hooks, load_ai_names)  // computer opponent: strategy
+OWNED(play_hooks, load_ops_files)  // computer opponent: operations
+OWNED(play_hooks, load_ai_names)  // computer opponent: strategy
 WAITING(play_hooks, post_yes_no_key)  // computer opponent: operations
 WAITING(play_hooks, post_ok_key)  // computer opponent: operations
-WAITING(play_hooks, remove_nation_units)  // elimination
-WAITING(play_hooks, remove_french_fleets)  // elimination
-WAITING(play_hooks, eliminate_unit)  // elimination
+
+// combat_hooks
+OWNED(combat_hooks, post_naval_path_clicks)
+WAITING(combat_hooks, ai_accept_attrition_fronts)
+WAITING(combat_hooks, ai_choose_old_bridgehead)
+OWNED(combat_hooks, find_marked_hex)
+WAITING(play_hooks, resolve_naval_combat)  // naval and air combat
+WAITING(play_hooks, ai_axis_buy_sw)  // computer opponent: operations
+WAITING(play_hooks, ai_britain_buy_sw)  // computer opponent: operations
+WAITING(play_hooks, ai_us_buy_sw)  // computer opponent: operations
+WAITING(play_hooks, ai_remove_german_air)  // computer opponent: operations
+WAITING(play_hooks, post_done_key)  // computer opponent: operations

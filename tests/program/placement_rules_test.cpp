@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/records.h"
+#include "data/shared_rules.h"
 #include "data/state.h"
 #include "play/hooks.h"
 #include "play/phases.h"
@@ -21,7 +22,7 @@ using placement_rules = testing_support::program_test<>;
 TEST_F(placement_rules, germany_sets_up_in_an_empty_hex_of_vichy_france) {
   for (int n = 0; n < nation_count; ++n) {
     const bool listed = n == 8 || n == 10 || n == 12 || n == 16 || n == 40;
-    EXPECT_EQ(play_hooks.is_axis_minor_ally(n), listed ? 1 : 0) << "nation " << n;
+    EXPECT_EQ(is_axis_minor_ally(n), listed ? 1 : 0) << "nation " << n;
   }
   ASSERT_TRUE(prepare_game(start_new_game, "", 2, 0, 0, 0, 0, 0));
   ASSERT_NE(nation_table[40].status, status_minor_ally);

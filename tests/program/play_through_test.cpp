@@ -77,7 +77,7 @@ class play_through : public play_test, public new_game_setup {
   }
   static auto moment() {
     return std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, front_option_work.index,
-                           move_combat_work.minor_index, work_buffer_kind);
+                           move_combat_work.minor_index, work_buffer_kind, sw_purchase_nation);
   }
 };
 
@@ -104,6 +104,12 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
     screen.questions.push_back(q);
     return true;
   };
+  // The questions that close the movement steps are answered Yes.
+  play_ui.ask_yes_no = [](const char* q) {
+    screen.questions.emplace_back(q);
+    const std::string text(q);
+    return text.starts_with("Have you finished") || text.starts_with("Has the");
+  };
   unit_node* destroyed = nullptr;
   bool returned = false;
   int subturns = 0;
@@ -122,7 +128,7 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
       if (nation_table[3].setup_order == 1 && us_entry_turn == 0) us_entry_turn = turn_number;
       previous_turn = turn_number;
     }
-    if (phase == 6 && step == 1 && in_minor_subturn()) ++subturns;
+    if (phase == 6 && in_minor_subturn()) ++subturns;
     // One British counter destroyed in the first Allied turn comes back to its pool at the
     // end of that player turn's redeployment.
     if (phase == 4 && step == 4 && phasing_side == 1 && destroyed == nullptr) {
@@ -164,8 +170,8 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
       ++charged_offensives;
       continue;
     }
-    // The last Done of the game: the end of the last turn's second movement and combat.
-    if (phase == 6 && step == 1 && !in_minor_subturn() && turn_number == last_turn && phasing_side != initiative_side) {
+    // The last Done of the game: the end of the last turn's second ground movement and combat.
+    if (phase == 6 && step == 4 && !in_minor_subturn() && turn_number == last_turn && phasing_side != initiative_side) {
       break;
     }
     const auto before = moment();

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/hooks.h"
 #include "data/file_hooks.h"
 #include "data/hooks.h"
 #include "play/hooks.h"
@@ -27,6 +28,7 @@ namespace {
 data_hook_table least_data_hooks;
 file_hook_table least_file_hooks;
 play_hook_table least_play_hooks;
+combat_hook_table least_combat_hooks;
 const ui_hook_table least_ui_hooks{};
 
 struct hook_entry {
@@ -58,7 +60,9 @@ class wiring : public testing::Test {
     reset_data_hooks();
     reset_file_hooks();
     reset_play_hooks();
+    reset_combat_hooks();
     ui_hooks = ui_hook_table{};
+    least_combat_hooks = combat_hooks;
     least_data_hooks = data_hooks;
     least_file_hooks = file_hooks;
     least_play_hooks = play_hooks;
@@ -68,6 +72,7 @@ class wiring : public testing::Test {
     reset_data_hooks();
     reset_file_hooks();
     reset_play_hooks();
+    reset_combat_hooks();
     ui_hooks = ui_hook_table{};
   }
 };
@@ -91,6 +96,7 @@ TEST_F(wiring, the_list_names_every_entry_of_the_tables_once) {
   EXPECT_EQ(count("file_hooks"), sizeof(file_hook_table) / sizeof(entry));
   EXPECT_EQ(count("ui_hooks"), sizeof(ui_hook_table) / sizeof(entry));
   EXPECT_EQ(count("play_hooks"), sizeof(play_hook_table) / sizeof(entry));
+  EXPECT_EQ(count("combat_hooks"), sizeof(combat_hook_table) / sizeof(entry));
 }
 
 // --- The real program, headless ---

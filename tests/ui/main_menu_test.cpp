@@ -224,7 +224,7 @@ TEST_F(menu, TheLoadListShowsDamagedAndEmptyDescriptionsSafely) {
                              saved_game(std::string("Ber\x7f\x05lin\x01\x80\xff!"), 1, 0));
   platform_test::write_bytes(user + "/ivsave01.ivg", saved_game("", 2, 13));
   platform_test::write_bytes(user + "/ivsave02.ivg", saved_game(std::string(180, 'w'), 3, 21));
-  EXPECT_EQ(saved_game_entry("ivsave00.ivg"), "Sc1939: Spr39 - Ber??lin???!");
+  EXPECT_EQ(saved_game_entry("ivsave00.ivg"), "Sc1939: Spr39 - Ber??lin??\?!");
   EXPECT_EQ(saved_game_entry("ivsave01.ivg"), "Sc1942: Sum42 - ivsave01.ivg");
   captions.clear();
   platform::headless_set_idle_hook([] {
@@ -244,7 +244,7 @@ TEST_F(menu, TheLoadListShowsDamagedAndEmptyDescriptionsSafely) {
   run(load_game);
   platform::headless_set_idle_hook(nullptr);
   ASSERT_EQ(captions.size(), 4u);
-  EXPECT_EQ(captions[0], "Sc1939: Spr39 - Ber??lin???!");
+  EXPECT_EQ(captions[0], "Sc1939: Spr39 - Ber??lin??\?!");
   EXPECT_EQ(captions[1], "Sc1942: Sum42 - ivsave01.ivg");
   // Cut to the entry's width (8-pixel glyphs here), so the list stays on the screen.
   EXPECT_EQ(captions[2], "Sc1944: Sum44 - " + std::string(70 - 16, 'w'));

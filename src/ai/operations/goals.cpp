@@ -2,6 +2,7 @@
 #include "ai/operations/goals.h"
 
 #include "ai/operations/marked_hex.h"
+#include "ai/operations/naval_paths.h"
 #include "combat/hooks.h"
 #include "data/hooks.h"
 #include "data/state.h"
@@ -24,6 +25,7 @@ void set_unit_goals_to_area() {
 void install_operations_hooks() {
   data_hooks.set_unit_goals_to_area = set_unit_goals_to_area;
   combat_hooks.find_marked_hex = find_marked_hex;
+  combat_hooks.post_naval_path_clicks = post_naval_path_clicks;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The computer opponent's view of its areas.
 #include "ai/strategy/areas.h"
 
+#include "ai/strategy/hex_lists.h"
 #include "ai/strategy/state.h"
 #include "data/hooks.h"
 #include "data/rules.h"
@@ -61,6 +62,25 @@ int get_area_side(int area) {
   return r;
 }
 
+void ai_target_hex(int area, int& col, int& row) {
+  struct key_hex {
+    int area, col, row;
+  };
+  static constexpr key_hex table[] = {
+      {3, 36, 15},  {23, 34, 32}, {25, 4, 26},  {26, 44, 28}, {27, 38, 36}, {28, 15, 29},
+      {29, 18, 34}, {30, 33, 38}, {31, 36, 36}, {32, 37, 36}, {33, 36, 33}, {34, 41, 30},
+      {35, 23, 26}, {36, 19, 32}, {37, 10, 28}, {38, 1, 29},  {39, 26, 15}, {41, 29, 3},
+      {42, 34, 7}};
+  for (const key_hex& k : table) {
+    if (k.area == area) {
+      col = k.col;
+      row = k.row;
+      return;
+    }
+  }
+  get_capital_hex(area, col, row);
+}
+
 int sum_side_ground_in_area(int area, int side) {
   int sum = 0;
   for (int col = 1; col < map_cols; ++col) {
@@ -84,6 +104,7 @@ void install_strategy_hooks() {
   data_hooks.get_area_side = get_area_side;
   data_hooks.sum_side_ground_in_area = sum_side_ground_in_area;
   data_hooks.axis_goal_priority = axis_goal_priority;
+  install_hex_list_hooks();
 }
 
 }  // namespace game

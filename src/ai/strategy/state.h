@@ -27,4 +27,21 @@ extern std::array<ai_goal, nation_count> allied_goals;
 // The Axis goals, by area 0..42.
 extern std::array<ai_goal, nation_count> axis_goals;
 
+// The hex lists of the areas and sea fronts: (col, row) bytes, each run ended by (255, 255).
+constexpr int mops_capacity = 1000;
+constexpr int aops_capacity = 2000;
+constexpr int iops_capacity = 3000;
+constexpr int sea_front_capacity = 1000;
+constexpr std::uint8_t hex_list_end = 255;
+// Minimum-defence hexes of areas 1..42.
+extern std::array<std::uint8_t, mops_capacity> mops_cols, mops_rows;
+// Armour hexes of areas 1..42.
+extern std::array<std::uint8_t, aops_capacity> aops_cols, aops_rows;
+// Infantry hexes of areas 1..42.
+extern std::array<std::uint8_t, iops_capacity> iops_cols, iops_rows;
+// Ports of the four sea fronts: West, Baltic, Mediterranean, Black Sea.
+extern std::array<std::uint8_t, sea_front_capacity> sea_front_cols, sea_front_rows;
+// The names of areas 1..42 for the reports; entry 0 stays empty.
+extern char area_names[nation_count][25];
+
 }  // namespace game

@@ -94,3 +94,26 @@ TEST_F(Areas, TheRulesAskTheStrategyOnceInstalled) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// The fixed key hexes win over the capital table; other areas take their capital.
+TEST(KeyHexes, FixedHexElseCapital) {
+  struct expected {
+    int area, col, row;
+  };
+  static constexpr expected table[] = {
+      {36, 19, 32}, {23, 34, 32}, {3, 36, 15}, {41, 29, 3}, {42, 34, 7}, {39, 26, 15},
+      {1, 13, 14},  {40, 12, 17}, {13, 15, 10}, {4, 34, 7}, {0, -1, -1}, {27, 38, 36},
+  };
+  for (const expected& e : table) {
+    int col = 99, row = 99;
+    ai_target_hex(e.area, col, row);
+    EXPECT_EQ(col, e.col) << "area " << e.area;
+    EXPECT_EQ(row, e.row) << "area " << e.area;
+  }
+}
+
+}  // namespace
+}  // namespace game
