@@ -17,4 +17,20 @@ void do_combat_resolution();
 // Done of step 18.
 void end_exploit_combat();
 
+// After an attack: units of the phasing side in the hex take it (and may place a bridgehead).
+void secure_attacked_hex(int col, int row);
+// 1 and the first hex, in map order, with a unit at war with its controller that dropped,
+// landed or stands where an invasion fleet with cargo ends; else 0 with (255, 255).
+int find_unit_stacked_with_enemy(int& col, int& row);
+// 1 when no selected ground unit stands in the hex.
+int no_attacker_in_hex(int col, int row);
+// The controlling nation of the first selected ground unit on the map (0 none).
+int attacking_nation();
+// 1 when the rule for French units after the fall of Paris refuses the attack.
+int check_paris_rule();
+// 1 when an armour unit could move into the hex after a win.
+int breakthrough_possible(int col, int row);
+// The landed invaders of the hex go back to the hexes they came from.
+void return_invaders(int col, int row);
+
 }  // namespace game

@@ -28,5 +28,20 @@ void end_exploit_das();
 void end_exploit_counter_das();
 // The combat phase after the first attrition choice.
 void continue_combat_phase();
+// Attacks (least forms until the combat phase is built).
+void reset_attack_record();
+void finish_attack(int cancel, int offer_bridgehead);
+void end_normal_combat();
+void resolve_land_attack();
+int defense_multiplier(int col, int row, int directions);
+int odds_column(int attack, int defence);
+int invasion_bombardment(int col, int row);
+void return_invasion_fleets(int col, int row);
+void return_all_invasion_fleets();
+void return_ground_support(int col, int row);
+void return_all_ground_support();
+int find_stray_ground_support(int& col, int& row);
+void eliminate_stray_ground_support(int all);
+void resolve_port_attacks();
 
 }  // namespace game
