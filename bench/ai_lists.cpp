@@ -22,7 +22,9 @@ std::string data_dir() {
   std::array<char, 4096> exe{};
   const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
   if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n))).parent_path() / "data")
+  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n)))
+              .parent_path() /
+          "data")
       .string();
 }
 
@@ -54,7 +56,10 @@ void load_every_list(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(load_every_list)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(load_every_list)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void collect_all_areas(benchmark::State& state) {
   if (!set_up()) {
@@ -75,7 +80,10 @@ void collect_all_areas(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
   }
 }
-BENCHMARK(collect_all_areas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(collect_all_areas)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

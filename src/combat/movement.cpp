@@ -52,7 +52,7 @@ int subturn_minor() {
   return in_minor_subturn() ? move_combat_work.minor_list[static_cast<std::size_t>(move_combat_work.minor_index)] : 0;
 }
 const char* nation_name(int n) { return n > 0 && n < nation_count ? nation_names[static_cast<std::size_t>(n)].data() : ""; }
-bool allied_with_britain(int n) { return alignment_of(n) == 1 || relation_toward(n, 2) == relation_allied; }
+[[maybe_unused]] bool allied_with_britain(int n) { return alignment_of(n) == 1 || relation_toward(n, 2) == relation_allied; }
 
 // One control or landform change made by a move, kept until the move can no longer be
 // taken back. The first six of a unit also stand in its saved `entered` record.

@@ -122,7 +122,9 @@ TEST_F(Displacement, SuezNeighbours) {
       const bool damaged = !end && !friendly_canal;
       EXPECT_EQ(suez_state, damaged ? 0 : 1) << c << "," << r << (friendly_canal ? " friendly canal" : "");
       EXPECT_EQ(hex_controller(hex_map[c][r]), 5);
-      if (damaged) EXPECT_EQ(screen.messages.back(), "The Suez Canal has been damaged; It will take two turns to repair");
+      if (damaged) {
+        EXPECT_EQ(screen.messages.back(), "The Suez Canal has been damaged; It will take two turns to repair");
+      }
     }
   }
   own(35, 38, 2);

@@ -112,7 +112,9 @@ TEST_F(GroundMove, TheRulesOfAStepInTheirOrder) {
     EXPECT_EQ(beeps, c.beeps);
     EXPECT_EQ(u->moved, c.moved);
     EXPECT_EQ(in_hex(u, c.col, c.row), c.entered);
-    if (c.entered) EXPECT_EQ(hex_controller(hex_map[c.col][c.row]), 5);
+    if (c.entered) {
+      EXPECT_EQ(hex_controller(hex_map[c.col][c.row]), 5);
+    }
     TearDown();
   }
   SetUp();

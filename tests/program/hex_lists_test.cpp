@@ -1,5 +1,7 @@
 // The computer opponent's hex lists and area names in the program as it ships: loaded at a
 // new game, at a loaded one and at the start of turn 16, on the default data set.
+#include "ai/strategy/hex_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,17 +12,16 @@
 #include <vector>
 
 #include "ai/strategy/areas.h"
-#include "ai/strategy/hex_lists.h"
 #include "ai/strategy/state.h"
 #include "data/path_search.h"
 #include "data/plans.h"
 #include "data/save_game.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
+#include "data/teardown.h"
 #include "platform/files.h"
 #include "play/hooks.h"
 #include "program_fixture.h"
-#include "data/teardown.h"
 #include "ui/game_start.h"
 
 namespace game {
@@ -49,9 +50,15 @@ std::vector<hex> run_of(area_list list, int area) {
   for (int i = run.first; i < run.first + run.count; ++i) {
     const auto k = static_cast<std::size_t>(i);
     switch (list) {
-      case area_list::minimum_defence: out.push_back({mops_cols[k], mops_rows[k]}); break;
-      case area_list::armor: out.push_back({aops_cols[k], aops_rows[k]}); break;
-      case area_list::infantry: out.push_back({iops_cols[k], iops_rows[k]}); break;
+      case area_list::minimum_defence:
+        out.push_back({mops_cols[k], mops_rows[k]});
+        break;
+      case area_list::armor:
+        out.push_back({aops_cols[k], aops_rows[k]});
+        break;
+      case area_list::infantry:
+        out.push_back({iops_cols[k], iops_rows[k]});
+        break;
     }
   }
   return out;
@@ -132,12 +139,14 @@ TEST_F(hex_lists_in_play, germany_s_1939_path_tests_all_find_a_plan) {
   };
   const std::int32_t kept_side = phasing_side;
   phasing_side = 2;
-  for (const path_test& t : {path_test{{25, 16}, 6}, path_test{{25, 10}, 4}, path_test{{25, 16}, 3}}) {
-    unit_plan* plan = plan_ai_move(5, 5, t.from.col, t.from.row, 25, 13, t.within,
-                                   std::span<const int>(cols, static_cast<std::size_t>(count)),
-                                   std::span<const int>(rows, static_cast<std::size_t>(count)), count,
-                                   t.within);
-    EXPECT_NE(plan, nullptr) << "from (" << t.from.col << "," << t.from.row << ") within " << t.within;
+  for (const path_test& t :
+       {path_test{{25, 16}, 6}, path_test{{25, 10}, 4}, path_test{{25, 16}, 3}}) {
+    unit_plan* plan =
+        plan_ai_move(5, 5, t.from.col, t.from.row, 25, 13, t.within,
+                     std::span<const int>(cols, static_cast<std::size_t>(count)),
+                     std::span<const int>(rows, static_cast<std::size_t>(count)), count, t.within);
+    EXPECT_NE(plan, nullptr) << "from (" << t.from.col << "," << t.from.row << ") within "
+                             << t.within;
     free_plan_chain(plan);
   }
   phasing_side = kept_side;

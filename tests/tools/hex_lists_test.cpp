@@ -1,5 +1,7 @@
 // The computer opponent's hex lists of the default data set, read as the game reads them:
 // file names, format, hexes, capacities, key hexes and the placements the lists serve.
+#include "ai/strategy/hex_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 
 #include "ai/operations/fronts.h"
 #include "ai/strategy/areas.h"
-#include "ai/strategy/hex_lists.h"
 #include "ai/strategy/state.h"
 #include "map_dataset.h"
 
@@ -20,7 +21,8 @@ namespace {
 
 using mapcheck::pos;
 
-constexpr area_list all_lists[] = {area_list::minimum_defence, area_list::armor, area_list::infantry};
+constexpr area_list all_lists[] = {area_list::minimum_defence, area_list::armor,
+                                   area_list::infantry};
 const char* const list_words[] = {"minimum defence", "armour", "infantry"};
 
 // One state of the game that chooses the files: France and Vichy France conquered or not,
@@ -82,7 +84,8 @@ std::set<std::string> opened_names() {
   std::set<std::string> names;
   for (const variant& v : all_variants) {
     for (int area = 1; area <= 42; ++area) {
-      for (area_list list : all_lists) names.insert(area_list_file(list, area, v.france, v.vichy, v.turn));
+      for (area_list list : all_lists)
+        names.insert(area_list_file(list, area, v.france, v.vichy, v.turn));
     }
   }
   for (int front = 1; front <= 4; ++front) names.insert(sea_front_file(front));
@@ -135,7 +138,8 @@ TEST_F(HexListData, AreaEntriesAreLandHexesOutsideColumnZero) {
     const std::vector<pos> list = read_list(name);
     for (std::size_t i = 0; i < list.size(); ++i) {
       const pos h = list[i];
-      EXPECT_TRUE(map().land(h)) << name << " line " << i + 1 << ": " << mapcheck::hex_text(h) << " is no land hex";
+      EXPECT_TRUE(map().land(h)) << name << " line " << i + 1 << ": " << mapcheck::hex_text(h)
+                                 << " is no land hex";
       EXPECT_NE(h.col, 0) << name << " line " << i + 1 << ": column 0";
     }
   }
@@ -156,7 +160,9 @@ TEST_F(HexListData, SeaFrontEntriesArePortsOnTheirSea) {
       const std::string where = std::string(sea_front_file(r.front)) + ": " + mapcheck::hex_text(h);
       EXPECT_TRUE(map().land(h) && v.port()) << where << " is no port";
       EXPECT_NE(v.water() & r.need, 0u) << where << " is not on its sea";
-      if (r.passage != 1) EXPECT_EQ(v.water() & 8u, r.passage) << where << ": passage bit";
+      if (r.passage != 1) {
+        EXPECT_EQ(v.water() & 8u, r.passage) << where << ": passage bit";
+      }
     }
   }
 }
@@ -199,9 +205,9 @@ TEST_F(HexListData, EveryListStartsAtTheKeyHexWithItsRingListed) {
         const std::string name = area_list_file(list, area, v.france, v.vichy, v.turn);
         const std::vector<pos> hexes = read_list(name);
         ASSERT_FALSE(hexes.empty()) << name << ", area " << area;
-        EXPECT_EQ(hexes.front(), k) << name << ", area " << area << ": line 1 is "
-                                    << mapcheck::hex_text(hexes.front()) << ", the key hex "
-                                    << mapcheck::hex_text(k);
+        EXPECT_EQ(hexes.front(), k)
+            << name << ", area " << area << ": line 1 is " << mapcheck::hex_text(hexes.front())
+            << ", the key hex " << mapcheck::hex_text(k);
       }
       const std::vector<pos> all = area_union(area, v);
       const mapcheck::hex_view kv = map().at(k);
@@ -210,8 +216,9 @@ TEST_F(HexListData, EveryListStartsAtTheKeyHexWithItsRingListed) {
         if ((kv.land() & bit) == 0 && (kv.crossing() & bit) == 0) continue;
         const pos n = mapcheck::step(k, d);
         if (!map().valid(n)) continue;
-        EXPECT_TRUE(contains(all, n)) << "area " << area << ", " << variant_text(v) << ": neighbour "
-                                      << mapcheck::hex_text(n) << " of the key hex is not listed";
+        EXPECT_TRUE(contains(all, n))
+            << "area " << area << ", " << variant_text(v) << ": neighbour " << mapcheck::hex_text(n)
+            << " of the key hex is not listed";
       }
     }
   }
@@ -239,7 +246,10 @@ TEST_F(HexListData, TheFixedHexesOfAnAreaAreInItsLists) {
       {2, {13, 1}, "weakest target"},       {2, {13, 9}, "weakest target"},
       {2, {12, 11}, "weakest target"},      {2, {11, 11}, "weakest target"},
       {2, {10, 11}, "weakest target"},      {4, {31, 0}, "Finnish 1942 set-up"},
-      {4, {30, 1}, "Finnish 1942 set-up"},
+      {4, {30, 1}, "Finnish 1942 set-up"},  {3, {31, 9}, "side of Southern Russia"},
+      {3, {34, 14}, "side of Southern Russia"}, {3, {33, 16}, "side of Southern Russia"},
+      {3, {39, 13}, "side of Southern Russia"}, {3, {42, 17}, "side of Southern Russia"},
+      {3, {37, 20}, "side of Southern Russia"}, {3, {42, 20}, "side of Southern Russia"},
   };
   for (const variant& v : all_variants) {
     for (const fixed& f : table) {
@@ -261,7 +271,8 @@ TEST_F(HexListData, TheVichyListsHoldTheWholeBlock) {
   const variant fallen{true, false, 2};
   const std::vector<pos> all = area_union(40, fallen);
   for (pos h : mapcheck::special_block()) {
-    EXPECT_TRUE(contains(all, h)) << "block hex " << mapcheck::hex_text(h) << " is not in the Vichy lists";
+    EXPECT_TRUE(contains(all, h)) << "block hex " << mapcheck::hex_text(h)
+                                  << " is not in the Vichy lists";
   }
   int air_room_in_block = 0;
   for (pos h : all) {
@@ -281,11 +292,16 @@ TEST_F(HexListData, The1942LinePlacementsFindRoom) {
   auto owner_ok = [&](int nation, pos h) {
     const int own = s.own(h);
     switch (nation) {
-      case 5: return own != 10;
-      case 10: return own == 10 || h == pos{31, 0} || h == pos{30, 1};
-      case 12: return (own == 4 || own == 15 || own == 20 || map().at(h).region_flag()) && own != 16;
-      case 16: return own == 4 || own == 20 || map().at(h).region_flag();
-      default: return false;
+      case 5:
+        return own != 10;
+      case 10:
+        return own == 10 || h == pos{31, 0} || h == pos{30, 1};
+      case 12:
+        return (own == 4 || own == 15 || own == 20 || map().at(h).region_flag()) && own != 16;
+      case 16:
+        return own == 4 || own == 20 || map().at(h).region_flag();
+      default:
+        return false;
     }
   };
   struct placement {
@@ -294,7 +310,8 @@ TEST_F(HexListData, The1942LinePlacementsFindRoom) {
     int ground;  // counters
     int air;     // factors
   };
-  const placement table[] = {{5, {41, 42, 4}, 23 + 7, 20}, {10, {4}, 4, 0}, {12, {4}, 1 + 3, 1}, {16, {4}, 2 + 4, 1}};
+  const placement table[] = {
+      {5, {41, 42, 4}, 23 + 7, 20}, {10, {4}, 4, 0}, {12, {4}, 1 + 3, 1}, {16, {4}, 2 + 4, 1}};
   for (const placement& p : table) {
     std::vector<pos> hexes;
     for (int area : p.areas) {
@@ -309,16 +326,19 @@ TEST_F(HexListData, The1942LinePlacementsFindRoom) {
       // The placer tries every listed hex held by the Axis side (and, for Germany, not owned
       // by Finland); the set-up click handler takes a German counter where Germany or one of
       // its minor allies holds the hex.
-      const bool axis_held = ctl == 5 || ctl == 6 || ctl == 8 || ctl == 10 || ctl == 12 || ctl == 16 || ctl == 40;
+      const bool axis_held =
+          ctl == 5 || ctl == 6 || ctl == 8 || ctl == 10 || ctl == 12 || ctl == 16 || ctl == 40;
       if (p.nation == 5 && axis_held && owner_ok(5, h)) {
-        EXPECT_NE(ctl, 6) << mapcheck::hex_text(h) << ": tried for Germany and refused, a lost placement";
+        EXPECT_NE(ctl, 6) << mapcheck::hex_text(h)
+                          << ": tried for Germany and refused, a lost placement";
       }
       if (!axis_held || !owner_ok(p.nation, h)) continue;
       ground_room += 2;
       const mapcheck::hex_view hv = map().at(h);
       air += (hv.city() ? 5 : 0) + (hv.dual_city() ? 5 : 0);
     }
-    EXPECT_GE(ground_room, p.ground) << "nation " << p.nation << ": ground room in its listed hexes";
+    EXPECT_GE(ground_room, p.ground)
+        << "nation " << p.nation << ": ground room in its listed hexes";
     EXPECT_GE(air, p.air) << "nation " << p.nation << ": air room in its listed cities";
   }
 }
@@ -335,7 +355,8 @@ TEST_F(HexListData, TheTurnNineLinePlacementsFindRoom) {
     int ground;  // counters
     int air;     // factors
   };
-  static constexpr placement table[] = {{8, 8, 4, 1}, {10, 4, 4, 0}, {12, 12, 1 + 6, 1}, {16, 16, 2 + 6, 1}};
+  static constexpr placement table[] = {
+      {8, 8, 4, 1}, {10, 4, 4, 0}, {12, 12, 1 + 6, 1}, {16, 16, 2 + 6, 1}};
   for (const placement& p : table) {
     int ground_room = 0;
     int air = 0;
@@ -345,7 +366,8 @@ TEST_F(HexListData, TheTurnNineLinePlacementsFindRoom) {
       const mapcheck::hex_view hv = map().at(h);
       air += (hv.city() ? 5 : 0) + (hv.dual_city() ? 5 : 0);
     }
-    EXPECT_GE(ground_room, p.ground) << "nation " << p.nation << " in area " << p.area << ": ground room";
+    EXPECT_GE(ground_room, p.ground)
+        << "nation " << p.nation << " in area " << p.area << ": ground room";
     EXPECT_GE(air, p.air) << "nation " << p.nation << " in area " << p.area << ": air room";
   }
 }

@@ -69,7 +69,8 @@ bool read_hex_name(const std::string& text, int& col, int& row) {
   if (i == 2 && text[0] != text[1]) return false;
   const std::string letters = text.substr(0, i);
   const std::string number = text.substr(i);
-  if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 2) return false;
+  if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 2)
+    return false;
   return game::hex_name_to_rowcol(letters.c_str(), number.c_str(), row, col);
 }
 
@@ -106,7 +107,8 @@ bool build_source(const fs::path& path, int area, const std::vector<section_file
     }
     int col = 0;
     int row = 0;
-    if (!read_hex_name(body, col, row)) return refuse(file, number, "not a hex name: '" + body + "'");
+    if (!read_hex_name(body, col, row))
+      return refuse(file, number, "not a hex name: '" + body + "'");
     if (game::is_valid_hex(col, row) == 0) return refuse(file, number, body + " is off the map");
     outputs[current->output] += std::to_string(col) + " " + std::to_string(row) + "\n";
   }
@@ -120,9 +122,12 @@ int main(int argc, char** argv) {
   std::string map_path;
   std::string out;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--sources") == 0) sources = argv[i + 1];
-    else if (std::strcmp(argv[i], "--map") == 0) map_path = argv[i + 1];
-    else if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
+    if (std::strcmp(argv[i], "--sources") == 0)
+      sources = argv[i + 1];
+    else if (std::strcmp(argv[i], "--map") == 0)
+      map_path = argv[i + 1];
+    else if (std::strcmp(argv[i], "--out") == 0)
+      out = argv[i + 1];
   }
   if (sources.empty() || map_path.empty() || out.empty()) {
     std::fprintf(stderr, "usage: ai_lists_builder --sources DIR --map binmap.bin --out DIR\n");
@@ -139,8 +144,10 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (int area = 0; area <= 42 && ok; ++area) {
     char name[32];
-    if (area == 0) std::snprintf(name, sizeof name, "sea_fronts.txt");
-    else std::snprintf(name, sizeof name, "area%02d.txt", area);
+    if (area == 0)
+      std::snprintf(name, sizeof name, "sea_fronts.txt");
+    else
+      std::snprintf(name, sizeof name, "area%02d.txt", area);
     const fs::path path = fs::path(sources) / name;
     if (!fs::exists(path)) {
       std::fprintf(stderr, "%s: missing source\n", path.string().c_str());

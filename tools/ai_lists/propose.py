@@ -146,6 +146,8 @@ FIXED = {
         (13, 2), (13, 6), (12, 6)],
     1: [(13, 11), (13, 12), (11, 13), (11, 12), (10, 13), (9, 13), (9, 17)],
     5: [(18, 10)], 24: [(3, 19)], 14: [(18, 2)],
+    # The seven Soviet objectives whose controllers decide Southern Russia's side.
+    3: [(31, 9), (34, 14), (33, 16), (39, 13), (42, 17), (37, 20), (42, 20)],
 }
 # Germany's 1939 deployment: both approaches to Warsaw (25,13) are listed, from Silesia
 # (25,16) and from East Prussia (25,10), so that all three path tests find a plan.
@@ -178,7 +180,8 @@ def area_hexes(m, area):
     if area in (41, 42):
         return [h for h in land if m.owner(h) == 4 and distance(h, key_hex(area)) <= 4]
     if area == 3:
-        return [h for h in land if m.owner(h) == 4 and distance(h, key_hex(3)) <= 7 and h[1] >= 12]
+        south = [h for h in land if m.owner(h) == 4 and distance(h, key_hex(3)) <= 7 and h[1] >= 12]
+        return south + [h for h in FIXED[3] if h not in south]
     if area in (23, 25, 36):
         return [h for h in land if m.owner(h) == 2 and distance(h, key_hex(area)) <= 2 and h[1] > 12]
     if area == 40:
@@ -261,6 +264,7 @@ NOTES = {
         "N35, from Q33 in Silesia (Q33 P34 O35 N35) and from K36 in East Prussia (K36 L36",
         "M36 N35), so all three path tests find a plan and the pincer deployment runs: armour",
         "at Q32 and K35, infantry at Q33 and K36."],
+    3: ["The seven Soviet objectives that decide the area's side are in [minimum]."],
     39: ["[infantry from turn 16]: the front of the Russian war, the region and its ring."],
     40: ["[... vichy]: Vichy France's block, once France has fallen; the infantry list holds",
          "every block hex, so that all Vichy ground counters find room."],

@@ -15,8 +15,8 @@
 #include "data/messages.h"
 #include "data/state.h"
 #include "data/text_lines.h"
-#include "play/hooks.h"
 #include "platform/files.h"
+#include "play/hooks.h"
 #include "ui/event_loop.h"
 #include "ui/state.h"
 
@@ -116,9 +116,12 @@ struct list_arrays {
 
 list_arrays arrays_of(area_list list) {
   switch (list) {
-    case area_list::minimum_defence: return {mops_cols, mops_rows};
-    case area_list::armor: return {aops_cols, aops_rows};
-    case area_list::infantry: return {iops_cols, iops_rows};
+    case area_list::minimum_defence:
+      return {mops_cols, mops_rows};
+    case area_list::armor:
+      return {aops_cols, aops_rows};
+    case area_list::infantry:
+      return {iops_cols, iops_rows};
   }
   return {mops_cols, mops_rows};
 }

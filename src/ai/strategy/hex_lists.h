@@ -15,8 +15,8 @@ constexpr int candidate_capacity = 600;
 
 // The file an area's list is read from in the present state of the game ("notafile" for
 // area 40 once France and Vichy France are both conquered).
-std::string area_list_file(area_list list, int area, bool france_conquered,
-                           bool vichy_conquered, int turn);
+std::string area_list_file(area_list list, int area, bool france_conquered, bool vichy_conquered,
+                           int turn);
 // The same, for the state of play now.
 std::string area_list_file(area_list list, int area);
 // The sea-front files, fronts 1..4: West, Baltic, Mediterranean, Black Sea.

@@ -1,7 +1,8 @@
 // The fronts of a nation as the computer's sea planning reads them.
+#include "ai/operations/fronts.h"
+
 #include <gtest/gtest.h>
 
-#include "ai/operations/fronts.h"
 #include "data/state.h"
 #include "data/teardown.h"
 

@@ -1,5 +1,7 @@
 // The loaders of the computer's hex lists and area names, on small fixture files, and the
 // candidate lists gathered from them.
+#include "ai/strategy/hex_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "ai/strategy/hex_lists.h"
 #include "ai/strategy/state.h"
 #include "data/data_fixture.h"
 #include "data/state.h"
@@ -22,7 +23,9 @@ struct hex {
   int col, row;
   friend bool operator==(hex, hex) = default;
 };
-std::ostream& operator<<(std::ostream& os, hex h) { return os << "(" << h.col << "," << h.row << ")"; }
+std::ostream& operator<<(std::ostream& os, hex h) {
+  return os << "(" << h.col << "," << h.row << ")";
+}
 
 class HexLists : public ::testing::Test {
  protected:
@@ -88,24 +91,69 @@ TEST_F(HexLists, AnAreaGathersItsFilesForTheStateOfTheGame) {
   const std::vector<loader_case> cases = {
       {"no file of the area: an empty run", {{"mops2.txt", {{5, 5}}}}, false, false, 2, 3, {}},
       {"a hex in two lists comes once, where first met",
-       {{"mops3.txt", {{4, 4}, {5, 5}}}, {"Iops3.txt", {{6, 6}, {5, 5}}}, {"Aops3.txt", {{4, 4}, {7, 7}}}},
-       false, false, 2, 3, {{4, 4}, {5, 5}, {6, 6}, {7, 7}}},
+       {{"mops3.txt", {{4, 4}, {5, 5}}},
+        {"Iops3.txt", {{6, 6}, {5, 5}}},
+        {"Aops3.txt", {{4, 4}, {7, 7}}}},
+       false,
+       false,
+       2,
+       3,
+       {{4, 4}, {5, 5}, {6, 6}, {7, 7}}},
       {"area 39 before turn 16: its numbered infantry file",
-       {{"Iops39.txt", {{26, 15}}}, {"IEASTEUR.txt", {{27, 15}}}}, false, false, 15, 39, {{26, 15}}},
+       {{"Iops39.txt", {{26, 15}}}, {"IEASTEUR.txt", {{27, 15}}}},
+       false,
+       false,
+       15,
+       39,
+       {{26, 15}}},
       {"area 39 from turn 16: the eastern front's file",
-       {{"Iops39.txt", {{26, 15}}}, {"IEASTEUR.txt", {{27, 15}}}}, false, false, 16, 39, {{27, 15}}},
+       {{"Iops39.txt", {{26, 15}}}, {"IEASTEUR.txt", {{27, 15}}}},
+       false,
+       false,
+       16,
+       39,
+       {{27, 15}}},
       {"area 40 while France stands: its numbered files",
-       {{"mops40.txt", {{12, 17}}}, {"mvichy.txt", {{13, 18}}}}, false, false, 2, 40, {{12, 17}}},
+       {{"mops40.txt", {{12, 17}}}, {"mvichy.txt", {{13, 18}}}},
+       false,
+       false,
+       2,
+       40,
+       {{12, 17}}},
       {"area 40 once France has fallen: the Vichy files",
-       {{"mops40.txt", {{12, 17}}}, {"mvichy.txt", {{13, 18}}}, {"avichy.txt", {{14, 18}}}, {"Ivichy.txt", {{12, 18}}}},
-       true, false, 2, 40, {{13, 18}, {12, 18}, {14, 18}}},
+       {{"mops40.txt", {{12, 17}}},
+        {"mvichy.txt", {{13, 18}}},
+        {"avichy.txt", {{14, 18}}},
+        {"Ivichy.txt", {{12, 18}}}},
+       true,
+       false,
+       2,
+       40,
+       {{13, 18}, {12, 18}, {14, 18}}},
       {"area 40 once both have fallen: nothing",
-       {{"mops40.txt", {{12, 17}}}, {"mvichy.txt", {{13, 18}}}}, true, true, 2, 40, {}},
+       {{"mops40.txt", {{12, 17}}}, {"mvichy.txt", {{13, 18}}}},
+       true,
+       true,
+       2,
+       40,
+       {}},
       {"area 1 once France alone has fallen: its numbered files",
-       {{"mops1.txt", {{13, 14}}}, {"mFRANCE.txt", {{13, 11}}}}, true, false, 2, 1, {{13, 14}}},
+       {{"mops1.txt", {{13, 14}}}, {"mFRANCE.txt", {{13, 11}}}},
+       true,
+       false,
+       2,
+       1,
+       {{13, 14}}},
       {"area 1 once both have fallen: the liberation files",
-       {{"mops1.txt", {{13, 14}}}, {"mFRANCE.txt", {{13, 11}}}, {"afrance.txt", {{13, 12}}}, {"IFRANCE.txt", {{11, 13}}}},
-       true, true, 2, 1, {{13, 11}, {11, 13}, {13, 12}}},
+       {{"mops1.txt", {{13, 14}}},
+        {"mFRANCE.txt", {{13, 11}}},
+        {"afrance.txt", {{13, 12}}},
+        {"IFRANCE.txt", {{11, 13}}}},
+       true,
+       true,
+       2,
+       1,
+       {{13, 11}, {11, 13}, {13, 12}}},
   };
   for (const loader_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -171,7 +219,8 @@ TEST_F(HexLists, MoreThanTheCandidateListHoldsIsFatalNamingTheArea) {
   }
   dir.write_text("Iops5.txt", text);
   load_ops_files();
-  EXPECT_EXIT(collected(5), testing::ExitedWithCode(255), "Too many entries in the hex lists of area 5");
+  EXPECT_EXIT(collected(5), testing::ExitedWithCode(255),
+              "Too many entries in the hex lists of area 5");
 }
 
 TEST_F(HexLists, AreaNamesAreWholeLinesCutToTheField) {
