@@ -248,7 +248,7 @@ void designate(int col, int row) {
       refuse(text.data());
       return;
     }
-  } else if (get_side(u->nation) != phasing_side) {
+  } else if (alignment_of(u->nation) != phasing_side) {
     refuse(phasing_side == 1 ? "You may Select only an Allied unit" : "You may Select only an Axis unit");
     return;
   }

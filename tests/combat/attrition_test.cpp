@@ -220,6 +220,29 @@ TEST_F(attrition_test, ARoundOfEliminationRetreatAndAdvance) {
   EXPECT_EQ(finished, 1);
 }
 
+// A retreat into the defender's own capital held by the enemy takes it back, with what hangs
+// on a capital (the nation's fallen capital restored), as any other entry into a hex.
+TEST_F(attrition_test, ARetreatIntoTheOwnCapitalRetakesIt) {
+  unit(10, 10, 5, 15);
+  unit(11, 10, 4, 2);
+  unit_node* retreating = unit(10, 11, 4, 2);
+  hex_map[11][11].terrain |= terrain_capital;
+  own(11, 11, 4);
+  set_hex_controller(hex_map[11][11], 5);
+  at(4).status = status_capital_lost;
+  next_die(3);  // 1 unit, 1 hex
+  start_attrition_choice();
+  click_attrition(1, 11, 10, 1);  // the unit lost
+  click_attrition(1, 10, 11, 1);  // the hex to give up
+  ASSERT_EQ(move_combat_work.attrition_substep, 4);
+  click_attrition(1, 10, 11, 1);
+  click_attrition(1, 11, 11, 1);
+  EXPECT_EQ(hex_map[11][11].units, retreating);
+  EXPECT_EQ(controller(11, 11), 4);
+  EXPECT_EQ(at(4).status, status_normal);
+  EXPECT_EQ(move_combat_work.attrition_substep, 5);
+}
+
 TEST_F(attrition_test, DoneInTheHexChoiceForfeitsTheHexesOwed) {
   unit(10, 10, 5, 15);
   unit(11, 10, 4, 2);
