@@ -817,7 +817,7 @@ void start_attrition_choice() {
     make_labels();
     std::array<const char*, attrition_entry_count> labels{};
     for (int k = 0; k < work.attrition_count; ++k) labels[static_cast<std::size_t>(k)] = entry_labels[static_cast<std::size_t>(k)].c_str();
-    std::array<const char*, 1> rows = {""};
+    std::array<const char*, 2> rows = {"", ""};  // the header label and the one row
     if (computer_plays(phasing_side)) combat_hooks.ai_accept_attrition_fronts();
     show_mess_line(45);
     play_ui.choose_grid_many(work.attrition_count, 1, &work.front_mask, labels.data(), rows.data(),

@@ -325,10 +325,12 @@ TEST_F(attrition_test, TheStepNineteenGridOpensOnNothingChosen) {
   opened_with = -1;
   accepted = 0;
   combat_hooks.ai_accept_attrition_fronts = [] { ++accepted; };
+  static std::string row_labels;
   play_ui.choose_grid_many = [](int columns, int rows, unsigned char* selection, const char* const* column_labels,
-                                const char* const*, const char* t) {
+                                const char* const* row_label, const char* t) {
     ASSERT_EQ(columns, 2);
     ASSERT_EQ(rows, 1);
+    row_labels = std::string("[") + row_label[0] + "][" + row_label[1] + "]";  // the header and the row
     opened_with = *selection;
     labels = {column_labels[0], column_labels[1]};
     title = t;
@@ -340,6 +342,7 @@ TEST_F(attrition_test, TheStepNineteenGridOpensOnNothingChosen) {
   EXPECT_EQ(opened_with, 0);
   EXPECT_EQ(accepted, 1);
   EXPECT_EQ(title, " Select which Front(s) to resolve now ");
+  EXPECT_EQ(row_labels, "[][]");
   EXPECT_EQ(labels[0], "Axis East");
   EXPECT_EQ(labels[1], "Axis West");
   EXPECT_STREQ(phase_title, "ATTRITION COMBAT");
