@@ -241,6 +241,64 @@ TEST_F(attack_test, AdvanceIntoAHexThatHeldNoGroundUnits) {
   EXPECT_EQ(hex_controller(hex_map[20][20]), 5);
 }
 
+TEST_F(attack_test, ABreakthroughLeadsToExploitation) {
+  unit_node* defender = french(20, 20, 1);
+  unit_node* foot = german(19, 20, 3);
+  unit_node* tank = german(19, 20, 4, class_armor);
+  click(20, 20);
+  click(19, 20);  // the tank
+  rotate_stack(19, 20);
+  click(19, 20);  // the infantry
+  unit_node* reserve = german(19, 20, 5, class_armor);  // not attacking: free to break through
+  hex_map[20][20].units = defender->next;  // the defender falls before the Done
+  defender->next = at(1).slots[1];
+  at(1).slots[1] = defender;
+  do_combat_resolution();
+  ASSERT_EQ(rec().resolved, 1);
+  EXPECT_EQ(rec().armor_count, 1);  // an armour unit could exploit
+  bring_unit_to_top(tank, 19, 20);
+  click(19, 20);
+  EXPECT_TRUE(in_hex(tank, 20, 20));
+  EXPECT_EQ(last_prompt(), "Select one or more red-outlined units to advance, or press Done");
+  do_combat_resolution();
+  EXPECT_EQ(rec().breakthrough_stage, 1);
+  bring_unit_to_top(reserve, 19, 20);
+  click(19, 20);
+  EXPECT_TRUE(in_hex(reserve, 20, 20));
+  EXPECT_EQ(reserve->mission, 1);
+  EXPECT_EQ(reserve->supply, supply_combat_first);
+  EXPECT_EQ(breakthrough_flag, 1);
+  EXPECT_EQ(move_combat_work.mission_code, 1);
+  do_combat_resolution();
+  EXPECT_EQ(move_combat_work.attack_number, 2);
+  EXPECT_EQ(rec().col, 255);
+  EXPECT_EQ(foot->used, 1);
+
+  // Exploitation: only the unit that exploited attacks; advances come from within 2 hexes.
+  step = 18;
+  own(21, 20, 1);
+  unit_node* second = french(21, 20, 2);
+  unit_node* fresh = german(22, 20, 3);
+  click(21, 20);
+  ASSERT_EQ(rec().col, 21);
+  click(22, 20);
+  EXPECT_EQ(last_refusal(), get_error_text(122));
+  EXPECT_FALSE(fresh->selected);
+  bring_unit_to_top(reserve, 20, 20);
+  click(20, 20);
+  EXPECT_TRUE(reserve->selected);
+  rec().resolved = 1;
+  reserve->col = 24;  // as if it had come from further away
+  click(20, 20);
+  EXPECT_EQ(last_refusal(), get_error_text(135));
+  reserve->col = 20;
+  hex_map[21][20].units = nullptr;  // the defender gone
+  second->next = at(1).slots[1];
+  at(1).slots[1] = second;
+  click(20, 20);
+  EXPECT_TRUE(in_hex(reserve, 21, 20));
+}
+
 TEST_F(attack_test, AnExchangePaidByClicks) {
   french(20, 20, 3);
   unit_node* big = german(19, 20, 4);
