@@ -11,6 +11,7 @@
 
 #include "combat/attack.h"
 #include "combat/attrition.h"
+#include "combat/state.h"
 #include "data/hex_map.h"
 #include "data/hooks.h"
 #include "data/geometry.h"

@@ -6,12 +6,16 @@
 #include <array>
 #include <cstdio>
 
+#include "combat/air_missions.h"
 #include "combat/attrition.h"
 #include "combat/combat_steps.h"
 #include "combat/displacement.h"
 #include "combat/elimination.h"
 #include "combat/hooks.h"
+#include "combat/land_combat.h"
 #include "combat/movement.h"
+#include "combat/naval_air_combat.h"
+#include "combat/naval_missions.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
 #include "data/memory.h"
@@ -41,7 +45,6 @@ constexpr const char* breakthrough_prompt = "Select armor unit(s) to move to Bre
 constexpr const char* another_hex = "Select another hex to attack, or press Done";
 constexpr const char* unpaid = "You must finish removing casualties, remove %d factors";
 constexpr const char* stacked_message = "There are units stacked with the enemy that must attack";
-constexpr int paris_col = 13, paris_row = 14;
 
 nation_record& nation_at(int n) { return nation_table[static_cast<std::size_t>(n)]; }
 hex_record& hex_at(int col, int row) { return hex_map[col][row]; }
@@ -546,15 +549,6 @@ bool target_held_enemy_ground() {
   return false;
 }
 
-bool defender_eliminated() {
-  const combat_record& r = record();
-  const int controller = hex_controller(hex_at(r.col, r.row));
-  for (const unit_node* u = hex_at(r.col, r.row).units; u != nullptr; u = u->next) {
-    if (u->kind == kind_ground && !at_war(u->nation, controller) && u->selected == 0) return false;
-  }
-  return true;
-}
-
 void take_by_dropped_or_landed() {
   const combat_record& r = record();
   const int controller = hex_controller(hex_at(r.col, r.row));
@@ -597,8 +591,7 @@ void resolve_attack() {
     return_invaders_and_fleets();
     return;
   }
-  resolve_land_attack();
-  if (defender_eliminated() && r.casualties_pending == 0) {
+  if (resolve_land_attack() != 0) {
     take_by_dropped_or_landed();
     r.resolved = 1;
     return_ground_support(r.col, r.row);
@@ -749,7 +742,10 @@ int check_paris_rule() {
   });
   if (!french) return 0;
   const int defence = defense_multiplier(r.col, r.row, r.directions) * r.defence_ground + r.das;
-  const int column = defence == 0 ? odds_column(9999, 1) : odds_column(r.attack_ground + r.ground_support + r.bombardment, defence);
+  const float ratio = defence == 0 ? 9999.0f
+                                   : static_cast<float>(r.attack_ground + r.ground_support + r.bombardment) /
+                                         static_cast<float>(defence);
+  const int column = odds_column(ratio);
   if (r.col == paris_col && r.row == paris_row) {
     if (column < 2) {
       refuse("Attacking French Units must have a 1-2 on Paris");
@@ -998,8 +994,7 @@ void end_exploit_combat() {
     reset_attack_record();
     return;
   }
-  resolve_land_attack();
-  if (defender_eliminated() && r.casualties_pending == 0) {
+  if (resolve_land_attack() != 0) {
     take_by_dropped_or_landed();
     r.resolved = 1;
     return_ground_support(r.col, r.row);

@@ -11,6 +11,7 @@
 #include "combat/displacement.h"
 #include "combat/elimination.h"
 #include "combat/hooks.h"
+#include "combat/state.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
 #include "data/messages.h"
@@ -29,8 +30,6 @@
 
 namespace game {
 
-constinit std::uint8_t attrition_fronts_now = 0;
-constinit std::int32_t attrition_all_now = 0;
 void (*after_attrition)() = continue_combat_phase;
 
 namespace {

@@ -7,10 +7,6 @@
 
 namespace game {
 
-// The mask of attrition entries resolved before the offensive steps (kept over them).
-extern std::uint8_t attrition_fronts_now;
-// 1 when every attrition entry was resolved before the offensive steps.
-extern std::int32_t attrition_all_now;
 
 // What follows the last entry (or no entry): continue_combat_phase; tests replace it.
 extern void (*after_attrition)();

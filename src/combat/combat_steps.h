@@ -1,47 +1,39 @@
-// The combat phase's steps: missions, air support, drops, transport, attacks, attrition.
-// Not built yet: each routine does the least, so the phase table can reach it.
+// The combat phase's step machine: the order of its steps, what closes each one, and the
+// end of combat (declarations not followed by an attack, conquests, the move to
+// construction). Attacks are in combat/attack.h, attrition in combat/attrition.h.
 #pragma once
 
 namespace game {
 
-// Done of the offensive air and naval missions.
+// Done of step 1, the offensive air and naval missions.
 void end_offensive_missions();
-// Hex click of an air mission step.
-void click_air_mission(int, int, int, int);
-// Done of an airborne drop step.
-void end_airdrop_step();
-// Hex click of an airborne drop.
-void click_airdrop(int, int, int, int);
-// Done of the sea-transport moves.
-void end_transport_moves();
-// Done of the defender's air support.
+// Done of step 4, the defender's air support and fleet interception.
 void end_das_step();
-// Done of the attacker's counter air support.
+// Done of step 5, the attacker's interception of air support and counter-interception.
 void end_counter_das_step();
-// Done of exploitation movement.
+// Done of steps 8 and 3, the moves into the embarkation port and of transported units.
+void end_transport_moves();
+// Done of the exploitation steps 11 to 14 and 18.
 void end_exploit_movement();
-// Done of the exploitation air missions.
 void end_exploit_missions();
-// Done of the defender's air support in exploitation.
 void end_exploit_das();
-// Done of the counter air support in exploitation.
 void end_exploit_counter_das();
-// The combat phase after the first attrition choice.
+// After the attrition entries of step 19 or 20: the missions, or the end of combat.
 void continue_combat_phase();
-// Attacks (least forms until the combat phase is built).
+
+// The first unit on a mission that shares its hex with a unit its nation must attack clears
+// that must-attack mark.
+void credit_mission_attacks();
+// Starts normal combat (step 10), naval interception (step 21), exploitation combat (18).
+void start_normal_combat();
+void start_naval_interception_step();
+void start_exploit_combat();
+// Leaves normal combat: exploitation after a breakthrough, else the remaining attrition.
+void end_normal_combat();
+// Clears the attack of the combat record, and ends an attack (cancelled or resolved).
 void reset_attack_record();
 void finish_attack(int cancel, int offer_bridgehead);
-void end_normal_combat();
-void resolve_land_attack();
-int defense_multiplier(int col, int row, int directions);
-int odds_column(int attack, int defence);
-int invasion_bombardment(int col, int row);
-void return_invasion_fleets(int col, int row);
-void return_all_invasion_fleets();
-void return_ground_support(int col, int row);
-void return_all_ground_support();
-int find_stray_ground_support(int& col, int& row);
-void eliminate_stray_ground_support(int all);
-void resolve_port_attacks();
+// Deselects the air unit held in a mission step.
+void deselect_mission_unit();
 
 }  // namespace game

@@ -9,6 +9,7 @@ namespace game {
 namespace {
 
 int no_sea_path(int, int, int, int, int) { return 0; }
+int no_airborne_units() { return 0; }
 
 void accept_fronts() { play_hooks.post_ok_key(); }
 
@@ -22,6 +23,7 @@ constexpr combat_hook_table least_hooks = {
     .ai_accept_attrition_fronts = accept_fronts,
     .ai_choose_old_bridgehead = leave_bridgehead_choice,
     .find_marked_hex = no_marked_hex,
+    .side_has_airborne_units = no_airborne_units,
 };
 
 }  // namespace

@@ -17,6 +17,8 @@ struct combat_hook_table {
   void (*ai_choose_old_bridgehead)();
   // 1 and the first hex in column-major order whose marks are set, else 0 (hex unchanged).
   int (*find_marked_hex)(int& col, int& row);
+  // 1 when an airborne ground unit of the phasing side stands on the map.
+  int (*side_has_airborne_units)();
 };
 
 // The table; its entries are never null.

@@ -31,6 +31,7 @@ struct play_ui_table {
   // A grid of several choices per row over the caller's selection bytes.
   void (*choose_grid_many)(int columns, int rows, unsigned char* selection, const char* const* column_labels,
                            const char* const* row_labels, const char* title);
+  int (*choose_from_list)(const char* title, const char* const* entries, int count);  // 1..count, 0 none
 };
 
 // The table; its entries are never null.

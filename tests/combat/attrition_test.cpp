@@ -1,6 +1,7 @@
 // Attrition combat: the tables, the caps, the entries chosen and the sub-step machine.
 #include "combat/attrition.h"
 #include "combat/combat_steps.h"
+#include "combat/state.h"
 
 #include <array>
 #include <string>

@@ -309,10 +309,22 @@ TEST_F(FleetMove, ResolutionTakesTheTargetToThePointAndBack) {
   EXPECT_EQ(move_combat_work.intercept_done, 1);
   EXPECT_TRUE(in_hex(german, 11, 12));
   EXPECT_EQ(german->used, 1);
+  // At the point the German fleet breaks off with a 6 against the French 1: no losses, the
+  // French move goes on and the interceptor sails home.
+  answers["Do you wish to break off attack?"] = true;
+  german->col = 10;
+  german->row = 12;
+  for (std::uint32_t seed = 1;; ++seed) {
+    seed_random(seed);
+    if (random_below(6) == 5 && random_below(6) == 0) {
+      seed_random(seed);
+      break;
+    }
+  }
   resolve_interceptions();
   EXPECT_EQ(move_combat_work.intercept_groups, nullptr);
   EXPECT_TRUE(in_hex(french, 14, 12));
-  EXPECT_TRUE(in_hex(german, 11, 12));
+  EXPECT_TRUE(in_hex(german, 10, 12));
   EXPECT_EQ(move_combat_work.fleet_moves, nullptr);  // freed in the movement phase
 }
 

@@ -51,6 +51,7 @@ class movement_play_through : public play_test, public new_game_setup {
       screen.questions.emplace_back(q);
       const std::string text(q);
       return text.starts_with("Have you finished") || text.starts_with("Has the") ||
+           text.starts_with("Do you wish to exit") ||
              text.starts_with("There are overstacked");
     };
     play_ui.ask_yes_no_lines = [](const char* const*, int) { return true; };
@@ -205,8 +206,10 @@ TEST_F(movement_play_through, GermanyMovesFleetsArmourAndAirAndGoesOnToConstruct
     screen.questions.emplace_back(q);
     const std::string text(q);
     return text.starts_with("Have you finished") || text.starts_with("Has the") ||
+           text.starts_with("Do you wish to exit") ||
            text.starts_with("There are overstacked") || text == "Intercept this group?" ||
-           text.starts_with("Implement this Interception?");
+           text.starts_with("Implement this Interception?") || text == "Do you wish to break off attack?" ||
+           text.starts_with("Have you designated all");
   };
   click(dc, dr);  // the intercepted move
   ASSERT_NE(move_combat_work.current_group, nullptr);
@@ -221,9 +224,11 @@ TEST_F(movement_play_through, GermanyMovesFleetsArmourAndAirAndGoesOnToConstruct
   ASSERT_NE(move_combat_work.current_group, nullptr);
   ASSERT_EQ(move_combat_work.current_group->naval, interceptor) << (screen.refusals.empty() ? "" : screen.refusals.back());
   EXPECT_EQ(move_combat_work.current_group->point, point);
-  for (std::uint32_t seed = 1;; ++seed) {  // the die of the interception comes up 1
+  // The die of the interception comes up 1; at the point the British fleet breaks off its
+  // attack with a 6 against the German 1, so the German fleet goes on without losses.
+  for (std::uint32_t seed = 1;; ++seed) {
     seed_random(seed);
-    if (random_below(6) == 0) {
+    if (random_below(6) == 0 && random_below(6) == 5 && random_below(6) == 0) {
       seed_random(seed);
       break;
     }
@@ -341,7 +346,8 @@ TEST_F(movement_play_through, GermanyMovesFleetsArmourAndAirAndGoesOnToConstruct
   bool in_pool = false;
   for (const unit_node* u = nation_table[5].slots[extra->type]; u != nullptr; u = u->next) in_pool |= u == extra;
   EXPECT_TRUE(in_pool);
-  // The combat phase follows and construction begins.
+  // The combat phase follows, closed step by step, and construction begins.
+  for (int guard = 0; guard < 20 && phase == 7; ++guard) done();
   EXPECT_EQ(phase, 8);
   EXPECT_EQ(step, 1);
   EXPECT_EQ(hex_controller(hex_map[tc][tr]), 5);

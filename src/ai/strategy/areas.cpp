@@ -2,10 +2,14 @@
 #include "ai/strategy/areas.h"
 
 #include "ai/strategy/hex_lists.h"
+#include "ai/strategy/priorities.h"
+#include "ai/strategy/spending_limits.h"
 #include "ai/strategy/state.h"
 #include "data/hooks.h"
 #include "data/rules.h"
 #include "data/state.h"
+#include "play/hooks.h"
+#include "ui/state.h"
 
 namespace game {
 
@@ -50,11 +54,17 @@ int get_area_side(int area) {
     case 25: r = controller_alignment(4, 26); break;
     case 23: r = controller_alignment(34, 32); break;
     case 3: {
-      const int sum = controller_alignment(31, 9) + controller_alignment(34, 14) +
-                      controller_alignment(33, 16) + controller_alignment(39, 13) +
-                      controller_alignment(42, 17) + controller_alignment(37, 20) +
-                      controller_alignment(42, 20);
-      r = sum == 14 ? 2 : (sum == 7 ? 1 : 0);
+      // The Soviet region's side: only when the controllers of all seven hexes agree.
+      static constexpr int hexes[7][2] = {{31, 9},  {34, 14}, {33, 16}, {39, 13},
+                                          {42, 17}, {37, 20}, {42, 20}};
+      bool all_allied = true;
+      bool all_axis = true;
+      for (const auto& h : hexes) {
+        const int a = controller_alignment(h[0], h[1]);
+        all_allied = all_allied && a == 1;
+        all_axis = all_axis && a == 2;
+      }
+      r = all_allied ? 1 : (all_axis ? 2 : 0);
       break;
     }
     default: break;
@@ -101,10 +111,13 @@ int sum_side_ground_in_area(int area, int side) {
 }
 
 void install_strategy_hooks() {
+  install_priority_hooks();
   data_hooks.get_area_side = get_area_side;
   data_hooks.sum_side_ground_in_area = sum_side_ground_in_area;
   data_hooks.axis_goal_priority = axis_goal_priority;
   install_hex_list_hooks();
+  play_hooks.set_spending_limits = set_spending_limits;
+  ui_hooks.show_side_spending_limits = show_side_spending_limits;
 }
 
 }  // namespace game

@@ -3,6 +3,12 @@
 
 namespace game {
 
+constinit std::int32_t allied_goal_count = 0;
+constinit std::int32_t axis_goal_count = 0;
+constinit std::int32_t ai_front_options[nation_count][3]{};
+constinit std::array<dow_entry, dow_plan_size> allied_dow_plan{};
+constinit std::array<dow_entry, dow_plan_size> axis_dow_plan{};
+
 constinit std::array<ai_goal, nation_count> allied_goals{};
 constinit std::array<ai_goal, nation_count> axis_goals{};
 constinit std::array<std::uint8_t, mops_capacity> mops_cols{}, mops_rows{};

@@ -22,11 +22,29 @@ struct ai_goal {
   std::int32_t posture = 0;      // 0 none, 1..4 minimum defence .. best attack
 };
 
+// One planned declaration of war; declarer 0 ends a plan.
+struct dow_entry {
+  std::int32_t declarer = 0;
+  std::int32_t target = 0;
+};
+constexpr int dow_plan_size = 10;
+
+// The number of listed Allied goals (the highest rank in use).
+extern std::int32_t allied_goal_count;
+// The number of listed Axis goals.
+extern std::int32_t axis_goal_count;
+// The option the computer answers per nation and front (East, West, Mediterranean): 1
+// Offensive, 2 Pass, 3 Attrition, 0 nothing.
+extern std::int32_t ai_front_options[nation_count][3];
+// The Allied declarations of war planned for this turn.
+extern std::array<dow_entry, dow_plan_size> allied_dow_plan;
+// The Axis declarations of war planned for this turn.
+extern std::array<dow_entry, dow_plan_size> axis_dow_plan;
+
 // The Allied goals, by area 0..42 (row 0 collects stray units).
 extern std::array<ai_goal, nation_count> allied_goals;
 // The Axis goals, by area 0..42.
 extern std::array<ai_goal, nation_count> axis_goals;
-
 // The hex lists of the areas and sea fronts: (col, row) bytes, each run ended by (255, 255).
 constexpr int mops_capacity = 1000;
 constexpr int aops_capacity = 2000;

@@ -1,0 +1,10 @@
+// Services of the computer opponent that the rules call: queries over the map (the posted
+// answers are in input.h).
+#pragma once
+
+namespace game {
+
+// 1 when an airborne ground unit of the phasing side stands anywhere on the map.
+int side_has_airborne_units();
+
+}  // namespace game
