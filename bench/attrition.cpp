@@ -1,6 +1,8 @@
 // The cost of attrition and the attack scans on the default map (headless, no drawing): the
 // start of an attrition entry on a full Eastern front (attackers collected and the caps), and
 // breakthrough_possible and find_unit_stacked_with_enemy over the whole map.
+#include "combat/attrition.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,11 +12,10 @@
 #include <string>
 
 #include "combat/attack.h"
-#include "combat/attrition.h"
 #include "combat/state.h"
+#include "data/geometry.h"
 #include "data/hex_map.h"
 #include "data/hooks.h"
-#include "data/geometry.h"
 #include "data/state.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
@@ -30,7 +31,10 @@ std::string data_dir() {
   std::array<char, 4096> exe{};
   const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
   if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n))).parent_path() / "data").string();
+  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n)))
+              .parent_path() /
+          "data")
+      .string();
 }
 
 game::counter_type infantry{};
@@ -57,7 +61,9 @@ bool set_up() {
   config.user_dir = std::filesystem::temp_directory_path().string() + "/attrition-bench";
   config.headless = true;
   config.mute = true;
-  if (!std::filesystem::exists(config.data_dir + "/binmap.dat") && !std::filesystem::exists(config.data_dir)) return false;
+  if (!std::filesystem::exists(config.data_dir + "/binmap.dat") &&
+      !std::filesystem::exists(config.data_dir))
+    return false;
   if (!platform::platform_init_with(config, platform::headless_backend())) return false;
   load_hex_map();
   infantry.factors = 3;
@@ -72,7 +78,8 @@ bool set_up() {
     for (int row = 0; row < map_rows; ++row) {
       hex_record& h = hex_map[col][row];
       const int form = hex_landform(h);
-      if (form < landform_clear || form > landform_quattera || (land_fronts(h) & front_east) == 0) continue;
+      if (form < landform_clear || form > landform_quattera || (land_fronts(h) & front_east) == 0)
+        continue;
       if (hex_owner(h) == 4) {
         put(col, row, 4, &infantry);
         ++front_hexes;
@@ -139,7 +146,8 @@ void breakthrough_scan(benchmark::State& state) {
   // Every German unit outlined, as if all attacked at once.
   for (auto& column : game::hex_map) {
     for (game::hex_record& h : column) {
-      for (game::unit_node* u = h.units; u != nullptr; u = u->next) u->selected = u->nation == 5 ? 1 : 0;
+      for (game::unit_node* u = h.units; u != nullptr; u = u->next)
+        u->selected = u->nation == 5 ? 1 : 0;
     }
   }
   for (auto _ : state) {

@@ -39,8 +39,10 @@ constinit std::uint8_t target_held_ground = 0;
 
 namespace {
 
-constexpr const char* designate_prompt = "Select the Phasing-Player ground unit(s) that will attack the marked hex";
-constexpr const char* advance_or_done = "Select one or more red-outlined units to advance, or press Done";
+constexpr const char* designate_prompt =
+    "Select the Phasing-Player ground unit(s) that will attack the marked hex";
+constexpr const char* advance_or_done =
+    "Select one or more red-outlined units to advance, or press Done";
 constexpr const char* breakthrough_prompt = "Select armor unit(s) to move to Breakthrough hex";
 constexpr const char* another_hex = "Select another hex to attack, or press Done";
 constexpr const char* unpaid = "You must finish removing casualties, remove %d factors";
@@ -162,13 +164,15 @@ void choose_target(int col, int row) {
     const bool region = (hex_flags(h) & flag_region) != 0 && at_war(controller, 39);
     if (!at_war(minor, controller) && !region) {
       std::array<char, 80> text{};
-      std::snprintf(text.data(), text.size(), "You can only choose a hex at war with %s", nation_name(minor));
+      std::snprintf(text.data(), text.size(), "You can only choose a hex at war with %s",
+                    nation_name(minor));
       refuse(text.data());
       return;
     }
   } else {
     const int a = alignment_of(controller);
-    const bool ok = ((a == 1 || a == 5) && phasing_side == 2) || ((a == 2 || a == 7) && phasing_side == 1);
+    const bool ok =
+        ((a == 1 || a == 5) && phasing_side == 2) || ((a == 2 || a == 7) && phasing_side == 1);
     if (!ok) {
       show_error(114);
       return;
@@ -220,14 +224,16 @@ void choose_target(int col, int row) {
     r.bombardment = 0;
   }
   for (unit_node* u = h.units; u != nullptr; u = u->next) {
-    if (u->kind == kind_ground && u->mission == mission_dropped && at_war(u->nation, controller) && u->selected == 0) {
+    if (u->kind == kind_ground && u->mission == mission_dropped && at_war(u->nation, controller) &&
+        u->selected == 0) {
       u->selected = 1;
       r.attack_ground += factors_of(u);
       if (class_of(u) == class_armor) ++r.armor_count;
     }
   }
   select_hex(col, row);
-  if (unit_node* landed = first_with_mission(col, row, mission_landed)) bring_unit_to_top(landed, col, row);
+  if (unit_node* landed = first_with_mission(col, row, mission_landed))
+    bring_unit_to_top(landed, col, row);
   data_hooks.show_prompt("Select units to attack marked hex.");
 }
 
@@ -252,7 +258,8 @@ void designate(int col, int row) {
       return;
     }
   } else if (alignment_of(u->nation) != phasing_side) {
-    refuse(phasing_side == 1 ? "You may Select only an Allied unit" : "You may Select only an Axis unit");
+    refuse(phasing_side == 1 ? "You may Select only an Allied unit"
+                             : "You may Select only an Axis unit");
     return;
   }
   if (!at_war(u->nation, controller)) return show_error(118);
@@ -274,7 +281,8 @@ void designate(int col, int row) {
     if (!joined(r.col, r.row, d)) return show_error(127);
   }
   if (u->used != 0) return show_error(128);
-  if (u->mission != 0 && u->mission != mission_dropped && u->mission != mission_landed && step != 18) {
+  if (u->mission != 0 && u->mission != mission_dropped && u->mission != mission_landed &&
+      step != 18) {
     return show_error(129);
   }
   if (u->selected == 0) {
@@ -291,7 +299,8 @@ void designate(int col, int row) {
   } else {
     if (class_of(u) == class_airborne && u->mission == mission_dropped) return;
     u->selected = 0;
-    if (d > 0 && !selected_ground_in(col, row)) r.directions &= static_cast<std::uint8_t>(~(1u << (d - 1)));
+    if (d > 0 && !selected_ground_in(col, row))
+      r.directions &= static_cast<std::uint8_t>(~(1u << (d - 1)));
     if (class_of(u) == class_armor) --r.armor_count;
     r.attack_ground -= factors_of(u);
   }
@@ -309,10 +318,12 @@ int take_loss(int col, int row, unit_node* u, bool defender) {
     if (n != 1) {
       std::array<char, 80> title{}, text{};
       std::snprintf(title.data(), title.size(),
-                    defender ? "Defender May select up to %d Factors to Eliminate" : "Attacker may select up to %d Factors to Eliminate",
+                    defender ? "Defender May select up to %d Factors to Eliminate"
+                             : "Attacker may select up to %d Factors to Eliminate",
                     n);
       std::snprintf(text.data(), text.size(),
-                    defender ? "Total Factors Defender must Eliminate %d" : "Total Factors Attacker must Eliminate %d",
+                    defender ? "Total Factors Defender must Eliminate %d"
+                             : "Total Factors Attacker must Eliminate %d",
                     r.factors_to_remove);
       chosen = play_ui.choose_number(title.data(), text.data(), n);
     }
@@ -328,12 +339,14 @@ void secure_after_defender_loss() {
   combat_record& r = record();
   const int attacker = attacking_nation();
   if (r.invasion_state != 0 && selected_ground_in(r.col, r.row)) {
-    if (unit_node* landed = first_with_mission(r.col, r.row, mission_landed)) take_hex_control(landed->nation, r.col, r.row);
+    if (unit_node* landed = first_with_mission(r.col, r.row, mission_landed))
+      take_hex_control(landed->nation, r.col, r.row);
     displace_units_in_hex(r.col, r.row);
     ask_bridgehead("Do you wish to place a bridgehead?", 0);
     if ((!room_for_ground(r.col, r.row, attacker) || !friendly_selected_next_to_target()) &&
         selected_ground_in(r.col, r.row)) {
-      if (unit_node* landed = first_with_mission(r.col, r.row, mission_landed)) take_hex_control(landed->nation, r.col, r.row);
+      if (unit_node* landed = first_with_mission(r.col, r.row, mission_landed))
+        take_hex_control(landed->nation, r.col, r.row);
       displace_units_in_hex(r.col, r.row);
       if (r.armor_count != 0 && step != 18) {
         r.advanced = r.breakthrough_stage = 1;
@@ -362,7 +375,8 @@ void pay_exchange(int col, int row) {
   } else {
     if (u->selected != 0) {
       removed = take_loss(col, row, u, false);
-    } else if (in_target && u->kind == kind_air && at_war(u->nation, hex_controller(hex_at(col, row)))) {
+    } else if (in_target && u->kind == kind_air &&
+               at_war(u->nation, hex_controller(hex_at(col, row)))) {
       removed = factors_of(u);
       eliminate_unit(&hex_at(col, row).units, u);
     } else {
@@ -372,8 +386,9 @@ void pay_exchange(int col, int row) {
   r.factors_to_remove -= removed;
   data_hooks.redraw_hex(col, row);
   if (r.factors_to_remove > 0) {
-    prompt_count(r.removing_side == 1 ? "Defender: Select %d factors' worth of red-outlined units to eliminate"
-                                      : "Attacker: Select %d factors' worth of red-outlined units to eliminate",
+    prompt_count(r.removing_side == 1
+                     ? "Defender: Select %d factors' worth of red-outlined units to eliminate"
+                     : "Attacker: Select %d factors' worth of red-outlined units to eliminate",
                  r.factors_to_remove);
     return;
   }
@@ -414,7 +429,8 @@ void advance(int col, int row) {
       return;
     }
   }
-  if ((nationality == 1 || nationality == 2) && anglo_french_may_enter(r.col, r.row, nationality) == 0) {
+  if ((nationality == 1 || nationality == 2) &&
+      anglo_french_may_enter(r.col, r.row, nationality) == 0) {
     return show_error(136);
   }
   displace_units_in_hex(r.col, r.row);
@@ -461,7 +477,8 @@ void breakthrough_move(int col, int row) {
     refuse("Unit may not exploit without offensive option. Choose another unit.");
     return;
   }
-  if ((u->nationality == 1 || u->nationality == 2) && anglo_french_may_enter(r.col, r.row, u->nationality) == 0) {
+  if ((u->nationality == 1 || u->nationality == 2) &&
+      anglo_french_may_enter(r.col, r.row, u->nationality) == 0) {
     return show_error(139);
   }
   const bool in_target = col == r.col && row == r.row;
@@ -475,7 +492,8 @@ void breakthrough_move(int col, int row) {
   u->col = static_cast<std::uint8_t>(r.col);
   u->row = static_cast<std::uint8_t>(r.row);
   if (u->mission != mission_landed && target_held_ground == 0) {
-    if (hex_in_supply_special(r.col, r.row, u->nation, 0) == 0 || enemy_ground_next_to(r.col, r.row, u->nation)) {
+    if (hex_in_supply_special(r.col, r.row, u->nation, 0) == 0 ||
+        enemy_ground_next_to(r.col, r.row, u->nation)) {
       u->action_state = 62;
     }
   }
@@ -534,8 +552,9 @@ void move_old_bridgehead(int col, int row) {
     r.choosing_bridgehead = 0;
     return;
   }
-  data_hooks.show_prompt(u != nullptr && u->kind == kind_bridgehead ? "Choose your country's bridghead or click done"
-                                                                    : "Choose a bridgehead counter or click done");
+  data_hooks.show_prompt(u != nullptr && u->kind == kind_bridgehead
+                             ? "Choose your country's bridghead or click done"
+                             : "Choose a bridgehead counter or click done");
 }
 
 // --- Resolution ---
@@ -553,7 +572,8 @@ void take_by_dropped_or_landed() {
   const combat_record& r = record();
   const int controller = hex_controller(hex_at(r.col, r.row));
   for (const unit_node* u = hex_at(r.col, r.row).units; u != nullptr; u = u->next) {
-    if ((u->mission == mission_dropped || u->mission == mission_landed) && at_war(u->nation, controller)) {
+    if ((u->mission == mission_dropped || u->mission == mission_landed) &&
+        at_war(u->nation, controller)) {
       take_hex_control(u->nation, r.col, r.row);
       return;
     }
@@ -563,7 +583,8 @@ void take_by_dropped_or_landed() {
 bool no_attacker_designated() {
   const combat_record& r = record();
   const int controller = hex_controller(hex_at(r.col, r.row));
-  return enemy_adjacent_marked(controller, r.col, r.row, 1) == 0 && no_attacker_in_hex(r.col, r.row) != 0;
+  return enemy_adjacent_marked(controller, r.col, r.row, 1) == 0 &&
+         no_attacker_in_hex(r.col, r.row) != 0;
 }
 
 void return_invaders_and_fleets() {
@@ -598,7 +619,8 @@ void resolve_attack() {
     if (r.invasion_state != 0 && selected_ground_in(r.col, r.row)) {
       displace_units_in_hex(r.col, r.row);
       ask_bridgehead("Do you wish to place a bridgehead?", 0);
-      if (!room_for_ground(r.col, r.row, attacking_nation()) || !friendly_selected_next_to_target()) {
+      if (!room_for_ground(r.col, r.row, attacking_nation()) ||
+          !friendly_selected_next_to_target()) {
         r.breakthrough_stage = r.advanced = 1;
         if (r.armor_count != 0 && step != 18) {
           data_hooks.show_prompt(breakthrough_prompt);
@@ -638,7 +660,8 @@ void point_at(int col, int row) {
 void warn_declarations() {
   for (int i = 1; i <= major_count; ++i) {
     for (int j = 1; j < nation_count; ++j) {
-      if ((nation_at(i).relations[static_cast<std::size_t>(j)] & relation_declared_this_turn) == 0) continue;
+      if ((nation_at(i).relations[static_cast<std::size_t>(j)] & relation_declared_this_turn) == 0)
+        continue;
       if (i == 5 && j == 15) {
         play_ui.show_message("Germany must attack Polish forces or the game will end.");
         continue;
@@ -651,7 +674,8 @@ void warn_declarations() {
       if (present || in_minor_subturn()) continue;
       std::array<char, 200> text{};
       const char* ai = nation_adjectives[static_cast<std::size_t>(i)].data();
-      std::snprintf(text.data(), text.size(), "Note: The %s DoW vs %s will be revoked unless %s forces attack %s forces", ai,
+      std::snprintf(text.data(), text.size(),
+                    "Note: The %s DoW vs %s will be revoked unless %s forces attack %s forces", ai,
                     nation_name(j), ai, nation_adjectives[static_cast<std::size_t>(j)].data());
       play_ui.show_message(text.data());
     }
@@ -713,7 +737,8 @@ int breakthrough_possible(int col, int row) {
     for (int r = row - 2; r <= row + 2; ++r) {
       if (!is_map_position(c, r) || is_valid_hex(c, r) == 0) continue;
       bool selected = false;
-      for (const unit_node* u = hex_at(c, r).units; u != nullptr; u = u->next) selected = selected || u->selected != 0;
+      for (const unit_node* u = hex_at(c, r).units; u != nullptr; u = u->next)
+        selected = selected || u->selected != 0;
       if (!selected) continue;
       for (int d = 0; d <= 6; ++d) {
         int hc = c, hr = r;
@@ -742,9 +767,10 @@ int check_paris_rule() {
   });
   if (!french) return 0;
   const int defence = defense_multiplier(r.col, r.row, r.directions) * r.defence_ground + r.das;
-  const float ratio = defence == 0 ? 9999.0f
-                                   : static_cast<float>(r.attack_ground + r.ground_support + r.bombardment) /
-                                         static_cast<float>(defence);
+  const float ratio = defence == 0
+                          ? 9999.0f
+                          : static_cast<float>(r.attack_ground + r.ground_support + r.bombardment) /
+                                static_cast<float>(defence);
   const int column = odds_column(ratio);
   if (r.col == paris_col && r.row == paris_row) {
     if (column < 2) {
@@ -756,7 +782,8 @@ int check_paris_rule() {
       each_hex([&](int col, int row) {
         if (hex_distance(col, row, paris_col, paris_row) > 1) return;
         for (const unit_node* u = hex_at(col, row).units; u != nullptr; u = u->next) {
-          if (u->nationality == 1 && class_of(u) == class_armor && u->mission != 0) armour_near = true;
+          if (u->nationality == 1 && class_of(u) == class_armor && u->mission != 0)
+            armour_near = true;
         }
       });
     }
@@ -835,8 +862,8 @@ void secure_attacked_hex(int col, int row) {
   const unit_node* top = hex_at(col, row).units;
   if (top != nullptr && top->kind != kind_bridgehead) take_hex_control(top->nation, col, row);
   const combat_record& r = record();
-  if (target_held_ground != 0 && bridgehead_attack != 0 && hex_has_bridgehead(col, row) == 0 && r.invasion_state != 0 &&
-      selected_ground_in(col, row)) {
+  if (target_held_ground != 0 && bridgehead_attack != 0 && hex_has_bridgehead(col, row) == 0 &&
+      r.invasion_state != 0 && selected_ground_in(col, row)) {
     ask_bridgehead("Do you wish to place a bridgehead?", 0);
   }
 }
@@ -930,7 +957,8 @@ void do_combat_resolution() {
       data_hooks.show_prompt(designate_prompt);
       return;
     }
-    if (find_stray_ground_support(col, row) != 0 && play_ui.ask_yes_no("Do you wish to use ground support in an attack?")) {
+    if (find_stray_ground_support(col, row) != 0 &&
+        play_ui.ask_yes_no("Do you wish to use ground support in an attack?")) {
       point_at(col, row);
       data_hooks.show_prompt(designate_prompt);
       return;

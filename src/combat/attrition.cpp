@@ -53,8 +53,10 @@ constexpr std::array<std::array<std::uint8_t, 7>, 6> hexes_table = {{
 }};
 
 constexpr const char* done_prompt_units = "Defender must select %d ground unit(s) to eliminate";
-constexpr const char* pick_prompt = "Attacker: Select up to %d adjacent hex(es) that the defender must retreat from";
-constexpr const char* advance_prompt = "Attacker: Select one or two adjacent red-outlined units to advance";
+constexpr const char* pick_prompt =
+    "Attacker: Select up to %d adjacent hex(es) that the defender must retreat from";
+constexpr const char* advance_prompt =
+    "Attacker: Select one or two adjacent red-outlined units to advance";
 constexpr const char* retreat_prompt = "Defender: Select a marked ground unit to retreat";
 constexpr const char* minor_ally_refusal = "This minor allied unit cannot advance into this hex";
 constexpr const char* minor_refusal = "Minor country units cannot leave their country";
@@ -170,7 +172,8 @@ bool enemy_minor_next_to(int col, int row) {
     if (!land_neighbour(col, row, d, c, r)) continue;
     for (const unit_node* u = hex_at(c, r).units; u != nullptr; u = u->next) {
       if (u->kind != kind_ground || u->nationality <= major_count) continue;
-      if (u->nationality < nation_count && nation_at(u->nationality).status == status_minor_ally) continue;
+      if (u->nationality < nation_count && nation_at(u->nationality).status == status_minor_ally)
+        continue;
       if (!at_war(u->nation, owner) || u->supply == supply_unsupplied) continue;
       if (minor_ally_hex_ok(col, row, u->nationality) == 0) continue;
       if (anglo_french_allows(col, row, u->nationality) == 0) continue;
@@ -223,7 +226,8 @@ void refuse(const char* text) { data_hooks.bad_click(text); }
 bool defenders_next_to_attackers() {
   bool found = false;
   each_hex([&](int col, int row) {
-    if (!found && defending_hex(col, row) && selected_attacker_next_to(col, row, true, false)) found = true;
+    if (!found && defending_hex(col, row) && selected_attacker_next_to(col, row, true, false))
+      found = true;
   });
   return found;
 }
@@ -232,7 +236,8 @@ bool hex_available_to_pick() {
   bool found = false;
   each_hex([&](int col, int row) {
     if (found || !defending_hex(col, row) || attacked(hex_at(col, row)) || marked(col, row)) return;
-    if (selected_attacker_next_to(col, row, false, true) && hex_may_be_given_up(col, row)) found = true;
+    if (selected_attacker_next_to(col, row, false, true) && hex_may_be_given_up(col, row))
+      found = true;
   });
   return found;
 }
@@ -283,7 +288,8 @@ bool attacker_has_offensive_target(const unit_node* u, int col, int row) {
     const hex_record& h = hex_at(c, r);
     if (!hex_has_ground(c, r) || !at_war(hex_controller(h), u->nation)) continue;
     for (int f = 0; f < 3; ++f) {
-      if ((land_fronts(h) & front_bit_of(f)) != 0 && option_of(u->nation, f) == option_offensive) return true;
+      if ((land_fronts(h) & front_bit_of(f)) != 0 && option_of(u->nation, f) == option_offensive)
+        return true;
     }
   }
   return false;
@@ -295,7 +301,8 @@ void show_entry_message(int entry_count) {
   const char* front = front_of[static_cast<std::size_t>(std::clamp(e.front, 0, 2))];
   std::array<char, 120> text{};
   if (in_minor_subturn()) {
-    std::snprintf(text.data(), text.size(), "%s Attrition of the %s Front", nation_adjective(e.nation), front);
+    std::snprintf(text.data(), text.size(), "%s Attrition of the %s Front",
+                  nation_adjective(e.nation), front);
   } else if (entry_count >= 2) {
     const char* form = "Allied";
     const char* link = "of";
@@ -339,7 +346,9 @@ void start_entry() {
         const int n = u->nation;
         if (n != e.nation && relation_nibble(e.nation, n) != relation_allied) continue;
         if (option_of(n, e.front) != option_attrition) continue;
-        if (u->kind != kind_ground || class_of(u) == class_replacement || u->used != 0 || u->selected != 0) continue;
+        if (u->kind != kind_ground || class_of(u) == class_replacement || u->used != 0 ||
+            u->selected != 0)
+          continue;
         if (minor != 0 && u->nationality != minor) continue;
         nation_at(n).relations[static_cast<std::size_t>(defender)] &=
             static_cast<std::uint8_t>(~relation_declared_this_turn);
@@ -386,18 +395,25 @@ void build_entries() {
     if (phasing_side == 1) {
       const bool soviet_allied = relation_nibble(4, 2) == relation_allied;
       int lead = 0;
-      if (alignment_of(2) != 4 && attrition_on(2, f)) lead = 2;
-      else if (alignment_of(1) != 3 && attrition_on(1, f)) lead = 1;
-      else if (alignment_of(4) != 4 && attrition_on(4, f) && soviet_allied) lead = 4;
-      else if (attrition_on(3, f) && relation_nibble(3, 2) == relation_allied) lead = 3;
+      if (alignment_of(2) != 4 && attrition_on(2, f))
+        lead = 2;
+      else if (alignment_of(1) != 3 && attrition_on(1, f))
+        lead = 1;
+      else if (alignment_of(4) != 4 && attrition_on(4, f) && soviet_allied)
+        lead = 4;
+      else if (attrition_on(3, f) && relation_nibble(3, 2) == relation_allied)
+        lead = 3;
       if (lead != 0) add_entry(lead, f, 1);
       if (!soviet_allied && alignment_of(4) != 4 && attrition_on(4, f)) add_entry(4, f, 0);
     } else {
       int lead = 0;
-      if (alignment_of(5) != 3 && attrition_on(5, f)) lead = 5;
-      else if (alignment_of(6) != 3 && attrition_on(6, f)) lead = 6;
+      if (alignment_of(5) != 3 && attrition_on(5, f))
+        lead = 5;
+      else if (alignment_of(6) != 3 && attrition_on(6, f))
+        lead = 6;
       if (lead != 0) add_entry(lead, f, 1);
-      if (relation_nibble(5, 6) != relation_allied && alignment_of(6) != 3 && attrition_on(6, f) && lead != 6) {
+      if (relation_nibble(5, 6) != relation_allied && alignment_of(6) != 3 && attrition_on(6, f) &&
+          lead != 6) {
         add_entry(6, f, 0);
       }
     }
@@ -632,7 +648,8 @@ void click_retreat(int col, int row) {
     show_error(101);
     return;
   }
-  if (!at_war(controller, n) && relation_nibble(n, controller) != relation_allied && controller != n) {
+  if (!at_war(controller, n) && relation_nibble(n, controller) != relation_allied &&
+      controller != n) {
     show_error(102);
     return;
   }
@@ -747,10 +764,14 @@ void eliminate_all_in_marked_hexes() {
 
 int front_bit_of(int front) {
   switch (front) {
-    case 0: return front_east;
-    case 1: return front_west;
-    case 2: return front_med;
-    default: return 0;
+    case 0:
+      return front_east;
+    case 1:
+      return front_west;
+    case 2:
+      return front_med;
+    default:
+      return 0;
   }
 }
 
@@ -774,7 +795,8 @@ void roll_attrition(int factors, int& hexes, int& units) {
   units = attrition_units_result(die, factors);
   hexes = attrition_hexes_result(die, factors);
   std::array<char, 80> text{};
-  std::snprintf(text.data(), text.size(), "Attrition: Defender loses %d ground unit(s) %d hex(es)", units, hexes);
+  std::snprintf(text.data(), text.size(), "Attrition: Defender loses %d ground unit(s) %d hex(es)",
+                units, hexes);
   play_ui.show_message(text.data());
 }
 
@@ -815,12 +837,13 @@ void start_attrition_choice() {
     work.front_mask = 0;
     make_labels();
     std::array<const char*, attrition_entry_count> labels{};
-    for (int k = 0; k < work.attrition_count; ++k) labels[static_cast<std::size_t>(k)] = entry_labels[static_cast<std::size_t>(k)].c_str();
+    for (int k = 0; k < work.attrition_count; ++k)
+      labels[static_cast<std::size_t>(k)] = entry_labels[static_cast<std::size_t>(k)].c_str();
     std::array<const char*, 2> rows = {"", ""};  // the header label and the one row
     if (computer_plays(phasing_side)) combat_hooks.ai_accept_attrition_fronts();
     show_mess_line(45);
     play_ui.choose_grid_many(work.attrition_count, 1, &work.front_mask, labels.data(), rows.data(),
-                     " Select which Front(s) to resolve now ");
+                             " Select which Front(s) to resolve now ");
     work.front_mask &= existing;
   }
   if (work.front_mask == 0 || (attrition_all_now != 0 && step != 19)) {
@@ -829,7 +852,8 @@ void start_attrition_choice() {
     return;
   }
   work.attrition_index = std::countr_zero(static_cast<unsigned>(work.front_mask));
-  if (std::popcount(static_cast<unsigned>(work.front_mask)) >= work.attrition_count) attrition_all_now = 1;
+  if (std::popcount(static_cast<unsigned>(work.front_mask)) >= work.attrition_count)
+    attrition_all_now = 1;
   work.attrition_substep = 1;
   clear_selection();
   start_entry();
@@ -884,8 +908,9 @@ void do_attrition_step() {
         work.selected_unit = nullptr;
       }
       if (marked_hex_with_units()) {
-        const bool yes = computer_plays(other_side(phasing_side)) ||
-                         play_ui.ask_yes_no("You have not finished retreating. Destroy all units left?");
+        const bool yes =
+            computer_plays(other_side(phasing_side)) ||
+            play_ui.ask_yes_no("You have not finished retreating. Destroy all units left?");
         if (!yes) {
           show_mess_line(47);
           return;
@@ -919,18 +944,30 @@ void do_attrition_step() {
 void click_attrition(int, int col, int row, int) {
   if (!is_map_position(col, row)) return;
   switch (move_combat_work.attrition_substep) {
-    case 1: click_adjust(col, row); break;
-    case 2: click_eliminate(col, row); break;
-    case 3: click_pick_hex(col, row); break;
-    case 4: click_retreat(col, row); break;
-    case 5: click_advance(col, row); break;
-    default: break;
+    case 1:
+      click_adjust(col, row);
+      break;
+    case 2:
+      click_eliminate(col, row);
+      break;
+    case 3:
+      click_pick_hex(col, row);
+      break;
+    case 4:
+      click_retreat(col, row);
+      break;
+    case 5:
+      click_advance(col, row);
+      break;
+    default:
+      break;
   }
 }
 
 void redraw_interface() {
   platform::pcx_show("ReInter.pcx", 494, 415, false);
-  for (int id : {small_map_window, odds_window, prompt_window, phase_window, calendar_window}) play_ui.draw_window(id);
+  for (int id : {small_map_window, odds_window, prompt_window, phase_window, calendar_window})
+    play_ui.draw_window(id);
 }
 
 }  // namespace game

@@ -7,7 +7,6 @@
 
 namespace game {
 
-
 // What follows the last entry (or no entry): continue_combat_phase; tests replace it.
 extern void (*after_attrition)();
 

@@ -55,7 +55,9 @@ class attack_test : public combat_test {
     return put(col, row, kind_ground, 1, factors, ground_class);
   }
   static void click(int col, int row) { click_combat(1, col, row, 1); }
-  static std::string last_refusal() { return screen.refusals.empty() ? "" : screen.refusals.back(); }
+  static std::string last_refusal() {
+    return screen.refusals.empty() ? "" : screen.refusals.back();
+  }
   static std::string last_prompt() { return screen.prompts.empty() ? "" : screen.prompts.back(); }
 };
 
@@ -69,17 +71,19 @@ TEST_F(attack_test, ChoosingTheHex) {
     std::string text;
   };
   const refusal cases[] = {
-      {"sea hex", 30, 30, [] { set_hex_landform(hex_map[30][30], landform_ocean); }, "Choose a ground hex"},
+      {"sea hex", 30, 30, [] { set_hex_landform(hex_map[30][30], landform_ocean); },
+       "Choose a ground hex"},
       {"own hex", 19, 20, [] {}, get_error_text(114)},
-      {"no attacker next to it", 20, 20,
-       [] { hex_map[19][20].units->used = 1; }, get_error_text(115)},
+      {"no attacker next to it", 20, 20, [] { hex_map[19][20].units->used = 1; },
+       get_error_text(115)},
       {"exploitation against an empty hex", 22, 22,
        [] {
          step = 18;
          own(22, 22, 1);
        },
        get_error_text(116)},
-      {"attacked already", 20, 20, [] { set_hex_flags(hex_map[20][20], flag_attacked); }, get_error_text(117)},
+      {"attacked already", 20, 20, [] { set_hex_flags(hex_map[20][20], flag_attacked); },
+       get_error_text(117)},
   };
   for (const refusal& c : cases) {
     SCOPED_TRACE(c.what);
@@ -127,16 +131,20 @@ TEST_F(attack_test, DesignationRefusals) {
     std::string text;
   };
   const refusal cases[] = {
-      {"other side's unit", 21, 20, [](attack_test& t) { t.french(21, 20, 2); }, "You may Select only an Axis unit"},
-      {"not at war", 21, 20, [](attack_test& t) { t.put(21, 20, kind_ground, 6, 2); }, get_error_text(118)},
+      {"other side's unit", 21, 20, [](attack_test& t) { t.french(21, 20, 2); },
+       "You may Select only an Axis unit"},
+      {"not at war", 21, 20, [](attack_test& t) { t.put(21, 20, kind_ground, 6, 2); },
+       get_error_text(118)},
       {"no offensive", 21, 20,
        [](attack_test& t) {
          t.german(21, 20, 2);
          at(5).front_options = {option_pass, option_pass, option_pass};
        },
        get_error_text(119)},
-      {"air unit", 21, 20, [](attack_test& t) { t.put(21, 20, kind_air, 5, 2); }, get_error_text(120)},
-      {"replacement", 21, 20, [](attack_test& t) { t.german(21, 20, 1, class_replacement); }, get_error_text(121)},
+      {"air unit", 21, 20, [](attack_test& t) { t.put(21, 20, kind_air, 5, 2); },
+       get_error_text(120)},
+      {"replacement", 21, 20, [](attack_test& t) { t.german(21, 20, 1, class_replacement); },
+       get_error_text(121)},
       {"landed invader outside the hex", 21, 20,
        [](attack_test& t) { t.german(21, 20, 2)->mission = mission_landed; }, get_error_text(123)},
       {"two hexes away", 22, 20, [](attack_test& t) { t.german(22, 20, 2); }, get_error_text(126)},
@@ -148,7 +156,8 @@ TEST_F(attack_test, DesignationRefusals) {
        get_error_text(127)},
       {"used", 21, 20, [](attack_test& t) { t.german(21, 20, 2)->used = 1; }, get_error_text(128)},
       {"on a mission", 21, 20,
-       [](attack_test& t) { t.german(21, 20, 2)->mission = mission_counter_air; }, get_error_text(129)},
+       [](attack_test& t) { t.german(21, 20, 2)->mission = mission_counter_air; },
+       get_error_text(129)},
   };
   german(19, 20, 4);
   click(20, 20);
@@ -248,9 +257,9 @@ TEST_F(attack_test, ABreakthroughLeadsToExploitation) {
   click(20, 20);
   click(19, 20);  // the tank
   rotate_stack(19, 20);
-  click(19, 20);  // the infantry
+  click(19, 20);                                        // the infantry
   unit_node* reserve = german(19, 20, 5, class_armor);  // not attacking: free to break through
-  hex_map[20][20].units = defender->next;  // the defender falls before the Done
+  hex_map[20][20].units = defender->next;               // the defender falls before the Done
   defender->next = at(1).slots[1];
   at(1).slots[1] = defender;
   do_combat_resolution();
@@ -432,9 +441,12 @@ TEST_F(attack_test, TheParisRule) {
     const char* text;
   };
   const paris_case cases[] = {
-      {"exploitation not against Paris", 18, 13, 15, 1, "French units may attack only Paris during the Exploitation phase"},
-      {"far from Paris", 10, 20, 20, 1, "French units may only attack Paris or hexes adjacent to Paris"},
-      {"next to Paris without armour", 10, 13, 15, 1, "An armor unit must attack for exploitation into Paris"},
+      {"exploitation not against Paris", 18, 13, 15, 1,
+       "French units may attack only Paris during the Exploitation phase"},
+      {"far from Paris", 10, 20, 20, 1,
+       "French units may only attack Paris or hexes adjacent to Paris"},
+      {"next to Paris without armour", 10, 13, 15, 1,
+       "An armor unit must attack for exploitation into Paris"},
   };
   for (const paris_case& c : cases) {
     SCOPED_TRACE(c.what);

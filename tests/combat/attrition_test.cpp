@@ -1,12 +1,12 @@
 // Attrition combat: the tables, the caps, the entries chosen and the sub-step machine.
 #include "combat/attrition.h"
-#include "combat/combat_steps.h"
-#include "combat/state.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "combat/combat_steps.h"
+#include "combat/state.h"
 #include "combat_fixture.h"
 
 namespace game::testing_support {
@@ -26,8 +26,10 @@ TEST(AttritionTables, EveryDieAndColumnBoundary) {
                                 {51, 5}, {60, 5}, {61, 6}, {62, 6}, {300, 6}};
   for (int die = 1; die <= 6; ++die) {
     for (const boundary& b : cases) {
-      EXPECT_EQ(attrition_units_result(die, b.factors), units[die - 1][b.column]) << die << " " << b.factors;
-      EXPECT_EQ(attrition_hexes_result(die, b.factors), hexes[die - 1][b.column]) << die << " " << b.factors;
+      EXPECT_EQ(attrition_units_result(die, b.factors), units[die - 1][b.column])
+          << die << " " << b.factors;
+      EXPECT_EQ(attrition_hexes_result(die, b.factors), hexes[die - 1][b.column])
+          << die << " " << b.factors;
     }
   }
   EXPECT_EQ(attrition_hexes_result(3, 15), 1);
@@ -48,7 +50,8 @@ class attrition_test : public combat_test {
  protected:
   void SetUp() override {
     combat_test::SetUp();
-    play_ui.choose_grid_many = [](int, int, unsigned char*, const char* const*, const char* const*, const char*) {};
+    play_ui.choose_grid_many = [](int, int, unsigned char*, const char* const*, const char* const*,
+                                  const char*) {};
     finished = 0;
     after_attrition = [] { ++finished; };
     set_up_front();
@@ -73,18 +76,22 @@ class attrition_test : public combat_test {
     land(10, 11, 4);
     land(11, 11, 4);
   }
-  static void set_alignment(int n, int alignment) { at(n).setup_order = static_cast<std::uint8_t>(alignment); }
+  static void set_alignment(int n, int alignment) {
+    at(n).setup_order = static_cast<std::uint8_t>(alignment);
+  }
   static void set_option(int n, int front, int option) {
     at(n).front_options[static_cast<std::size_t>(front)] = static_cast<std::uint8_t>(option);
   }
   // A land hex open on every side, on the given land fronts, owned and held by the nation.
-  static void land(int col, int row, int nation, int fronts = front_east, int form = landform_clear) {
+  static void land(int col, int row, int nation, int fronts = front_east,
+                   int form = landform_clear) {
     hex_record& h = hex_map[col][row];
     h.terrain = 0x3Fu | (static_cast<std::uint32_t>(fronts) << 12);
     set_hex_landform(h, form);
     own(col, row, nation);
   }
-  unit_node* unit(int col, int row, int nation, int factors, int ground_class = class_infantry, int kind = kind_ground) {
+  unit_node* unit(int col, int row, int nation, int factors, int ground_class = class_infantry,
+                  int kind = kind_ground) {
     unit_node* u = put(col, row, kind, nation, factors, ground_class);
     u->col = u->row = no_hex;
     return u;
@@ -179,7 +186,8 @@ TEST_F(attrition_test, ARoundOfEliminationRetreatAndAdvance) {
   click_attrition(1, 11, 10, 1);
   EXPECT_EQ(count(11, 10), 0);
   EXPECT_EQ(move_combat_work.attrition_substep, 3);
-  EXPECT_EQ(last_prompt(), "Attacker: Select up to 1 adjacent hex(es) that the defender must retreat from");
+  EXPECT_EQ(last_prompt(),
+            "Attacker: Select up to 1 adjacent hex(es) that the defender must retreat from");
   click_attrition(1, 11, 10, 1);
   EXPECT_EQ(move_combat_work.hexes_lost, 1);
   EXPECT_EQ(hex_map[11][10].marks & 1, 0);
@@ -327,11 +335,13 @@ TEST_F(attrition_test, TheStepNineteenGridOpensOnNothingChosen) {
   accepted = 0;
   combat_hooks.ai_accept_attrition_fronts = [] { ++accepted; };
   static std::string row_labels;
-  play_ui.choose_grid_many = [](int columns, int rows, unsigned char* selection, const char* const* column_labels,
-                                const char* const* row_label, const char* t) {
+  play_ui.choose_grid_many = [](int columns, int rows, unsigned char* selection,
+                                const char* const* column_labels, const char* const* row_label,
+                                const char* t) {
     ASSERT_EQ(columns, 2);
     ASSERT_EQ(rows, 1);
-    row_labels = std::string("[") + row_label[0] + "][" + row_label[1] + "]";  // the header and the row
+    row_labels =
+        std::string("[") + row_label[0] + "][" + row_label[1] + "]";  // the header and the row
     opened_with = *selection;
     labels = {column_labels[0], column_labels[1]};
     title = t;
