@@ -820,7 +820,10 @@ void start_attrition_choice() {
   auto& work = move_combat_work;
   if (step == 20) work.front_mask = attrition_fronts_now;
   clear_selection();
-  if (step == 19) attrition_all_now = 0;
+  if (step == 19) {
+    attrition_all_now = 0;
+    work.front_mask = 0;  // nothing chosen yet, whatever the naval missions left in it
+  }
   work.attrition_count = 0;
   build_entries();
   if (work.attrition_count == 0) {
@@ -834,7 +837,6 @@ void start_attrition_choice() {
     // Only the entries that exist and were not resolved before the offensive steps.
     work.front_mask = static_cast<std::uint8_t>(~work.front_mask & existing);
   } else if (step == 19) {
-    work.front_mask = 0;
     make_labels();
     std::array<const char*, attrition_entry_count> labels{};
     for (int k = 0; k < work.attrition_count; ++k)
