@@ -3,7 +3,6 @@
 
 #include "data/rules.h"
 #include "data/state.h"
-#include "ui/event_loop.h"
 
 namespace game {
 
