@@ -9,6 +9,7 @@
 #include "combat/combat_steps.h"
 #include "combat_fixture.h"
 #include "data/messages.h"
+#include "data/rules.h"
 #include "data/saved_globals.h"
 
 namespace game::testing_support {
@@ -329,6 +330,35 @@ TEST_F(attack_test, AnExchangePaidByClicks) {
   EXPECT_EQ(rec().casualties_pending, 0);
   EXPECT_EQ(rec().resolved, 1);
   EXPECT_EQ(last_prompt(), "Select one or more red-outlined units to advance, or press Done");
+}
+
+// The results table's exchange on a die of 1: the defender loses all, the attacker pays the
+// defence by clicks on its outlined units, then advances.
+TEST_F(attack_test, AResolvedExchangeIsPaidAndFollowedByTheAdvance) {
+  french(20, 20, 3);
+  german(19, 20, 4);
+  german(19, 20, 5);
+  click(20, 20);
+  click(19, 20);
+  rotate_stack(19, 20);
+  click(19, 20);
+  ASSERT_EQ(rec().attack_ground, 9);  // more than the defence with its terrain
+  next_die(1);
+  do_combat_resolution();
+  ASSERT_EQ(rec().casualties_pending, 1);
+  EXPECT_EQ(rec().removing_side, 2);
+  EXPECT_GT(rec().factors_to_remove, 0);
+  EXPECT_FALSE(hex_has_ground_unit(20, 20));
+  for (int guard = 0; guard < 3 && rec().casualties_pending != 0; ++guard) click(19, 20);
+  EXPECT_EQ(rec().casualties_pending, 0);
+  EXPECT_LE(rec().factors_to_remove, 0);
+  EXPECT_EQ(rec().resolved, 1);
+  EXPECT_EQ(last_prompt(), "Select one or more red-outlined units to advance, or press Done");
+  if (unit_node* left = hex_map[19][20].units) {
+    click(19, 20);
+    EXPECT_TRUE(in_hex(left, 20, 20));
+    EXPECT_EQ(hex_controller(hex_map[20][20]), 5);
+  }
 }
 
 TEST_F(attack_test, TheDefenderPaysAnAirUnitThroughTheChooser) {
