@@ -404,6 +404,46 @@ TEST_F(attack_test, NoSpareBridgeheadAndNoneToMoveLeavesTheChoiceByDone) {
   EXPECT_EQ(quit_flag, 0);
 }
 
+TEST_F(attack_test, AnOldBridgeheadIsMovedToTheAttackedHex) {
+  static unit_node* own_bridgehead = nullptr;
+  static std::vector<std::string> prompts_in_loop;
+  prompts_in_loop.clear();
+  own_bridgehead = put(17, 17, kind_bridgehead, 5, 0);
+  own_bridgehead->nationality = 1;  // the Axis side's
+  put(22, 22, kind_bridgehead, 1, 0)->nationality = 0;
+  // The nested loop: a click on the other side's bridgehead, on a hex without one, on its own.
+  play_ui.run_event_loop = [] {
+    click(22, 22);
+    prompts_in_loop.push_back(last_prompt());
+    click(18, 18);
+    prompts_in_loop.push_back(last_prompt());
+    click(17, 17);
+    EXPECT_EQ(quit_flag, 1);
+  };
+  screen.answer_yes = true;
+  unit_node* defender = french(20, 20, 1);
+  german(21, 20, 4, class_armor);
+  german(18, 18, 1);
+  click(20, 20);
+  click(21, 20);
+  rec().resolved = 1;
+  target_held_ground = 1;
+  bridgehead_attack = 1;
+  hex_map[20][20].units = defender->next;
+  defender->next = at(1).slots[1];
+  at(1).slots[1] = defender;
+  click(21, 20);
+  ASSERT_EQ(screen.questions.size(), 1u);
+  EXPECT_EQ(screen.questions[0], "Place a bridghead counter?");
+  ASSERT_EQ(prompts_in_loop.size(), 2u);
+  EXPECT_EQ(prompts_in_loop[0], "Choose your country's bridghead or click done");
+  EXPECT_EQ(prompts_in_loop[1], "Choose a bridgehead counter or click done");
+  EXPECT_TRUE(in_hex(own_bridgehead, 20, 20));
+  EXPECT_EQ(bridgehead_attack, 0);
+  EXPECT_EQ(rec().choosing_bridgehead, 0);
+  EXPECT_EQ(quit_flag, 0);
+}
+
 TEST_F(attack_test, ASpareBridgeheadIsPlacedAtTheFirstAdvance) {
   computer_sides = 2;
   unit_node* spare = make(kind_bridgehead, 0, 0);
