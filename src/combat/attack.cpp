@@ -492,7 +492,7 @@ void breakthrough_move(int col, int row) {
   u->col = static_cast<std::uint8_t>(r.col);
   u->row = static_cast<std::uint8_t>(r.row);
   if (u->mission != mission_landed && target_held_ground == 0) {
-    if (hex_in_supply_special(r.col, r.row, u->nation, 0) == 0 ||
+    if (hex_in_supply_special(r.col, r.row, u->nation, u->nationality) == 0 ||
         enemy_ground_next_to(r.col, r.row, u->nation)) {
       u->action_state = 62;
     }
