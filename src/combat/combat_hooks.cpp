@@ -1,6 +1,8 @@
 // Fills the sequence of play's calls into movement and combat.
 #include "combat/combat_hooks.h"
 
+#include "combat/attack.h"
+#include "combat/attrition.h"
 #include "combat/air_missions.h"
 #include "combat/airdrops.h"
 #include "combat/combat_steps.h"
@@ -40,6 +42,7 @@ void install_combat_hooks() {
   play_hooks.end_exploit_counter_das = end_exploit_counter_das;
   play_hooks.end_exploit_combat = end_exploit_combat;
   play_hooks.do_attrition_step = do_attrition_step;
+  play_hooks.redraw_interface = redraw_interface;
   play_hooks.click_attrition = click_attrition;
   play_hooks.eliminate_unit_at = eliminate_unit_at;
   play_hooks.reset_unit_state = reset_unit_state;

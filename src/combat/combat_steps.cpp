@@ -1,4 +1,6 @@
 // The combat phase's step machine.
+#include "combat/attack.h"
+#include "combat/attrition.h"
 #include "combat/combat_steps.h"
 
 #include "combat/air_missions.h"
@@ -350,23 +352,11 @@ void finish_attack(int cancel, int offer_bridgehead) {
       return_ground_support(col, row);
       hex_at(col, row).marks &= static_cast<std::uint8_t>(~1);
       data_hooks.redraw_hex(col, row);
-      // Securing the hex and the bridgehead offer belong to attack designation.
-      (void)offer_bridgehead;
+      if (offer_bridgehead != 0) secure_attacked_hex(col, row);
     }
   }
   reset_attack_record();
 }
-
-// Normal combat is not built yet: its Done leaves it as the end of designation does.
-void do_combat_resolution() {
-  eliminate_stray_ground_support(0);
-  return_all_invasion_fleets();
-  resolve_port_attacks();
-  clear_attacked_marks();
-  end_normal_combat();
-}
-
-void click_combat(int, int, int, int) { }
 
 void end_exploit_movement() {
   if (phasing_is_human() && !play_ui.ask_yes_no("Have you finished all Exploitation Movement?")) return;
@@ -413,18 +403,5 @@ void start_exploit_combat() {
   if (move_combat_work.combat != nullptr) reset_attack_fields(*move_combat_work.combat);
   play_ui.draw_window(4);
 }
-
-// Exploitation combat is not built yet: its Done returns the support and ends combat.
-void end_exploit_combat() {
-  return_all_ground_support();
-  set_phase(phase_combat, 20);
-  start_attrition_choice();
-}
-
-void do_attrition_step() { }
-
-void click_attrition(int, int, int, int) { }
-
-void start_attrition_choice() { continue_combat_phase(); }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // The combat phase's step machine: the order of its steps, what closes each one, and the
 // end of combat (declarations not followed by an attack, conquests, the move to
-// construction). Normal and exploitation combat and attrition stand in their least form.
+// construction). Attacks are in combat/attack.h, attrition in combat/attrition.h.
 #pragma once
 
 namespace game {
@@ -13,20 +13,11 @@ void end_das_step();
 void end_counter_das_step();
 // Done of steps 8 and 3, the moves into the embarkation port and of transported units.
 void end_transport_moves();
-// Done of step 10 (least: leaves normal combat) and its hex click (least: nothing).
-void do_combat_resolution();
-void click_combat(int, int, int, int);
 // Done of the exploitation steps 11 to 14 and 18.
 void end_exploit_movement();
 void end_exploit_missions();
 void end_exploit_das();
 void end_exploit_counter_das();
-void end_exploit_combat();
-// Done and hex click of the attrition steps 19 and 20 (least: nothing).
-void do_attrition_step();
-void click_attrition(int, int, int, int);
-// The choice of attrition fronts of steps 19 and 20 (least: no entry, the phase goes on).
-void start_attrition_choice();
 // After the attrition entries of step 19 or 20: the missions, or the end of combat.
 void continue_combat_phase();
 

@@ -1,6 +1,7 @@
 // Calls from movement and combat up into the computer opponent. This layer cannot link the
 // operations, so it calls through this table; install_operations_hooks fills it at start-up.
-// Until filled an entry does the least: no sea path is found.
+// Until filled an entry does the least: no sea path is found, no marked hex, the attrition
+// fronts are accepted by Ok and a bridgehead choice is left by Done.
 #pragma once
 
 namespace game {
@@ -9,6 +10,13 @@ struct combat_hook_table {
   // Posts one hex click per step of a sea path from (col, row) to (col2, row2) for the
   // nation's fleet: 1 when it found one, else 0 (nothing posted).
   int (*post_naval_path_clicks)(int nation, int col, int row, int col2, int row2);
+  // Accepts the attrition fronts already chosen (a computer-played phasing side): posts Ok.
+  void (*ai_accept_attrition_fronts)();
+  // Picks an old bridgehead of the phasing side to move to the attacked hex, by a posted
+  // click; posts Done when there is none.
+  void (*ai_choose_old_bridgehead)();
+  // 1 and the first hex in column-major order whose marks are set, else 0 (hex unchanged).
+  int (*find_marked_hex)(int& col, int& row);
   // 1 when an airborne ground unit of the phasing side stands on the map.
   int (*side_has_airborne_units)();
 };

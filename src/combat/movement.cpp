@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "combat/attrition.h"
 #include "combat/combat_steps.h"
 #include "combat/displacement.h"
 #include "combat/elimination.h"

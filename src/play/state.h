@@ -135,6 +135,14 @@ struct fleet_move_record;
 struct interception_group;
 struct combat_record;
 
+// One attrition entry: a front fought by attrition, by one nation or by a whole side.
+constexpr int attrition_entry_count = 7;
+struct attrition_entry {
+  std::int32_t nation = 0;  // the single nation, or the lead nation of a side-wide entry
+  std::int32_t front = 0;   // 0 East, 1 West, 2 Mediterranean
+  std::int32_t kind = 0;    // 1 side-wide, 0 one nation
+};
+
 // The work record of movement and combat (kind 4). The minors' sub-turns keep their list
 // here; movement, interception, supply runs and combat fill the other fields.
 struct move_combat_work_record {
@@ -157,7 +165,13 @@ struct move_combat_work_record {
   std::int32_t from_col = 0, from_row = 0;       // where the selected unit was picked up
   std::int32_t point_col = 255, point_row = 255; // the marked point of interception
   std::int32_t attack_number = 0;                // the current attack of normal combat
-  // (The attrition fields follow here.)
+  std::int32_t attrition_count = 0;              // attrition entries (at most 7)
+  std::array<attrition_entry, attrition_entry_count> attrition_entries{};
+  std::int32_t attrition_index = 0;              // the entry being resolved
+  std::int32_t attrition_substep = 0;            // 1 result .. 5 attacker advances
+  std::int32_t attrition_factors = 0;            // factors of the attacking units
+  std::int32_t units_lost = 0;                   // ground units the defender still owes
+  std::int32_t hexes_lost = 0;                   // hexes the defender still owes
   unit_node* selected_unit = nullptr;            // the unit selected in a movement step
   unit_node* interceptor = nullptr;              // the unit chosen to intercept
   combat_record* combat = nullptr;               // the combat record of the phase

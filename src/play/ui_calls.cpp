@@ -81,6 +81,7 @@ constexpr play_ui_table screen_ui = {
     .choose_grid_one = choose_grid_one,
     .wait_key_or_click = wait_key_or_click,
     .print_text = platform::text_print,
+    .choose_grid_many = choose_grid_many,
     .choose_from_list = from_list,
 };
 

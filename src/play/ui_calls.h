@@ -28,6 +28,9 @@ struct play_ui_table {
                           const char* title);
   void (*wait_key_or_click)();  // until a key or the first mouse button, the indicator moving
   void (*print_text)(int x, int y, const char* text);           // in the selected font
+  // A grid of several choices per row over the caller's selection bytes.
+  void (*choose_grid_many)(int columns, int rows, unsigned char* selection, const char* const* column_labels,
+                           const char* const* row_labels, const char* title);
   int (*choose_from_list)(const char* title, const char* const* entries, int count);  // 1..count, 0 none
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "combat/combat_phase_fixture.h"
+#include "combat/attack.h"
 #include "combat/combat_steps.h"
 #include "combat/hooks.h"
 #include "combat/state.h"

@@ -52,6 +52,7 @@ class combat_play_through : public play_test, public new_game_setup {
       screen.questions.emplace_back(q);
       const std::string text(q);
       return text.starts_with("Have you finished") || text.starts_with("Has the") ||
+           text.starts_with("Do you wish to exit") ||
              text.starts_with("There are overstacked") || text.starts_with("Have you designated all") ||
              text == "Fly Defensive Air Support for this hex?";
     };

@@ -51,6 +51,7 @@ class movement_play_through : public play_test, public new_game_setup {
       screen.questions.emplace_back(q);
       const std::string text(q);
       return text.starts_with("Have you finished") || text.starts_with("Has the") ||
+           text.starts_with("Do you wish to exit") ||
              text.starts_with("There are overstacked");
     };
     play_ui.ask_yes_no_lines = [](const char* const*, int) { return true; };
@@ -205,6 +206,7 @@ TEST_F(movement_play_through, GermanyMovesFleetsArmourAndAirAndGoesOnToConstruct
     screen.questions.emplace_back(q);
     const std::string text(q);
     return text.starts_with("Have you finished") || text.starts_with("Has the") ||
+           text.starts_with("Do you wish to exit") ||
            text.starts_with("There are overstacked") || text == "Intercept this group?" ||
            text.starts_with("Implement this Interception?") || text == "Do you wish to break off attack?" ||
            text.starts_with("Have you designated all");

@@ -162,6 +162,9 @@ OWNED(play_hooks, post_ok_key)  // computer opponent: operations
 
 // combat_hooks
 OWNED(combat_hooks, post_naval_path_clicks)
+OWNED(combat_hooks, ai_accept_attrition_fronts)
+WAITING(combat_hooks, ai_choose_old_bridgehead)  // computer opponent: operations
+OWNED(combat_hooks, find_marked_hex)
 OWNED(combat_hooks, side_has_airborne_units)
 OWNED(play_hooks, resolve_naval_combat)
 OWNED(play_hooks, ai_axis_buy_sw)  // computer opponent: operations
@@ -169,4 +172,4 @@ OWNED(play_hooks, ai_britain_buy_sw)  // computer opponent: operations
 OWNED(play_hooks, ai_us_buy_sw)  // computer opponent: operations
 OWNED(play_hooks, ai_remove_german_air)  // computer opponent: operations
 OWNED(play_hooks, post_done_key)  // computer opponent: operations
-WAITING(play_hooks, redraw_interface)  // attrition
+OWNED(play_hooks, redraw_interface)

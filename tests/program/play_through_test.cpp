@@ -113,6 +113,7 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
                                       "There are air factors that are not in a city or airbase. Continue?",
                                       "Units are unsupplied and will be eliminated. OK?"};
     return text.starts_with("Have you finished") || text.starts_with("Has the") ||
+           text.starts_with("Do you wish to exit") ||
            text.starts_with("Have you designated all") ||
            std::find(std::begin(yes), std::end(yes), text) != std::end(yes);
   };

@@ -3,6 +3,7 @@
 
 #include "ai/operations/handlers.h"
 #include "ai/operations/input.h"
+#include "ai/operations/marked_hex.h"
 #include "ai/operations/sea_zones.h"
 #include "ai/operations/naval_paths.h"
 #include "ai/operations/services.h"
@@ -28,6 +29,8 @@ void set_unit_goals_to_area() {
 
 void install_operations_hooks() {
   data_hooks.set_unit_goals_to_area = set_unit_goals_to_area;
+  combat_hooks.find_marked_hex = find_marked_hex;
+  combat_hooks.ai_accept_attrition_fronts = ai_accept_attrition_fronts;
   play_hooks.count_sea_zone_factors = count_sea_zone_factors;
   install_input_hooks();
   install_handler_hooks();
