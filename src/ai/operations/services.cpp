@@ -3,11 +3,8 @@
 
 #include "data/rules.h"
 #include "data/state.h"
-#include "ui/event_loop.h"
 
 namespace game {
-
-void post_yes_no_key(int yes) { post_key(yes != 0 ? 'y' : 'n', 0); }
 
 int side_has_airborne_units() {
   for (const auto& column : hex_map) {
