@@ -72,6 +72,9 @@ bool new_game_at_first_turn() {
   install_program_hooks();
   computer_sides = 3;
   allied_ai_kind = axis_ai_kind = 1;
+  // The opening war on Poland stands as followed by an attack (no attack planner yet), so
+  // that the combat phase does not end the game.
+  nation_table[5].relations[15] &= static_cast<std::uint8_t>(~relation_declared_this_turn);
   return true;
 }
 
