@@ -1,5 +1,5 @@
-// Services of the computer opponent that the rules call: queries over the map (the answers
-// posted for a computer-played side's questions are in input.h).
+// Services of the computer opponent that the rules call: queries over the map. (The posted
+// answers of a computer-played side are in ai/operations/input.h.)
 #pragma once
 
 namespace game {
