@@ -124,7 +124,8 @@ TEST_F(computer_turn, ComputerTurnUnattended) {
     }
   }
   for (auto [ph, st] : {std::pair{4, 1}, std::pair{4, 3}, std::pair{4, 4}, std::pair{6, 1}, std::pair{6, 4},
-                        std::pair{8, 1}, std::pair{8, 2}, std::pair{9, 1}}) {
+                        std::pair{6, 5}, std::pair{7, 1}, std::pair{7, 4}, std::pair{7, 5}, std::pair{7, 10},
+                        std::pair{8, 1}, std::pair{8, 2}, std::pair{9, 1}, std::pair{11, 1}}) {
     EXPECT_TRUE(dispatched_steps.count({ph, st})) << ph << "." << st;
   }
   EXPECT_EQ(event_queue, nullptr);
