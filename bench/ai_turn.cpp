@@ -12,6 +12,7 @@
 
 #include "ai/operations/naval_paths.h"
 #include "ai/operations/sea_zones.h"
+#include "ai/strategy/state.h"
 #include "data/geometry.h"
 #include "data/state.h"
 #include "data/teardown.h"
@@ -65,6 +66,10 @@ bool new_game_at_first_turn() {
   play_ui.ask_yes_no_lines = [](const char* const*, int) { return false; };
   clear_event_queue();
   computer_sides = 0;
+  // Each iteration is a new game of its own: the computer's goal lists start empty.
+  allied_goals = {};
+  axis_goals = {};
+  allied_goal_count = axis_goal_count = 0;
   if (!prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0)) return false;
   testing_support::new_game_setup::set_up_scenario(1, true, false);
   if (phase != phase_player_turn || step != 1) return false;
@@ -72,6 +77,9 @@ bool new_game_at_first_turn() {
   install_program_hooks();
   computer_sides = 3;
   allied_ai_kind = axis_ai_kind = 1;
+  // The opening war on Poland stands as followed by an attack (no attack planner yet), so
+  // that the combat phase does not end the game.
+  nation_table[5].relations[15] &= static_cast<std::uint8_t>(~relation_declared_this_turn);
   return true;
 }
 

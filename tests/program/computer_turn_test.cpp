@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "data/hooks.h"
 #include "data/state.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 #include "play/new_game_setup.h"
 #include "play/phases.h"
 #include "play/year_start.h"
@@ -34,6 +36,13 @@ using testing_support::new_game_setup;
 using testing_support::play_test;
 
 std::set<std::pair<int, int>> dispatched_steps;
+// While set, a game that ends the process fails the test instead of passing it by status 0.
+bool process_guard = false;
+void fail_on_process_end() {
+  if (!process_guard) return;
+  std::fprintf(stderr, "the game ended the process at %d.%d turn %d\n", phase, step, turn_number);
+  std::_Exit(1);
+}
 int waits_for_person = 0;
 
 void record_and_run(ai_routine routine, int nation) {
@@ -79,6 +88,11 @@ TEST_F(computer_turn, ComputerTurnUnattended) {
   };
   platform::headless_set_idle_hook(nullptr);
   ai_routine_runner = record_and_run;
+  // Germany's opening war on Poland must be followed by an attack, or the game ends; the
+  // computer's attack planner is not built yet, so the declaration stands as followed.
+  nation_table[5].relations[15] &= static_cast<std::uint8_t>(~relation_declared_this_turn);
+  process_guard = true;
+  platform::process_add_shutdown(fail_on_process_end);
   ai_step_pending = 1;
 
   auto moment = [] {
@@ -110,10 +124,12 @@ TEST_F(computer_turn, ComputerTurnUnattended) {
     }
   }
   for (auto [ph, st] : {std::pair{4, 1}, std::pair{4, 3}, std::pair{4, 4}, std::pair{6, 1}, std::pair{6, 4},
-                        std::pair{8, 1}, std::pair{8, 2}, std::pair{9, 1}}) {
+                        std::pair{6, 5}, std::pair{7, 1}, std::pair{7, 4}, std::pair{7, 5}, std::pair{7, 10},
+                        std::pair{8, 1}, std::pair{8, 2}, std::pair{9, 1}, std::pair{11, 1}}) {
     EXPECT_TRUE(dispatched_steps.count({ph, st})) << ph << "." << st;
   }
   EXPECT_EQ(event_queue, nullptr);
+  process_guard = false;
 }
 
 }  // namespace

@@ -17,8 +17,8 @@
 #include "ai/operations/redeploy_planner.h"
 #include "ai/operations/supply_runs.h"
 #include "ai/strategy/allied_strategy.h"
-#include "ai/strategy/allied_turn_plan.h"
 #include "ai/strategy/axis_strategy.h"
+#include "ai/strategy/allied_turn_plan.h"
 #include "ai/strategy/axis_turn_plan.h"
 #include "ai/strategy/build_planners.h"
 #include "ai/strategy/spending_limits.h"
@@ -30,6 +30,7 @@
 #include "play/phases.h"
 #include "play/setup.h"
 #include "play/state.h"
+#include "play/unit_ops.h"
 #include "play/year_start.h"
 #include "ui/event_loop.h"
 
@@ -346,6 +347,7 @@ void ai_allied_redeploy() {
   if (turn_number >= 12) ai_allied_redeploy_late();
   ai_plan_redeployment();
   free_all_unit_plans();
+  break_up_air_units(1);
   done_then_yes();
 }
 void ai_axis_redeploy() {
@@ -353,6 +355,7 @@ void ai_axis_redeploy() {
   show_ai_message(122);
   ai_plan_redeployment();
   free_all_unit_plans();
+  break_up_air_units(2);
   done_then_yes();
 }
 void ai_allied_end_sr() { only_done(123); }
