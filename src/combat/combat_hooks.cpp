@@ -1,7 +1,11 @@
 // Fills the sequence of play's calls into movement and combat.
 #include "combat/combat_hooks.h"
 
+#include "combat/air_missions.h"
+#include "combat/airdrops.h"
 #include "combat/combat_steps.h"
+#include "combat/land_combat.h"
+#include "combat/naval_air_combat.h"
 #include "combat/movement.h"
 #include "combat/displacement.h"
 #include "combat/elimination.h"
@@ -22,9 +26,9 @@ void install_combat_hooks() {
   play_hooks.click_unit_move = click_unit_move;
   play_hooks.click_overstack = click_overstack;
   play_hooks.end_offensive_missions = end_offensive_missions;
-  play_hooks.click_air_mission = click_air_mission;
+  play_hooks.click_air_mission = [](int, int col, int row, int) { click_air_mission(col, row); };
   play_hooks.end_airdrop_step = end_airdrop_step;
-  play_hooks.click_airdrop = click_airdrop;
+  play_hooks.click_airdrop = [](int, int col, int row, int) { click_airdrop(col, row); };
   play_hooks.end_transport_moves = end_transport_moves;
   play_hooks.end_das_step = end_das_step;
   play_hooks.end_counter_das_step = end_counter_das_step;
@@ -58,6 +62,8 @@ void install_combat_hooks() {
   file_hooks.clear_1944_fortresses = clear_1944_fortresses;
   ui_hooks.draw_interception_forces = draw_interception_forces;
   ui_hooks.interception_group_forming = [] { return interception_group_forming() != 0; };
+  ui_hooks.combat_odds = combat_odds;
+  play_hooks.resolve_naval_combat = resolve_naval_combat;
 }
 
 }  // namespace game

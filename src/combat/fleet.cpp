@@ -51,6 +51,8 @@ void enter_fleet_mode() {
   set_work_buffer(0);
   if (!set_work_buffer(4)) fatal_crit(39);
   move_combat_work = move_combat_work_record{};
+  // The undo records of an earlier movement phase name counters that may be gone.
+  clear_entered_records();
 }
 
 void reset_move_selection() {

@@ -6,9 +6,11 @@ namespace game {
 namespace {
 
 int no_sea_path(int, int, int, int, int) { return 0; }
+int no_airborne_units() { return 0; }
 
 constexpr combat_hook_table least_hooks = {
     .post_naval_path_clicks = no_sea_path,
+    .side_has_airborne_units = no_airborne_units,
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "combat/movement.h"
+#include "combat/naval_air_combat.h"
+#include "combat/naval_missions.h"
 #include "combat/state.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
@@ -160,9 +162,52 @@ int interception_succeeds_for(fleet_move_record* list, int key) {
   return 0;
 }
 
-void air_naval_interception(interception_group*, int, int) {}
+void air_naval_interception(interception_group* group, int col, int row) {
+  if (group == nullptr || group->air == nullptr) return;
+  const int point = path_index_of(group->target, col, row);
+  unit_node* strikers = nullptr;
+  take_units_by_mission(&group->air, &strikers, point);
+  unit_node* targets = nullptr;
+  take_move_fleets(group->target_key, &hex_map[col][row].units, &targets);
+  air_naval_combat(&strikers, &targets, 0);
+  apply_cargo_losses(group->target_key, targets);
+  send_list_home(&strikers, 1);
+  put_list_on_hex(&targets, col, row);
+}
 
-int naval_interception_combat(interception_group*, int, int) { return 0; }
+int naval_interception_combat(interception_group* group, int col, int row) {
+  if (group == nullptr || fleets_of_group_in_hex(col, row, group->number) == 0) return 0;
+  move_combat_work.current_group = group;
+  const int target_nation = group->target != nullptr ? group->target->nation : 0;
+  if (computer_plays(other_side(get_side(target_nation)))) play_hooks.post_yes_no_key(0);
+  const int break_off = play_ui.ask_yes_no("Do you wish to break off attack?") ? 1 : 0;
+  unit_node* attackers = nullptr;
+  unit_node* targets = nullptr;
+  take_group_fleets(group->number, &hex_map[col][row].units, &attackers);
+  take_move_fleets(group->target_key, &hex_map[col][row].units, &targets);
+  const int first_nationality = attackers != nullptr ? attackers->nationality : 0;
+  const int result = resolve_naval_combat(&attackers, &targets, break_off, row);
+  apply_cargo_losses(group->target_key, targets);
+  send_list_home(&attackers, 1);
+  bool aborted = result == 0;
+  if (!aborted) {
+    if (alignment_of(first_nationality) != phasing_side) {
+      if (!computer_plays(phasing_side)) {
+        aborted = play_ui.ask_yes_no("Does the Phasing Player fleet wish to abort its move?");
+      }
+    } else {
+      if (computer_plays(other_side(phasing_side))) play_hooks.post_yes_no_key(0);
+      aborted = play_ui.ask_yes_no("Does the Non-Phasing Player fleet wish to abort its move?");
+    }
+  }
+  if (aborted) {
+    if (fleet_move_record* m = find_fleet_move(group->target_key); m != nullptr) unload_cargo(m, -1, 1 << 30);
+    send_list_home(&targets, 1);
+    return 1;
+  }
+  put_list_on_hex(&targets, col, row);
+  return 0;
+}
 
 namespace {
 

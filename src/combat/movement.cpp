@@ -51,7 +51,7 @@ int subturn_minor() {
   return in_minor_subturn() ? move_combat_work.minor_list[static_cast<std::size_t>(move_combat_work.minor_index)] : 0;
 }
 const char* nation_name(int n) { return n > 0 && n < nation_count ? nation_names[static_cast<std::size_t>(n)].data() : ""; }
-[[maybe_unused]] bool allied_with_britain(int n) { return alignment_of(n) == 1 || relation_toward(n, 2) == relation_allied; }
+bool allied_with_britain(int n) { return alignment_of(n) == 1 || relation_toward(n, 2) == relation_allied; }
 
 // One control or landform change made by a move, kept until the move can no longer be
 // taken back. The first six of a unit also stand in its saved `entered` record.
@@ -85,7 +85,7 @@ void record_entered_hex(int col, int row, unit_node* node) {
   if (node == nullptr || !is_map_position(col, row)) return;
   const int previous = hex_controller(hex_of(col, row));
   if (node->entered == nullptr && node->kind == kind_ground && ground_class_of(node) != class_replacement) {
-    node->entered = new_record<entered_block>(38);
+    node->entered = new_record<entered_block>(24);
   }
   write_entered(node, col, row, previous);
   move_changes.push_back({node, col, row, previous, -1, -1});
@@ -361,8 +361,7 @@ void deselect_at(unit_node* u, int col, int row) {
 }
 
 bool allied_anglo_french_refusal(const unit_node* u, int col, int row) {
-  return (alignment_of(u->nation) == 1 || relation_toward(u->nation, 2) == relation_allied) &&
-         anglo_french_may_enter(col, row, u->nation) == 0;
+  return allied_with_britain(u->nation) && anglo_french_may_enter(col, row, u->nation) == 0;
 }
 
 void click_own_hex(unit_node* u, int col, int row) {

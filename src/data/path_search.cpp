@@ -85,8 +85,9 @@ bool ground_enemy_in_hex(int nation, int col, int row) {
   return false;
 }
 
-// The neighbour of every hex in each direction 1..6, or no_neighbour off the search map.
-// The grid and the playable mask never change, so the table is made once.
+// The neighbour of every hex in each direction 1..6, or no_neighbour off the grid. The grid
+// never changes, so the table is made once; whether the neighbour is on the search map (its
+// landform among others, which a new map changes) is asked of path_end_ok at every step.
 constexpr std::uint16_t no_neighbour = 0xFFFF;
 using neighbour_row = std::array<std::uint16_t, 7>;
 using neighbour_grid = std::array<std::array<neighbour_row, map_rows>, map_cols>;
@@ -102,8 +103,8 @@ const neighbour_grid& neighbours() {
           int c = col;
           int r = row;
           step_hex(c, r, d);
-          out[static_cast<std::size_t>(d)] =
-              on_search_map(c, r) ? static_cast<std::uint16_t>(c | (r << 8)) : no_neighbour;
+          const bool on_grid = is_map_position(c, r) && !((r & 1) != 0 && c == 50);
+          out[static_cast<std::size_t>(d)] = on_grid ? static_cast<std::uint16_t>(c | (r << 8)) : no_neighbour;
         }
       }
     }

@@ -5,6 +5,23 @@
 
 namespace game {
 
+// The kinds of order a plan record gives (unit_plan.kind).
+enum plan_kind : std::uint8_t {
+  plan_route = 0,              // move along the waypoints of a planned route
+  plan_waypoints = 2,          // a plain list of waypoints
+  plan_attack = 3,             // ground attack or air support against the target hex
+  plan_exploitation = 8,
+  plan_air_interception = 10,  // intercept an enemy air unit over the target hex
+  plan_airborne_drop = 11,
+  plan_naval_support = 12,     // bombardment or carrying an invasion
+  plan_landing = 13,           // tentative sea invasion landing or bombardment
+  plan_follow_up_landing = 14,
+  plan_defensive_support_mark = 15,  // on an enemy air unit
+  plan_naval_interceptor = 16,
+  plan_counter_air = 18,
+  plan_redeployment = 19,
+};
+
 // A new zeroed plan record (fatal 73).
 unit_plan* new_unit_plan();
 // Releases every record of the chain from `plan` on (nothing for null).

@@ -169,6 +169,7 @@ struct unit_node {
   std::uint8_t supply_port_row = 0;
   entered_block* entered = nullptr;   // ground units other than replacements only
   unit_plan* plan = nullptr;          // the computer's order chain (null none)
+  std::uint8_t placed_from_pool = 0;  // not saved: 13 marks the first air unit of a combination
 };
 
 // One counter type of a counter group: the node that make_stack copies.

@@ -221,6 +221,7 @@ void set_flagged_region() {
 
 void setup_scenario_map() {
   line_table = {};
+  extra_source_flags = 255;  // both extra supply sources count until first supplied otherwise
   nsppline_table = {};
   file_hooks.reset_grant_records(1);
   nation(39).held_from_start = 1;

@@ -11,6 +11,7 @@
 #include "data/teardown.h"
 #include "play/phases.h"
 #include "play/state.h"
+#include "play/ui_calls.h"
 #include "ui/game_screen.h"
 
 namespace game {
@@ -177,6 +178,9 @@ void remove_fleets() {
     }
   }
 }
+void redraw_windows() {
+  for (int id : {3, 8, 9, 11, 10}) play_ui.draw_window(id);
+}
 
 constexpr play_hook_table least_hooks = {
     .end_fleet_movement = do_nothing,
@@ -233,6 +237,7 @@ constexpr play_hook_table least_hooks = {
     .ai_us_buy_sw = do_nothing,
     .ai_remove_german_air = do_nothing,
     .post_done_key = do_nothing,
+    .redraw_interface = redraw_windows,
 };
 
 }  // namespace

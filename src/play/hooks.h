@@ -78,6 +78,8 @@ struct play_hook_table {
   void (*ai_us_buy_sw)();
   void (*ai_remove_german_air)();
   void (*post_done_key)();
+  // The screen after the redeployment: windows 3, 8, 9, 11 and 10 drawn again.
+  void (*redraw_interface)();
 };
 
 // The table; its entries are never null.

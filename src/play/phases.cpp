@@ -87,16 +87,16 @@ constexpr phase_step_row rows[] = {
     {9, 2, end_sr_phase, click_sr_hex, first_only, false},
     {10, 1, next_sw_purchase, nullptr, first_only, false},
     {11, any_step, end_final_supply, click_fleet_supply, first_only, false},
-    {12, 1, abort_unit_operation, click_break_up_air, first_only, false},
-    {12, 2, abort_unit_operation, click_combine_air, first_only, false},
-    {12, 3, abort_unit_operation, click_place_airbase, first_only, false},
-    {12, 4, abort_unit_operation, click_combine_naval, first_only, false},
-    {12, 5, abort_unit_operation, click_remove_bridgehead, first_only, false},
+    {12, 1, end_break_up_air, click_break_up_air, first_only, false},
+    {12, 2, end_combine_air, click_combine_air, first_only, false},
+    {12, 3, end_place_airbase, click_place_airbase, first_only, false},
+    {12, 4, end_combine_naval, click_combine_naval, first_only, false},
+    {12, 5, end_remove_bridgehead, click_remove_bridgehead, first_only, false},
     {99, any_step, nullptr, show_hex_information, every, false},
     {101, any_step, nullptr, HOOK_CLICK(click_overstack), first_only, false},
     {103, any_step, nullptr, click_place_italian_fleet, first_only, false},
     {104, any_step, nullptr, click_place_seized_fleet, first_only, false},
-    {105, any_step, nullptr, click_suez_blockade_fleet, first_only, false},
+    {105, any_step, end_suez_blockade, click_suez_blockade_fleet, first_only, false},
     {246, any_step, nullptr, click_murmansk_naval, first_only, false},
     {247, any_step, nullptr, click_murmansk_air, first_only, false},
 };
@@ -209,7 +209,8 @@ void pop_phase() {
 }
 
 void end_step(int done_phase, int done_step) {
-  if (done_phase < 1 || done_phase > 12) return;
+  // The nested Suez choice is the one nested phase with a Done of its own (no fleet sent).
+  if (done_phase < 1 || (done_phase > 12 && done_phase != phase_suez_fleet)) return;
   const phase_step_row* row = find_phase_step(done_phase, done_step);
   if (row != nullptr && row->done != nullptr) row->done();
 }

@@ -124,7 +124,7 @@ bool construction_hex_ok(int nation, int col, int row) {
     data_hooks.show_prompt("You cannot build in a hex conquered this turn");
     return false;
   }
-  if (has_adjacent_enemy_supply_path(col, row, nation) != 0) {
+  if (has_adjacent_enemy_supply_path(nation, col, row) != 0) {
     data_hooks.show_prompt("You cannot build adjacent to enemy supply path");
     return false;
   }
@@ -529,6 +529,10 @@ int place_selected_unit(int col, int row) {
   restore_step_prompt();
   slot = unit->next;
   unit->next = nullptr;
+  if (phase == phase_setup || step == 2) {
+    unit->allied_goal = static_cast<std::int16_t>(ai_step_arg);
+    unit->axis_goal = static_cast<std::int16_t>(setup_axis_goal);
+  }
   if (unit->kind == kind_air) record.air_left = clamp_allowance(record.air_left - factors);
   if (unit->kind == kind_naval) record.naval_left = clamp_allowance(record.naval_left - factors);
   if (construction && (unit->kind == kind_air || unit->kind == kind_naval)) unit->used = 111;

@@ -12,6 +12,8 @@ constinit std::array<std::array<char, name_length + 1>, nation_count> nation_nam
 constinit std::array<std::array<char, adjective_length + 1>, nation_count> nation_adjectives{};
 constinit std::array<unit_node*, 2> combine_pair{};
 constinit std::uint8_t silent_activation = 0;
+constinit std::int32_t ai_step_arg = 0;
+constinit std::int32_t setup_axis_goal = 0;
 constinit std::int32_t sw_start_brps = 0;
 constinit std::int32_t sac_factors_pending = 0;
 constinit grant_work_record grant_work{};
@@ -55,6 +57,19 @@ void free_combat_record() {
   free_record(move_combat_work.combat);
   move_combat_work.combat = nullptr;
 }
+
+constinit sr_work_record sr_record{};
+constinit std::int32_t sr_charge_nation = 0;
+constinit std::int32_t sr_extra_charge = 0;
+constinit std::int32_t sr_from_box = 0;
+constinit std::int32_t sr_group_mark = 0;
+constinit std::int32_t sr_group_count = 0;
+constinit std::int32_t box_exit_extra = 0;
+constinit std::int32_t ai_sr_mode = 0;
+constinit unit_node* supply_fleet = nullptr;
+constinit std::int32_t supply_dest_col = 255, supply_dest_row = 255;
+constinit std::array<hex_bitmap, 3> side_path_hexes{};
+constinit std::array<char, 160> unit_op_prompt{};
 
 bool in_minor_subturn() { return work_buffer_kind == 4 && move_combat_work.minor_turn != 0; }
 

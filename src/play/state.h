@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "data/hex_bitmap.h"
 #include "data/records.h"
 
 namespace game {
@@ -54,6 +55,10 @@ extern std::array<std::array<char, adjective_length + 1>, nation_count> nation_a
 extern std::array<unit_node*, 2> combine_pair;
 // 1 while a new game's scenario activates minor allies without a word to the player.
 extern std::uint8_t silent_activation;
+// The Allied and the Axis goal marks that the set-up click gives every counter it places in
+// the initial set-up and in a step 2; the computer's set-up sets them before its placements.
+extern std::int32_t ai_step_arg;
+extern std::int32_t setup_axis_goal;
 
 
 // Strategic warfare: the buying nation's BRP total when its purchase began.
@@ -240,5 +245,45 @@ bool in_minor_subturn();
 extern unit_node* destroyed_units;
 // 1 while those units go back to their pools (the airborne rule of the elimination is off).
 extern std::int32_t returning_destroyed_units;
+
+
+// The strategic redeployment under way (work record kind 6). Cleared when an SR is
+// completed or cancelled.
+struct sr_work_record {
+  unit_node* unit = nullptr;          // the unit being redeployed (null none)
+  unit_node* escort_fleet = nullptr;  // the fleet escorting it by sea (null none)
+  unit_node* escort_fleet2 = nullptr; // a second fleet taking over past a strait
+  std::int32_t start_col = 0, start_row = 0;    // the unit's hex when it was selected
+  std::int32_t cur_col = 0, cur_row = 0;        // the hex the route has reached
+  std::int32_t escort_col = 0, escort_row = 0;  // the port where the sea escort began
+  std::uint8_t escorting = 0;         // a sea escort was accepted
+  std::uint8_t landed = 0;            // the sea leg is done
+};
+constexpr int fatal_no_sr_record = 52;
+extern sr_work_record sr_record;
+// 0, or the nation (5 or 6) a lending or reclaiming has already charged this SR to.
+extern std::int32_t sr_charge_nation;
+// 1: the SR costs one SR more.
+extern std::int32_t sr_extra_charge;
+// 1: the unit started in the off-map box.
+extern std::int32_t sr_from_box;
+// The sea-escort group of the current SR (0 none) and the last group number handed out.
+extern std::int32_t sr_group_mark;
+extern std::int32_t sr_group_count;
+// 9 less the United States' SRs left when the phase began.
+extern std::int32_t box_exit_extra;
+// Set by the computer opponent while it redeploys: 3 and 5 skip or answer the questions.
+extern std::int32_t ai_sr_mode;
+
+// The fleet supply run under way: the fleet (null none) and its destination (col 255 none).
+// Its hex, capacity and units left are in move_combat_work.
+extern unit_node* supply_fleet;
+extern std::int32_t supply_dest_col, supply_dest_row;
+// The hexes of each side's supply paths found in its last supply check (index 1 Allies,
+// 2 Axis), read by the rule against building next to an enemy supply path.
+extern std::array<hex_bitmap, 3> side_path_hexes;
+
+// The prompt a unit operation of the actions menu shows again when it ends.
+extern std::array<char, 160> unit_op_prompt;
 
 }  // namespace game

@@ -56,6 +56,11 @@ void wait_key_or_click() {
   }
 }
 int number(const char* title, const char* text, int maximum) { return choose_number(title, text, maximum); }
+int from_list(const char* title, const char* const* entries, int count) {
+  std::int16_t first = 0;
+  std::int16_t last = 0;
+  return choose_from_list(title, entries, count, first, last);
+}
 
 constexpr play_ui_table screen_ui = {
     .show_message = show_message,
@@ -76,6 +81,7 @@ constexpr play_ui_table screen_ui = {
     .choose_grid_one = choose_grid_one,
     .wait_key_or_click = wait_key_or_click,
     .print_text = platform::text_print,
+    .choose_from_list = from_list,
 };
 
 }  // namespace

@@ -28,6 +28,7 @@ struct play_ui_table {
                           const char* title);
   void (*wait_key_or_click)();  // until a key or the first mouse button, the indicator moving
   void (*print_text)(int x, int y, const char* text);           // in the selected font
+  int (*choose_from_list)(const char* title, const char* const* entries, int count);  // 1..count, 0 none
 };
 
 // The table; its entries are never null.

@@ -11,6 +11,7 @@
 #include "data/geometry.h"
 #include "data/memory.h"
 #include "data/messages.h"
+#include "data/plans.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
 #include "platform/text.h"
@@ -235,7 +236,24 @@ int hex_info_lines(std::string lines[8]) {
     }
     lines[n++] = place;
   }
+  // In developer mode, the computer's order for the top counter.
+  if (debug_mode != 0 && hex.units != nullptr && hex.units->plan != nullptr && n < 8) {
+    lines[n++] = plan_line(*hex.units->plan);
+  }
   return n;
+}
+
+std::string plan_line(const unit_plan& plan) {
+  char text[40];
+  const int col = plan.waypoints[0].col;
+  const int row = plan.waypoints[0].row;
+  switch (plan.kind) {
+    case plan_exploitation: std::snprintf(text, sizeof text, "P:Exp(%d,%d)", col, row); break;
+    case plan_redeployment: std::snprintf(text, sizeof text, "P:SR"); break;
+    case plan_air_interception: std::snprintf(text, sizeof text, "P:Inter(%d,%d)", col, row); break;
+    default: std::snprintf(text, sizeof text, "P:Grd(%d,%d)", col, row); break;
+  }
+  return text;
 }
 
 void build_hex_info_text() {

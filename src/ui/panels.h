@@ -6,6 +6,8 @@
 
 namespace game {
 
+struct unit_plan;
+
 // Draw and click routines of the windows.
 void draw_hex_panel(int window_id, int x1, int y1);
 void click_hex_panel(int window_id, int x, int y, int mouse_button);
@@ -21,6 +23,8 @@ void show_hex_info_and_counters();
 void build_hex_info_text();
 // The lines of the hex information of the selection, as the panel prints them.
 int hex_info_lines(std::string lines[8]);
+// The developer's line of a counter's first plan record: its kind and first waypoint.
+std::string plan_line(const unit_plan& plan);
 std::string get_hex_letters(int col, int row);
 std::string get_hex_number(int col, int row);
 std::string front_names(int bits);

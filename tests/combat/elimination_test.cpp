@@ -7,6 +7,7 @@
 #include "combat/elimination.h"
 #include "combat_fixture.h"
 #include "data/saved_globals.h"
+#include "data/teardown.h"
 
 namespace game {
 namespace {
@@ -42,8 +43,8 @@ TEST_F(Elimination, LossesWithBreakdown) {
       {"nothing to lose", kind_naval, {4}, {1}, 0, {4}},
   };
   for (const row& c : cases) {
-    hex_map[12][12].units = nullptr;
-    for (auto& s : at(5).slots) s = nullptr;
+    free_unit_list(hex_map[12][12].units);
+    for (auto& s : at(5).slots) free_unit_list(s);
     std::vector<unit_node*> stack;
     for (auto it = c.stack.rbegin(); it != c.stack.rend(); ++it) stack.push_back(put(12, 12, c.kind, 5, *it, 0, 4, 9));
     for (std::size_t i = 0; i < c.pool.size(); ++i) pool(c.kind, 5, c.pool[i], static_cast<int>(i) + 1);

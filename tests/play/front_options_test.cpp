@@ -332,6 +332,10 @@ TEST_F(fronts, ADestroyedUnitWaitsThroughConstructionAndReturnsAfterRedeployment
   EXPECT_EQ(destroyed_units, armour);
   EXPECT_EQ(nation_has_pool_units(2), 0);
   screen.answer_yes = false;
+  play_ui.ask_yes_no = [](const char* q) {  // the redeployment is finished; no save
+    screen.questions.emplace_back(q);
+    return std::string(q) == "Have you finished the SR of all units?";
+  };
   end_sr_phase();  // the end of the redeployment returns it
   EXPECT_EQ(destroyed_units, nullptr);
   EXPECT_EQ(at(2).slots[armour->type], armour);

@@ -81,7 +81,7 @@ TEST_F(Grants, ASideWithOneEligibleMajorSkipsTheStep) {
   EXPECT_EQ(phase, phase_redeployment);
   EXPECT_EQ(step, 1);
   EXPECT_EQ(grant_work_active, 0);
-  EXPECT_EQ(work_buffer_kind, 0);
+  EXPECT_EQ(work_buffer_kind, 6);  // the grants' record gave way to the redeployment's
 }
 
 struct refusal_case {

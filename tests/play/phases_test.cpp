@@ -93,7 +93,8 @@ TEST_F(PhaseMachine, PushWhileAnOperationIsOpenClosesItFirst) {
   EXPECT_EQ(phase, 101);
   EXPECT_EQ(saved_phase, 6);
   EXPECT_EQ(saved_step, 4);
-  EXPECT_EQ(quit_flag, 1);
+  // The operations run in the game's own event loop: their Done does not end it.
+  EXPECT_EQ(quit_flag, 0);
 }
 
 // Which hook a dispatcher reached.

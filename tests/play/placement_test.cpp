@@ -305,6 +305,7 @@ TEST_F(Construction, RefusalsWithTheirTexts) {
          nation_table[20].controller = 5;
          nation_table[20].setup_order = 2;
          nation_table[20].naval_left = 9;
+         nation_table[20].relations[5] = relation_allied;  // in supply through the German sources
          t.target = t.port;
          t.set_controller(t.port, 20);
          set_hex_owner(hex_map[t.port.col][t.port.row], 20);
@@ -427,6 +428,9 @@ TEST_F(Construction, AMinorsNewUnitIsPaidAndRefundedByItsMajor) {
   nation_table[12].status = status_minor_ally;
   nation_table[12].controller = 5;
   nation_table[12].setup_order = 2;
+  // Allied with its major, it draws supply from the German sources.
+  nation_table[12].relations[5] = relation_allied;
+  nation_table[5].relations[12] = relation_allied;
   set_controller(plain, 12);
   set_hex_owner(hex_map[plain.col][plain.row], 12);
   pool(12, 0, 1);

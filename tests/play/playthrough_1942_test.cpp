@@ -141,6 +141,15 @@ TEST_F(Playthrough1942, FromItsOpeningPurchaseToTheYearStartOfTurn16) {
     start_build_phase();
   };
   EXPECT_EQ(nation_table[3].relations[4] & relation_mask, relation_allied);
+  // The end of each redeployment is confirmed, with its removals; other questions as set.
+  play_ui.ask_yes_no = [](const char* q) {
+    screen.questions.emplace_back(q);
+    const std::string text = q;
+    return text == "Have you finished the SR of all units?" ||
+           text == "There are overstacked units that will be removed. Continue?" ||
+           text == "There are air factors that are not in a city or airbase. Continue?" ||
+           text == "Units are unsupplied and will be eliminated. OK?" || screen.answer_yes;
+  };
   static int waits = 0;
   play_ui.wait_key_or_click = [] { ++waits; };
   bool granted = false;

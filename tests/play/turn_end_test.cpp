@@ -391,9 +391,18 @@ TEST_F(turn_end, TheOpeningWarnsOfCapitalsToRetakeAndTestsSevastopol) {
   EXPECT_TRUE(shown("Sevastopol has lost its fortress status."));
   EXPECT_EQ(hex_landform(sevastopol), landform_clear);
   EXPECT_EQ(step, 1);
-  // Back in Soviet hands with a supplied port it regains the fortress.
+  // Back in Soviet hands with a supplied port it regains the fortress: Soviet land joins the
+  // port to the map's eastern edge.
   set_hex_controller(sevastopol, 4);
-  set_hex_controller(hex_map[30][19], 4);
+  for (int c = 30; c <= 50; ++c) {
+    for (int r = 18; r <= 20; ++r) {
+      hex_record& h = hex_map[c][r];
+      set_hex_landform(h, landform_clear);
+      h.terrain |= 0x3Fu;  // land on every side
+      set_hex_owner(h, 4);
+      set_hex_controller(h, 4);
+    }
+  }
   screen = {};
   start_player_turn();
   EXPECT_TRUE(shown("Sevastopol has regained its fortress status."));

@@ -55,13 +55,13 @@ OWNED(file_hooks, load_ai_names)  // computer opponent: strategy
 
 // ui_hooks
 OWNED(ui_hooks, dispatch_hex_click)
-WAITING(ui_hooks, start_remove_bridgehead)  // unit operations
+OWNED(ui_hooks, start_remove_bridgehead)
 OWNED(ui_hooks, undo_front_option)
-WAITING(ui_hooks, start_break_up_air)  // unit operations (stand-in filled)
-WAITING(ui_hooks, start_combine_air)  // unit operations (stand-in filled)
-WAITING(ui_hooks, start_place_airbase)  // unit operations (stand-in filled)
+OWNED(ui_hooks, start_break_up_air)
+OWNED(ui_hooks, start_combine_air)
+OWNED(ui_hooks, start_place_airbase)
 OWNED(ui_hooks, save_setup_file)
-WAITING(ui_hooks, start_combine_naval)  // unit operations (stand-in filled)
+OWNED(ui_hooks, start_combine_naval)
 OWNED(ui_hooks, recall_grants)
 OWNED(ui_hooks, run_ai_step)
 OWNED(ui_hooks, choose_allied_strategy)
@@ -71,7 +71,7 @@ OWNED(ui_hooks, choose_axis_strategy)
 OWNED(ui_hooks, rechoose_axis_strategy)
 OWNED(ui_hooks, update_axis_priorities)
 OWNED(ui_hooks, set_spending_limits)
-WAITING(ui_hooks, show_side_spending_limits)  // computer opponent: strategy
+OWNED(ui_hooks, show_side_spending_limits)
 OWNED(ui_hooks, report_allied_priorities)
 OWNED(ui_hooks, report_axis_priorities)
 WAITING(ui_hooks, report_allied_immediate_goals)  // computer opponent: operations
@@ -108,7 +108,7 @@ OWNED(ui_hooks, click_build_panel)
 OWNED(ui_hooks, click_dow_panel)
 OWNED(ui_hooks, click_brp_grant)
 OWNED(ui_hooks, interception_group_forming)
-WAITING(ui_hooks, combat_odds)  // land combat
+OWNED(ui_hooks, combat_odds)
 
 // play_hooks
 OWNED(play_hooks, end_fleet_movement)
@@ -152,19 +152,21 @@ OWNED(play_hooks, remove_stray_bridgeheads)
 OWNED(play_hooks, reduce_top_air_unit)
 OWNED(play_hooks, take_air_factor_losses)
 OWNED(play_hooks, nation_has_fleet)
-WAITING(play_hooks, count_sea_zone_factors)  // computer opponent: operations
+OWNED(play_hooks, count_sea_zone_factors)  // computer opponent: operations
 WAITING(play_hooks, apply_computer_level)  // computer opponent: strategy
-WAITING(play_hooks, set_spending_limits)  // computer opponent: strategy
+OWNED(play_hooks, set_spending_limits)
 OWNED(play_hooks, load_ops_files)  // computer opponent: operations
 OWNED(play_hooks, load_ai_names)  // computer opponent: strategy
-WAITING(play_hooks, post_yes_no_key)  // computer opponent: operations
-WAITING(play_hooks, post_ok_key)  // computer opponent: operations
+OWNED(play_hooks, post_yes_no_key)  // computer opponent: operations
+OWNED(play_hooks, post_ok_key)  // computer opponent: operations
 
 // combat_hooks
 OWNED(combat_hooks, post_naval_path_clicks)
-WAITING(play_hooks, resolve_naval_combat)  // naval and air combat
-WAITING(play_hooks, ai_axis_buy_sw)  // computer opponent: operations
-WAITING(play_hooks, ai_britain_buy_sw)  // computer opponent: operations
-WAITING(play_hooks, ai_us_buy_sw)  // computer opponent: operations
-WAITING(play_hooks, ai_remove_german_air)  // computer opponent: operations
-WAITING(play_hooks, post_done_key)  // computer opponent: operations
+OWNED(combat_hooks, side_has_airborne_units)
+OWNED(play_hooks, resolve_naval_combat)
+OWNED(play_hooks, ai_axis_buy_sw)  // computer opponent: operations
+OWNED(play_hooks, ai_britain_buy_sw)  // computer opponent: operations
+OWNED(play_hooks, ai_us_buy_sw)  // computer opponent: operations
+OWNED(play_hooks, ai_remove_german_air)  // computer opponent: operations
+OWNED(play_hooks, post_done_key)  // computer opponent: operations
+WAITING(play_hooks, redraw_interface)  // attrition

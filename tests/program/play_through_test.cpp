@@ -104,11 +104,17 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
     screen.questions.push_back(q);
     return true;
   };
-  // The questions that close the movement steps are answered Yes.
+  // The questions that close the movement and combat steps and the redeployment are answered
+  // Yes, with the removals at the end of the redeployment; every other question is No.
   play_ui.ask_yes_no = [](const char* q) {
     screen.questions.emplace_back(q);
     const std::string text(q);
-    return text.starts_with("Have you finished") || text.starts_with("Has the");
+    static const std::string yes[] = {"There are overstacked units that will be removed. Continue?",
+                                      "There are air factors that are not in a city or airbase. Continue?",
+                                      "Units are unsupplied and will be eliminated. OK?"};
+    return text.starts_with("Have you finished") || text.starts_with("Has the") ||
+           text.starts_with("Have you designated all") ||
+           std::find(std::begin(yes), std::end(yes), text) != std::end(yes);
   };
   unit_node* destroyed = nullptr;
   bool returned = false;

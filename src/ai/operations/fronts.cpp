@@ -1,7 +1,10 @@
 // The fronts of a nation: fixed tables.
 #include "ai/operations/fronts.h"
 
+#include "data/geometry.h"
 #include "data/records.h"
+#include "data/saved_globals.h"
+#include "data/shared_rules.h"
 #include "data/state.h"
 
 namespace game {
@@ -40,6 +43,30 @@ int uses_east_line_b(int nation) {
     case 4: case 16: case 19: return 1;
     default: return 0;
   }
+}
+
+}  // namespace game
+
+namespace game {
+
+int in_contact_with_enemy_major(int col, int row) {
+  if (is_valid_hex(col, row) == 0) return 0;
+  const int enemy_alignment = phasing_side == 2 ? 1 : 2;
+  const hex_record& hex = hex_map[col][row];
+  for (int d = 1; d <= 6; ++d) {
+    if (!has_side(land_sides(hex), d) && is_crossing_hexside(col, row, d) == 0) continue;
+    int c = col;
+    int r = row;
+    step_hex(c, r, d);
+    if (is_valid_hex(c, r) == 0) continue;
+    const hex_record& next = hex_map[c][r];
+    if (hex_controller(next) == 4 && ussr_may_declare == 0) continue;
+    for (const unit_node* u = next.units; u != nullptr; u = u->next) {
+      if (u->kind != kind_ground || u->nationality == 15 || u->nation >= nation_count) continue;
+      if (nation_table[u->nation].setup_order == enemy_alignment) return 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace game

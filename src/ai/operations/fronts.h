@@ -12,3 +12,12 @@ int uses_east_line_a(int nation);
 int uses_east_line_b(int nation);
 
 }  // namespace game
+
+namespace game {
+
+// 1 when a land or crossing neighbour of the hex holds a ground counter (not Polish) of a
+// major or minor aligned with the non-phasing side, in a hex not controlled by the Soviet
+// Union unless the Soviet Union may already declare war.
+int in_contact_with_enemy_major(int col, int row);
+
+}  // namespace game

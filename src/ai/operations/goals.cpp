@@ -1,9 +1,14 @@
 // Goal marks of the counters on the map.
 #include "ai/operations/goals.h"
 
+#include "ai/operations/handlers.h"
+#include "ai/operations/input.h"
+#include "ai/operations/sea_zones.h"
 #include "ai/operations/naval_paths.h"
+#include "ai/operations/services.h"
 #include "combat/hooks.h"
 #include "data/hooks.h"
+#include "play/hooks.h"
 #include "data/state.h"
 
 namespace game {
@@ -23,7 +28,12 @@ void set_unit_goals_to_area() {
 
 void install_operations_hooks() {
   data_hooks.set_unit_goals_to_area = set_unit_goals_to_area;
+  play_hooks.count_sea_zone_factors = count_sea_zone_factors;
+  install_input_hooks();
+  install_handler_hooks();
   combat_hooks.post_naval_path_clicks = post_naval_path_clicks;
+  play_hooks.post_yes_no_key = post_yes_no_key;
+  combat_hooks.side_has_airborne_units = side_has_airborne_units;
 }
 
 }  // namespace game

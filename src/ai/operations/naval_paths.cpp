@@ -2,7 +2,9 @@
 #include "ai/operations/naval_paths.h"
 
 #include <array>
+#include <utility>
 
+#include "ai/operations/input.h"
 #include "data/geometry.h"
 #include "data/path_search.h"
 #include "data/shared_rules.h"
@@ -34,16 +36,28 @@ struct search_state {
   hex_bitmap* map = nullptr;
 };
 
+// One step the search may take: the hex, the direction into it, its distance to the target.
+struct candidate {
+  int col;
+  int row;
+  int dir;
+  int distance;
+};
+
+// Nearest first: each later step strictly nearer than the one at a position is exchanged
+// into it, so that among equal distances the lower direction generally comes first.
+void sort_steps_by_distance(candidate* steps, int n) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 1; j < n; ++j) {
+      if (steps[j].distance < steps[i].distance) std::swap(steps[i], steps[j]);
+    }
+  }
+}
+
 int search_naval_path(search_state& s, int prev_dir) {
   if (s.count >= path_limit) return 0;
   const int cc = s.cols[s.count - 1];
   const int cr = s.rows[s.count - 1];
-  struct candidate {
-    int col;
-    int row;
-    int dir;
-    int distance;
-  };
   std::array<candidate, 6> list{};
   int n = 0;
   for (int d = 1; d <= 6; ++d) {
@@ -60,13 +74,7 @@ int search_naval_path(search_state& s, int prev_dir) {
     if (!naval_step_allowed(cc, cr, d, prev_dir, s.col2, s.row2, s.nation)) continue;
     list[static_cast<std::size_t>(n++)] = {c, r, d, hex_distance(c, r, s.col2, s.row2)};
   }
-  for (int i = 0; i < n; ++i) {
-    for (int j = i + 1; j < n; ++j) {
-      if (list[static_cast<std::size_t>(j)].distance < list[static_cast<std::size_t>(i)].distance) {
-        std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
-      }
-    }
-  }
+  sort_steps_by_distance(list.data(), n);
   for (int i = 0; i < n; ++i) {
     const candidate& k = list[static_cast<std::size_t>(i)];
     s.cols[s.count] = k.col;
@@ -131,6 +139,8 @@ int find_naval_path(int nation, int col, int row, int col2, int row2, int* cols,
   cols[0] = col;
   rows[0] = row;
   s.map = alloc_search_map();
+  // The start is marked too: a dead-end first branch must not lead the path back through it.
+  mark_search_map(s.map, col, row);
   const int found = search_naval_path(s, prev_dir);
   free_search_map(s.map);
   count = s.count;
@@ -142,10 +152,7 @@ int post_naval_path_clicks(int nation, int col, int row, int col2, int row2) {
   if (!sea_areas_compatible(fronts(col, row), fronts(col2, row2))) return 0;
   if (hex_owner(hex_of(col, row)) == 3) {
     post_hex_click(3, 11);
-    const std::int32_t was = ai_driven;
-    ai_driven = 1;
-    run_event_loop();
-    ai_driven = was;
+    run_posted_events();
     col = 3;
     row = 11;
   }

@@ -3,10 +3,13 @@
 
 #include "ai/strategy/hex_lists.h"
 #include "ai/strategy/priorities.h"
+#include "ai/strategy/spending_limits.h"
 #include "ai/strategy/state.h"
 #include "data/hooks.h"
 #include "data/rules.h"
 #include "data/state.h"
+#include "play/hooks.h"
+#include "ui/state.h"
 
 namespace game {
 
@@ -113,6 +116,8 @@ void install_strategy_hooks() {
   data_hooks.sum_side_ground_in_area = sum_side_ground_in_area;
   data_hooks.axis_goal_priority = axis_goal_priority;
   install_hex_list_hooks();
+  play_hooks.set_spending_limits = set_spending_limits;
+  ui_hooks.show_side_spending_limits = show_side_spending_limits;
 }
 
 }  // namespace game

@@ -1,0 +1,10 @@
+// The computer's air merging, counter-air and interception.
+#include "ai/operations/air_missions.h"
+
+namespace game {
+
+void ai_air_interceptions() {}
+void ai_move_air_missions() {}
+void ai_merge_air_units() {}
+
+}  // namespace game

@@ -1,0 +1,212 @@
+// The combat phase's step machine: the order of the steps, what each Done leads to, the
+// must-attack marks and the end of combat.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "combat/combat_phase_fixture.h"
+#include "combat/combat_steps.h"
+#include "combat/hooks.h"
+#include "combat/state.h"
+#include "data/messages.h"
+#include "data/saved_globals.h"
+#include "play/phases.h"
+
+namespace game {
+namespace {
+
+using testing_support::combat_phase_test;
+using testing_support::screen;
+
+class combat_steps_test : public combat_phase_test {
+ protected:
+  void SetUp() override {
+    combat_phase_test::SetUp();
+    reset_combat_hooks();
+    for (int n = 1; n <= 6; ++n) at(n).setup_order = n == 5 || n == 6 ? 2 : 1;
+    war(1, 5);
+    war(2, 5);
+    phasing_side = initiative_side = 2;
+    turn_number = 2;
+    phase = phase_combat;
+    screen.answer_yes = true;
+  }
+  void TearDown() override {
+    reset_combat_hooks();
+    combat_phase_test::TearDown();
+  }
+  // Construction with nothing to build goes straight on to the redeployment.
+  static bool went_on_to_construction() { return phase == phase_construction || phase == phase_redeployment; }
+  static bool prompted(const std::string& text) {
+    return std::find(screen.prompts.begin(), screen.prompts.end(), text) != screen.prompts.end();
+  }
+  static bool asked(const std::string& text) {
+    return std::find(screen.questions.begin(), screen.questions.end(), text) != screen.questions.end();
+  }
+};
+
+TEST_F(combat_steps_test, without_an_offensive_option_step_19_goes_to_the_end_of_combat) {
+  step = 19;
+  continue_combat_phase();
+  EXPECT_TRUE(went_on_to_construction());
+}
+
+TEST_F(combat_steps_test, an_offensive_option_opens_the_missions) {
+  step = 19;
+  at(6).front_options[2] = option_offensive;
+  move_combat_work.front_mask = 5;
+  move_combat_work.intercept_side = 1;
+  continue_combat_phase();
+  EXPECT_EQ(phase, phase_combat);
+  EXPECT_EQ(step, 1);
+  EXPECT_EQ(attrition_fronts_now, 5);
+  EXPECT_EQ(move_combat_work.intercept_side, 0);
+  EXPECT_TRUE(prompted(get_mess_text(44)));
+
+  // The Allies' options count when the Allies are phasing.
+  step = 19;
+  phasing_side = 1;
+  continue_combat_phase();
+  EXPECT_TRUE(went_on_to_construction());
+}
+
+TEST_F(combat_steps_test, missions_done_answered_no_stays_in_step_1) {
+  step = 1;
+  screen.answer_yes = false;
+  end_offensive_missions();
+  EXPECT_EQ(step, 1);
+  EXPECT_TRUE(asked("Have you designated all air/naval units for Offensive Missions? (other than DAS Interception)"));
+  EXPECT_TRUE(prompted(get_mess_text(44)));
+}
+
+TEST_F(combat_steps_test, missions_done_resolves_counter_air_and_hands_over_to_the_defender) {
+  step = 1;
+  unit_node* attacker = put(20, 20, kind_air, 5, 3);
+  attacker->mission = mission_counter_air;
+  attacker->col = 15;
+  attacker->row = 15;
+  set_hex_controller(hex_map[20][20], 1);
+  end_offensive_missions();
+  EXPECT_EQ(step, 4);
+  EXPECT_TRUE(prompted("Defender: Select air unit for DAS or Select an enemy fleet to Intercept"));
+  EXPECT_EQ(move_combat_work.intercept_side, 1);
+  EXPECT_EQ(phasing_side, 2) << "changed only to draw the indicator";
+  EXPECT_TRUE(in_hex(attacker, 15, 15));
+  EXPECT_EQ(attacker->mission, 0);
+
+  end_das_step();
+  EXPECT_EQ(step, 5);
+  EXPECT_EQ(move_combat_work.intercept_side, 2);
+  EXPECT_TRUE(prompted("Attacker: Select an air unit to Intercept DAS or an enemy fleet to Counter-Intercept"));
+
+  // No interception, no transported unit, no airborne unit: straight on to normal combat.
+  end_counter_das_step();
+  EXPECT_EQ(step, 10);
+  EXPECT_TRUE(prompted("Select a hex to attack, or press Done"));
+  EXPECT_EQ(move_combat_work.attack_number, 1);
+  EXPECT_EQ(record.col, 255);
+}
+
+TEST_F(combat_steps_test, an_airborne_unit_opens_the_normal_drop) {
+  combat_hooks.side_has_airborne_units = [] { return 1; };
+  step = 3;
+  end_transport_moves();
+  EXPECT_EQ(step, 9);
+  EXPECT_TRUE(prompted("Select an airborne unit to use for normal Airdrop, then Select its drop hex"));
+}
+
+TEST_F(combat_steps_test, transported_units_wait_in_step_3_until_done) {
+  unit_node* carried = put(20, 20, kind_ground, 5);
+  carried->mission = mission_transported;
+  step = 7;
+  end_counter_das_step();
+  EXPECT_EQ(step, 3);
+  EXPECT_TRUE(prompted("Select and move each purple outlined Sea-Transported unit, or press Done"));
+  end_transport_moves();
+  EXPECT_EQ(step, 10);
+  EXPECT_EQ(carried->mission, 0);
+}
+
+TEST_F(combat_steps_test, exploitation_runs_its_steps_in_order) {
+  breakthrough_flag = 1;
+  step = 10;
+  end_normal_combat();
+  EXPECT_EQ(step, 11);
+  EXPECT_TRUE(prompted("Select and move an Exploiting armor unit"));
+  screen.answer_yes = false;
+  end_exploit_movement();
+  EXPECT_EQ(step, 11) << "a No keeps the exploitation movement";
+  screen.answer_yes = true;
+  end_exploit_movement();
+  EXPECT_EQ(step, 12);
+  end_exploit_missions();
+  EXPECT_EQ(step, 13);
+  end_exploit_das();
+  EXPECT_EQ(step, 14);
+  end_exploit_counter_das();
+  EXPECT_EQ(step, 18);
+  EXPECT_TRUE(prompted(get_mess_text(18)));
+  end_exploit_combat();
+  EXPECT_TRUE(went_on_to_construction());
+  breakthrough_flag = 0;
+}
+
+TEST_F(combat_steps_test, only_the_first_mission_in_map_order_credits_its_declaration) {
+  at(5).relations[1] |= relation_declared_this_turn;
+  at(5).relations[2] |= relation_declared_this_turn;
+  put(14, 14, kind_ground, 1);
+  put(14, 14, kind_air, 5)->mission = mission_counter_air;
+  put(22, 22, kind_ground, 2);
+  put(22, 22, kind_air, 5)->mission = mission_ground_support;
+  credit_mission_attacks();
+  EXPECT_EQ(at(5).relations[1] & relation_declared_this_turn, 0);
+  EXPECT_NE(at(5).relations[2] & relation_declared_this_turn, 0);
+}
+
+TEST_F(combat_steps_test, end_of_combat_revokes_declarations_not_followed_by_an_attack) {
+  war(2, 16);
+  at(2).relations[16] |= relation_declared_this_turn;
+  at(16).relations[2] |= relation_secondary_war;
+  at(16).status = status_conquered;
+  at(16).controller = 2;
+  step = 20;
+  continue_combat_phase();
+  EXPECT_NE(at(2).relations[16] & relation_mask, relation_at_war);
+  EXPECT_EQ(at(16).status, status_normal);
+  EXPECT_EQ(at(16).controller, 0);
+  EXPECT_EQ(at(16).relations[2] & relation_secondary_war, 0);
+  EXPECT_TRUE(went_on_to_construction());
+}
+
+TEST_F(combat_steps_test, germany_not_attacking_poland_ends_the_game) {
+  war(5, 15);
+  at(5).relations[15] |= relation_declared_this_turn;
+  step = 20;
+  EXPECT_EXIT(continue_combat_phase(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(combat_steps_test, finishing_an_attack_releases_and_resets) {
+  record.col = 20;
+  record.row = 20;
+  record.directions = 1;
+  hex_map[20][20].marks = 1;
+  int c = 20, r = 20;
+  step_hex(c, r, 1);
+  unit_node* attacker = put(c, r, kind_ground, 5);
+  attacker->selected = 1;
+  finish_attack(1, 0);
+  EXPECT_EQ(attacker->selected, 0);
+  EXPECT_EQ(attacker->used, 0) << "a cancelled attack leaves the attackers free";
+  EXPECT_EQ(hex_map[20][20].marks & 1, 0);
+  EXPECT_EQ(record.col, 255);
+
+  record.col = 20;
+  record.row = 20;
+  record.directions = 1;
+  attacker->selected = 1;
+  finish_attack(0, 0);
+  EXPECT_EQ(attacker->used, 1);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,185 @@
+// Naval missions: the convoy's capacity with air cargo aboard, the boarding cost in enemy
+// zones of control, bombardment, and the cargo lost with the convoy's fleets.
+#include <gtest/gtest.h>
+
+#include "combat/combat_phase_fixture.h"
+#include "combat/naval_missions.h"
+#include "data/memory.h"
+#include "data/messages.h"
+#include "play/phases.h"
+
+namespace game {
+namespace {
+
+using testing_support::combat_phase_test;
+using testing_support::screen;
+
+class naval_missions_test : public combat_phase_test {
+ protected:
+  void SetUp() override {
+    combat_phase_test::SetUp();
+    war(1, 5);
+    at(1).setup_order = 1;
+    at(5).setup_order = 2;
+    phasing_side = initiative_side = 2;
+    turn_number = 2;
+    phase = phase_combat;
+    step = 8;
+    for (int col = 10; col <= 30; ++col) {
+      for (int row = 10; row <= 34; ++row) set_hex_controller(hex_map[col][row], 5);
+    }
+    hex_map[20][20].terrain |= terrain_port;
+    hex_map[24][20].terrain |= terrain_port;
+  }
+  void TearDown() override {
+    while (move_combat_work.fleet_moves != nullptr) {
+      fleet_move_record* m = move_combat_work.fleet_moves;
+      move_combat_work.fleet_moves = m->next;
+      free_unit_list(m->cargo);
+      free_record(m);
+    }
+    combat_phase_test::TearDown();
+  }
+  // A convoy from (20,20) to (24,20) with the naval factors, boarding open.
+  fleet_move_record* convoy(int mission, int naval_factors) {
+    auto* m = new_record<fleet_move_record>(40);
+    m->key = 1;
+    m->length = 5;
+    for (int i = 0; i < 5; ++i) m->path[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(20 + i), 20};
+    m->nation = 5;
+    m->mission = mission;
+    m->naval_factors = naval_factors;
+    move_combat_work.fleet_moves = m;
+    move_combat_work.fleet_move = m;
+    move_combat_work.mission_code = static_cast<std::uint8_t>(mission);
+    move_combat_work.front_mask = 1;
+    move_combat_work.fleet_col = 20;
+    move_combat_work.fleet_row = 20;
+    return m;
+  }
+  static bool refused(int error) {
+    return !screen.refusals.empty() && screen.refusals.back() == get_error_text(error);
+  }
+};
+
+TEST_F(naval_missions_test, transport_capacity_counts_air_cargo) {
+  fleet_move_record* m = convoy(mission_transport, 9);
+  unit_node* four = put(20, 20, kind_ground, 5, 4);
+  click_naval_mission(20, 20);
+  EXPECT_EQ(m->cargo, four);
+  EXPECT_EQ(m->cargo_factors, 4);
+  EXPECT_EQ(four->moved, 1) << "boarding outside any zone of control costs 1";
+  put(20, 20, kind_ground, 5, 1);
+  click_naval_mission(20, 20);
+  EXPECT_TRUE(refused(94)) << "a 9-factor transport carries at most 4 factors";
+
+  fleet_move_record* other = m;
+  other->cargo_factors = 0;
+  other->air_cargo_factors = 3;
+  screen.refusals.clear();
+  put(20, 20, kind_ground, 5, 2);
+  click_naval_mission(20, 20);
+  EXPECT_TRUE(refused(94)) << "3 air factors aboard leave room for 1";
+}
+
+TEST_F(naval_missions_test, boarding_in_enemy_zones_of_control_costs_five) {
+  convoy(mission_transport, 20);
+  hex_map[20][20].terrain |= 0x3Fu;  // land on every side
+  int c = 20, r = 20;
+  step_hex(c, r, 1);
+  put(c, r, kind_ground, 1, 4, class_armor);
+  unit_node* slow = put(20, 20, kind_ground, 5, 2);  // movement 4
+  click_naval_mission(20, 20);
+  EXPECT_TRUE(refused(95));
+  slow->type_rec->movement = 5;
+  click_naval_mission(20, 20);
+  EXPECT_EQ(slow->moved, 5);
+  EXPECT_EQ(hex_map[20][20].units, nullptr);
+}
+
+TEST_F(naval_missions_test, invasion_capacity_and_bombardment) {
+  struct bombard_case {
+    int naval, cargo, bombardment;
+  };
+  for (const bombard_case& b : {bombard_case{9, 3, 0}, bombard_case{12, 3, 1}, bombard_case{9, 0, 3}}) {
+    fleet_move_record* m = convoy(mission_invasion, b.naval);
+    m->cargo_factors = b.cargo;
+    EXPECT_EQ(invasion_bombardment(24, 20), b.bombardment) << b.naval << " carrying " << b.cargo;
+    EXPECT_EQ(invasion_bombardment(23, 20), 0);
+    move_combat_work.fleet_moves = nullptr;
+    free_record(m);
+  }
+  fleet_move_record* m = convoy(mission_invasion, 9);
+  at(5).front_options = {option_offensive, option_offensive, option_offensive};
+  hex_map[20][20].terrain |= static_cast<std::uint32_t>(front_west) << 12;
+  step = 1;
+  put(20, 20, kind_ground, 5, 1);
+  put(20, 20, kind_ground, 5, 3);
+  click_naval_mission(20, 20);
+  EXPECT_EQ(m->cargo_factors, 3) << "9 naval factors carry 3 invading factors";
+  click_naval_mission(20, 20);
+  ASSERT_FALSE(screen.refusals.empty());
+  EXPECT_EQ(screen.refusals.back(), "There are not enough fleet factors in the convoy to carry this unit");
+}
+
+TEST_F(naval_missions_test, cargo_lost_with_the_convoys_fleets) {
+  struct loss_case {
+    int mission, carried, survivors, lost;
+  };
+  const loss_case cases[] = {
+      {mission_transport, 3, 4, 1},
+      {mission_invasion, 3, 4, 2},
+      {mission_transport, 4, 9, 0},
+  };
+  for (const loss_case& k : cases) {
+    screen.messages.clear();
+    fleet_move_record* m = convoy(k.mission, 12);
+    for (int i = 0; i < k.carried; ++i) {
+      unit_node* u = put(11, 11, kind_ground, 5, 1);
+      hex_map[11][11].units = u->next;
+      u->next = m->cargo;
+      m->cargo = u;
+    }
+    m->cargo_factors = k.carried;
+    unit_node* fleet = put(11, 12, kind_naval, 5, k.survivors);
+    hex_map[11][12].units = nullptr;
+    apply_cargo_losses(1, fleet);
+    if (k.lost == 0) {
+      EXPECT_TRUE(screen.messages.empty());
+    } else {
+      ASSERT_EQ(screen.messages.size(), 1u);
+      EXPECT_EQ(screen.messages[0],
+                "Due to the destruction of AXIS transport, " + std::to_string(k.lost) + " factors must be Eliminated");
+    }
+    EXPECT_EQ(m->cargo_factors, k.carried - k.lost);
+    EXPECT_EQ(m->naval_factors, k.survivors);
+    free_unit_list(fleet);
+    free_unit_list(m->cargo);
+    move_combat_work.fleet_moves = nullptr;
+    free_record(m);
+  }
+  EXPECT_EXIT(apply_cargo_losses(7, nullptr), testing::ExitedWithCode(255), "");
+}
+
+TEST_F(naval_missions_test, delivery_lands_the_cargo_and_sends_the_fleets_home) {
+  fleet_move_record* m = convoy(mission_transport, 9);
+  unit_node* fleet = put(24, 20, kind_naval, 5, 9);
+  fleet->moved = 1;
+  fleet->mission = mission_transport;
+  unit_node* carried = put(11, 11, kind_ground, 5, 2);
+  hex_map[11][11].units = nullptr;
+  m->cargo = carried;
+  m->cargo_factors = 2;
+  move_combat_work.fleet_move = nullptr;
+  step = 7;
+  start_transport_moves();
+  EXPECT_EQ(step, 3);
+  EXPECT_TRUE(in_hex(carried, 24, 20));
+  EXPECT_EQ(carried->mission, mission_transported);
+  EXPECT_TRUE(in_hex(fleet, 20, 20));
+  EXPECT_EQ(fleet->mission, 0);
+  EXPECT_EQ(move_combat_work.fleet_moves, nullptr);
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,220 @@
+// The combat phase of a hotseat 1939 game with the program's own hook tables: Germany at war
+// with Poland, France and Britain flies a counter-air mission, Poland gives an air unit
+// defensive support and Germany intercepts it, a German airborne unit drops into Poland, and
+// Done leads through normal combat and the end of combat into construction.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/file_hooks.h"
+#include "data/geometry.h"
+#include "data/hex_map.h"
+#include "data/hooks.h"
+#include "data/path_search.h"
+#include "data/saved_globals.h"
+#include "data/state.h"
+#include "play/front_options.h"
+#include "play/new_game_setup.h"
+#include "play/phases.h"
+#include "play/play_fixture.h"
+#include "play/setup.h"
+#include "play/state.h"
+#include "program_hooks.h"
+#include "ui/event_loop.h"
+#include "ui/game_screen.h"
+#include "ui/game_start.h"
+#include "ui/state.h"
+
+namespace game {
+namespace {
+
+using testing_support::new_game_setup;
+using testing_support::play_test;
+using testing_support::screen;
+
+class combat_play_through : public play_test, public new_game_setup {
+ protected:
+  void SetUp() override {
+    play_test::SetUp();
+    install_program_hooks();
+    data_hooks.show_prompt = [](const char* t) {
+      if (*t != 0) screen.prompts.emplace_back(t);
+    };
+    data_hooks.bad_click = [](const char* t) { screen.refusals.emplace_back(t); };
+    play_ui.ask_yes_no = [](const char* q) {
+      screen.questions.emplace_back(q);
+      const std::string text(q);
+      return text.starts_with("Have you finished") || text.starts_with("Has the") ||
+             text.starts_with("There are overstacked") || text.starts_with("Have you designated all") ||
+             text == "Fly Defensive Air Support for this hex?";
+    };
+    play_ui.ask_yes_no_lines = [](const char* const*, int) { return true; };
+    clear_event_queue();
+  }
+  void TearDown() override {
+    clear_event_queue();
+    clear_destruction_records();
+    set_work_buffer(0);
+    ui_hooks = ui_hook_table{};
+    reset_file_hooks();
+    play_test::TearDown();
+  }
+  static void click(int col, int row) {
+    post_hex_click(col, row);
+    run_queue();
+  }
+  static void done() {
+    post_key('d', 0x20);
+    run_queue();
+  }
+  static bool empty_polish_hex(int c, int r) {
+    return is_valid_hex(c, r) != 0 && hex_controller(hex_map[c][r]) == 15 && hex_map[c][r].units == nullptr &&
+           hex_landform(hex_map[c][r]) >= landform_clear && hex_landform(hex_map[c][r]) <= landform_quattera;
+  }
+  static bool polish_ground_hex(int c, int r) {
+    if (is_valid_hex(c, r) == 0 || hex_controller(hex_map[c][r]) != 15) return false;
+    for (const unit_node* u = hex_map[c][r].units; u != nullptr; u = u->next) {
+      if (u->kind == kind_ground && u->nation == 15) return true;
+    }
+    return false;
+  }
+  // A counter of the type standing on top of the hex for the nation.
+  static unit_node* counter_of(const unit_node* model, int nation, int col, int row) {
+    unit_node* u = new_unit_node();
+    u->kind = model->kind;
+    u->type = model->type;
+    u->type_rec = model->type_rec;
+    u->nation = u->nationality = static_cast<std::uint8_t>(nation);
+    u->col = static_cast<std::uint8_t>(col);
+    u->row = static_cast<std::uint8_t>(row);
+    u->next = hex_map[col][row].units;
+    hex_map[col][row].units = u;
+    return u;
+  }
+  // The first counter of a pool slot of any nation that passes the test.
+  template <class Test>
+  static const unit_node* pool_model(Test test) {
+    for (const nation_record& n : nation_table) {
+      for (const unit_node* slot : n.slots) {
+        for (const unit_node* u = slot; u != nullptr; u = u->next) {
+          if (test(u)) return u;
+        }
+      }
+    }
+    return nullptr;
+  }
+  static bool shown_starting(const std::string& start) {
+    return std::any_of(screen.messages.begin(), screen.messages.end(),
+                       [&start](const std::string& m) { return m.rfind(start, 0) == 0; });
+  }
+};
+
+TEST_F(combat_play_through, GermanyPlaysTheCombatPhaseIntoConstruction) {
+  ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
+  set_up_scenario(1, true, false);
+  ASSERT_FALSE(HasFatalFailure());
+  for (int enemy : {1, 2, 15}) {
+    nation_table[5].relations[static_cast<std::size_t>(enemy)] = relation_at_war;
+    nation_table[static_cast<std::size_t>(enemy)].relations[5] = relation_at_war;
+  }
+  for (int guard = 0; guard < 200 && !(phase == 6 && step == 1 && phasing_side == 2 && !in_minor_subturn()); ++guard) {
+    done();
+  }
+  ASSERT_EQ(phase, 6);
+  ASSERT_EQ(phasing_side, 2);
+  nation_table[5].front_options = {option_offensive, option_offensive, option_offensive};
+
+  // The pieces: German air units next to Poland, a Polish air unit in an empty Polish hex
+  // for the counter-air mission, a second one over Polish ground units for defensive support,
+  // and a German airborne unit in a German city within drop range of an empty Polish hex.
+  const unit_node* air_model = pool_model([](const unit_node* u) { return u->kind == kind_air; });
+  const unit_node* para_model = pool_model([](const unit_node* u) {
+    return u->kind == kind_ground && u->type_rec != nullptr && u->type_rec->ground_class == class_airborne;
+  });
+  ASSERT_NE(air_model, nullptr);
+  ASSERT_NE(para_model, nullptr);
+  int bc = -1, br = -1, tc = -1, tr = -1, hc = -1, hr = -1;
+  for (int c = 0; c < map_cols && bc < 0; ++c) {
+    for (int r = 0; r < map_rows && bc < 0; ++r) {
+      const hex_record& base = hex_map[c][r];
+      if (hex_controller(base) != 5 || (base.terrain & terrain_city) == 0) continue;
+      int t1c = -1, t1r = -1, t2c = -1, t2r = -1;
+      for (int c2 = std::max(0, c - 4); c2 <= std::min(map_cols - 1, c + 4); ++c2) {
+        for (int r2 = std::max(0, r - 4); r2 <= std::min(map_rows - 1, r + 4); ++r2) {
+          if (hex_distance(c, r, c2, r2) > 3) continue;
+          if (t1c < 0 && empty_polish_hex(c2, r2) && move_path_exists(5, 5, c, r, c2, r2, 1) != 0 &&
+              path_within6_exists(5, 5, c, r, c2, r2) != 0) {
+            t1c = c2, t1r = r2;
+          }
+          if (t2c < 0 && polish_ground_hex(c2, r2) && move_path_exists(5, 5, c, r, c2, r2, 1) != 0) t2c = c2, t2r = r2;
+        }
+      }
+      if (t1c >= 0 && t2c >= 0) bc = c, br = r, tc = t1c, tr = t1r, hc = t2c, hr = t2r;
+    }
+  }
+  ASSERT_GE(bc, 0) << "no German city within reach of Poland";
+  unit_node* para = counter_of(para_model, 5, bc, br);
+  unit_node* striker = counter_of(air_model, 5, bc, br);
+  unit_node* interceptor = counter_of(air_model, 5, bc, br);
+  unit_node* polish_air = counter_of(air_model, 15, tc, tr);
+  unit_node* polish_das = counter_of(air_model, 15, hc, hr);
+
+  // Movement: Done through fleets, interception and ground movement into combat.
+  for (int guard = 0; guard < 20 && phase == 6; ++guard) done();
+  ASSERT_EQ(phase, 7);
+  ASSERT_EQ(step, 1) << "step 19 found the German Offensive options";
+  ASSERT_NE(move_combat_work.combat, nullptr);
+
+  // Step 1: a counter-air mission against the lone Polish air unit.
+  ASSERT_TRUE(bring_unit_to_top(striker, bc, br));
+  click(bc, br);
+  click(tc, tr);
+  EXPECT_EQ(striker->mission, mission_counter_air) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  EXPECT_EQ(striker->used, 2);
+  done();  // counter-air resolved in step 6, then the defender's step
+  EXPECT_EQ(step, 4);
+  EXPECT_TRUE(shown_starting("Air Combat")) << "the counter-air mission was fought";
+  for (const unit_node* u = hex_map[tc][tr].units; u != nullptr; u = u->next) EXPECT_NE(u, striker);
+  EXPECT_EQ(move_combat_work.intercept_side, 1);
+  (void)polish_air;
+
+  // Step 4: Poland flies defensive support over its own hex.
+  ASSERT_TRUE(bring_unit_to_top(polish_das, hc, hr));
+  click(hc, hr);
+  click(hc, hr);
+  EXPECT_EQ(polish_das->mission, mission_ground_support) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  done();
+  EXPECT_EQ(step, 5);
+
+  // Step 5: Germany intercepts the support.
+  ASSERT_TRUE(bring_unit_to_top(interceptor, bc, br));
+  click(bc, br);
+  click(hc, hr);
+  EXPECT_EQ(interceptor->mission, mission_counter_air) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  screen.messages.clear();
+  done();  // the interception of the support is fought; no fleet moved, no cargo: the drop
+  EXPECT_TRUE(shown_starting("Air Combat"));
+  ASSERT_EQ(step, 9);
+
+  // Step 9: the airborne unit drops into the empty Polish hex and takes it.
+  ASSERT_TRUE(bring_unit_to_top(para, bc, br));
+  click(bc, br);
+  click(tc, tr);  // the Polish air unit there is displaced, the hex becomes German
+  EXPECT_EQ(para->moved, 4) << (screen.prompts.empty() ? "" : screen.prompts.back());
+  EXPECT_TRUE(bring_unit_to_top(para, tc, tr));
+  EXPECT_EQ(hex_controller(hex_map[tc][tr]), 5);
+  done();
+  EXPECT_EQ(step, 10);
+  EXPECT_EQ(screen.prompts.back(), "Select a hex to attack, or press Done");
+
+  // Normal combat, then the end of combat: construction.
+  done();
+  EXPECT_EQ(phase, 8);
+  EXPECT_EQ(step, 1);
+  EXPECT_EQ(move_combat_work.combat, nullptr) << "the combat record is freed";
+}
+
+}  // namespace
+}  // namespace game
