@@ -7,7 +7,7 @@
 
 namespace game {
 
-void post_yes_no_key(int yes) { post_key(yes != 0 ? 'y' : 'n', 0); }
+// post_yes_no_key is the synthetic-input poster's (input.cpp).
 
 int side_has_airborne_units() {
   for (const auto& column : hex_map) {
