@@ -88,7 +88,7 @@ void unlink_unit(int col, int row, unit_node* node) {
   }
 }
 
-int cargo_total(const fleet_move_record* m) {
+[[maybe_unused]] int cargo_total(const fleet_move_record* m) {
   int sum = 0;
   for (const unit_node* u = m->cargo; u != nullptr; u = u->next) sum += factors_of(u);
   return sum;

@@ -174,7 +174,9 @@ TEST_F(unit_ops, ExchangesKeepTheCountersOnTheMapAndInThePool) {
     for (const unit_node* u = hex_map[hc][hr].units; u != nullptr; u = u->next) {
       EXPECT_EQ(u->selected, 0);
       EXPECT_NE(u->placed_from_pool, first_combine_pick);
-      if (u->type_rec->factors == 5 && u->kind == kind_air) EXPECT_EQ(u->moved, 0);
+      if (u->type_rec->factors == 5 && u->kind == kind_air) {
+        EXPECT_EQ(u->moved, 0);
+      }
     }
     if (!c.text.empty()) {
       const std::string shown = !screen.refusals.empty() ? screen.refusals.back() : "";

@@ -105,7 +105,9 @@ TEST_F(computer_turn, ComputerTurnUnattended) {
   // Every step the game stood in that the dispatcher has a row for was answered by it, and
   // the steps of a player turn were among them.
   for (auto [ph, st] : entered_steps) {
-    if (ai_step_has_row(ph, st)) EXPECT_TRUE(dispatched_steps.count({ph, st})) << ph << "." << st;
+    if (ai_step_has_row(ph, st)) {
+      EXPECT_TRUE(dispatched_steps.count({ph, st})) << ph << "." << st;
+    }
   }
   for (auto [ph, st] : {std::pair{4, 1}, std::pair{4, 3}, std::pair{4, 4}, std::pair{6, 1}, std::pair{6, 4},
                         std::pair{8, 1}, std::pair{8, 2}, std::pair{9, 1}}) {

@@ -32,7 +32,6 @@ void install_operations_hooks() {
   install_input_hooks();
   install_handler_hooks();
   combat_hooks.post_naval_path_clicks = post_naval_path_clicks;
-  play_hooks.post_yes_no_key = post_yes_no_key;
   combat_hooks.side_has_airborne_units = side_has_airborne_units;
 }
 

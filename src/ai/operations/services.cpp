@@ -3,11 +3,8 @@
 
 #include "data/rules.h"
 #include "data/state.h"
-#include "ui/event_loop.h"
 
 namespace game {
-
-// post_yes_no_key is the synthetic-input poster's (input.cpp).
 
 int side_has_airborne_units() {
   for (const auto& column : hex_map) {
