@@ -1,38 +1,18 @@
 // The cost of the computer's priority updates and of its goal sweep on the default data set
 // (headless): the 1939 scenario as it starts, and the 1942 scenario with its full fronts.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include "bench_data_set.h"
 
 #include "ai/strategy/commitment.h"
 #include "ai/strategy/goals.h"
 #include "ai/strategy/hex_lists.h"
 #include "ai/strategy/priorities.h"
-#include "data/counters.h"
-#include "data/hex_map.h"
 #include "data/saved_globals.h"
-#include "data/scenario.h"
 #include "data/state.h"
 #include "data/teardown.h"
-#include "platform/backend.h"
-#include "platform/platform.h"
 
 namespace {
-
-std::string data_dir() {
-  if (const char* dir = std::getenv("IV_DATA_DIR")) return dir;
-  std::array<char, 4096> exe{};
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n)))
-              .parent_path() /
-          "data")
-      .string();
-}
 
 bool platform_ready = false;
 int loaded_scenario = 0;
@@ -40,21 +20,12 @@ int loaded_scenario = 0;
 // The scenario's opening state with both sides played by the computer.
 bool set_up(int which) {
   if (!platform_ready) {
-    platform::platform_config config;
-    config.data_dir = data_dir();
-    config.user_dir = std::filesystem::temp_directory_path().string() + "/ai-priorities-bench";
-    config.headless = true;
-    config.mute = true;
-    if (!std::filesystem::exists(config.data_dir + "/mops1.txt")) return false;
-    if (!platform::platform_init_with(config, platform::headless_backend())) return false;
+    if (!bench::start_on_data_set("ai-priorities-bench", "mops1.txt")) return false;
     platform_ready = true;
   }
   if (loaded_scenario == which) return true;
   game::free_all_game_data();
-  game::load_hex_map();
-  game::load_counters();
-  game::scenario = which;
-  game::load_scenario();
+  bench::load_new_game(which);
   game::turn_number = which == 2 ? 13 : 3;
   game::load_ops_files();
   game::allied_ai_kind = 3;

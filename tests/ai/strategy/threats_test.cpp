@@ -99,5 +99,33 @@ TEST_F(HexThreats, IslandsAndBeaches) {
   EXPECT_EQ(is_island_or_beach_hex(-1, 3), 0);
 }
 
+TEST_F(HexThreats, FrontHexesFaceTheEnemyAcrossLand) {
+  counter_type infantry{nullptr, 3, 3, class_infantry, 0, 0};
+  nation_table[2].relations[5] = 1;
+  nation_table[5].relations[2] = 1;
+  phasing_side = 1;
+  for (int c = 8; c <= 14; ++c) {
+    for (int r = 8; r <= 14; ++r) set_hex_controller(hex_map[c][r], 2);
+  }
+  int col = 10;
+  int row = 10;
+  step_hex(col, row, 2);
+  put(col, row, kind_ground, infantry, 5);  // a German unit east of (10,10)
+  EXPECT_EQ(is_front_hex(10, 10, 2, 0), 0);  // no land hexside: the neighbour is across water
+  hex_map[10][10].terrain |= 0x3F;
+  EXPECT_EQ(is_front_hex(10, 10, 2, 0), 1);
+  EXPECT_EQ(is_open_front_hex(10, 10, 2, 0), 1);
+  // Two hexes west of the German unit: not a front hex, but near one.
+  int west = 10;
+  int west_row = 10;
+  step_hex(west, west_row, 5);
+  hex_map[west][west_row].terrain |= 0x3F;
+  EXPECT_EQ(is_front_hex(west, west_row, 2, 0), 0);
+  EXPECT_EQ(is_near_front_hex(west, west_row, 2, 0), 1);
+  // A hostile controller next door makes a front hex without any unit.
+  set_hex_controller(hex_map[west][west_row], 5);
+  EXPECT_EQ(is_front_hex(10, 10, 2, 0), 1);
+}
+
 }  // namespace
 }  // namespace game
