@@ -2,13 +2,13 @@
 // reload of every list, and the candidate lists of all 42 areas and their sea fronts in
 // turn, with the turn-indicator step between entries.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench_data_set.h"
 #include "ai/strategy/hex_lists.h"
 #include "data/hex_map.h"
 #include "data/state.h"
@@ -17,28 +17,11 @@
 
 namespace {
 
-std::string data_dir() {
-  if (const char* dir = std::getenv("IV_DATA_DIR")) return dir;
-  std::array<char, 4096> exe{};
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n)))
-              .parent_path() /
-          "data")
-      .string();
-}
-
 bool ready = false;
 
 bool set_up() {
   if (ready) return true;
-  platform::platform_config config;
-  config.data_dir = data_dir();
-  config.user_dir = std::filesystem::temp_directory_path().string() + "/ai-lists-bench";
-  config.headless = true;
-  config.mute = true;
-  if (!std::filesystem::exists(config.data_dir + "/mops1.txt")) return false;
-  if (!platform::platform_init_with(config, platform::headless_backend())) return false;
+  if (!bench::start_on_data_set("ai-lists-bench", "mops1.txt")) return false;
   game::load_hex_map();
   game::turn_number = 2;
   game::load_ops_files();

@@ -3,7 +3,6 @@
 // counter-air missions and the port attacks of twenty missions over the map, and the cargo
 // losses of a full convoy.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data_set.h"
 #include "combat/land_combat.h"
 #include "combat/naval_air_combat.h"
 #include "combat/naval_missions.h"
@@ -33,14 +33,6 @@ namespace {
 
 using namespace game;
 
-std::string data_dir() {
-  if (const char* dir = std::getenv("IV_DATA_DIR")) return dir;
-  std::array<char, 4096> exe{};
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n))).parent_path() / "data").string();
-}
-
 bool ready = false;
 combat_record record;
 counter_type small_type{};   // 1 factor
@@ -48,24 +40,13 @@ counter_type large_type{};   // 4 factors
 
 bool set_up() {
   if (ready) return true;
-  platform::platform_config config;
-  config.data_dir = data_dir();
-  config.user_dir = std::filesystem::temp_directory_path().string() + "/combat-bench";
-  config.headless = true;
-  config.mute = true;
-  if (!std::filesystem::exists(config.data_dir + "/39scen.bin")) return false;
-  if (!platform::platform_init_with(config, platform::headless_backend())) return false;
+  if (!bench::start_on_data_set("combat-bench", "39scen.bin")) return false;
   play_ui.show_message = [](const char*) {};
   play_ui.play_sound = [](const char*) {};
   play_ui.draw_window = [](int) {};
   play_ui.ask_yes_no = [](const char*) { return false; };
   play_ui.choose_number = [](const char*, const char*, int maximum) { return maximum; };
-  setup_script_sides = 0;
-  phase = 1;
-  scenario = 1;
-  load_hex_map();
-  load_counters();
-  load_scenario();
+  bench::load_new_game(1);
   load_nation_names();
   small_type.factors = 1;
   small_type.movement = 4;

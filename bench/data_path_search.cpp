@@ -2,13 +2,13 @@
 // walks every hex the Soviet Union may enter, a short supply path inside Germany, the
 // targetless search for the nearest source, and a range search.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench_data_set.h"
 #include "data/counters.h"
 #include "data/file_hooks.h"
 #include "data/geometry.h"
@@ -22,33 +22,12 @@
 
 namespace {
 
-std::string data_dir() {
-  if (const char* dir = std::getenv("IV_DATA_DIR")) return dir;
-  std::array<char, 4096> exe{};
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n)))
-              .parent_path() / "data")
-      .string();
-}
-
 bool ready = false;
 
 bool set_up() {
   if (ready) return true;
-  platform::platform_config config;
-  config.data_dir = data_dir();
-  config.user_dir = std::filesystem::temp_directory_path().string() + "/path-search-bench";
-  config.headless = true;
-  config.mute = true;
-  if (!std::filesystem::exists(config.data_dir + "/39scen.bin")) return false;
-  if (!platform::platform_init_with(config, platform::headless_backend())) return false;
-  game::setup_script_sides = 0;
-  game::phase = 1;
-  game::scenario = 1;
-  game::load_hex_map();
-  game::load_counters();
-  game::load_scenario();
+  if (!bench::start_on_data_set("path-search-bench", "39scen.bin")) return false;
+  bench::load_new_game(1);
   game::barred_hexes = game::alloc_search_map();
   ready = true;
   return true;

@@ -3,7 +3,6 @@
 // completed by its posted sea path across the Mediterranean, the searches for the nearest
 // base and port, and the overstack scan of the whole map.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_data_set.h"
 #include "ai/operations/naval_paths.h"
 #include "combat/displacement.h"
 #include "combat/hooks.h"
@@ -40,14 +40,6 @@
 namespace {
 
 using namespace game;
-
-std::string data_dir() {
-  if (const char* dir = std::getenv("IV_DATA_DIR")) return dir;
-  std::array<char, 4096> exe{};
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n))).parent_path() / "data").string();
-}
 
 // The posted clicks go straight to the fleet handler, as the event loop would send them.
 void run_posted_clicks() {
@@ -89,19 +81,8 @@ void unlink(unit_node* u, int col, int row) {
 
 bool set_up() {
   if (ready) return true;
-  platform::platform_config config;
-  config.data_dir = data_dir();
-  config.user_dir = std::filesystem::temp_directory_path().string() + "/movement-bench";
-  config.headless = true;
-  config.mute = true;
-  if (!std::filesystem::exists(config.data_dir + "/39scen.bin")) return false;
-  if (!platform::platform_init_with(config, platform::headless_backend())) return false;
-  setup_script_sides = 0;
-  phase = 1;
-  scenario = 1;
-  load_hex_map();
-  load_counters();
-  load_scenario();
+  if (!bench::start_on_data_set("movement-bench", "39scen.bin")) return false;
+  bench::load_new_game(1);
   barred_hexes = alloc_search_map();
   combat_hooks.post_naval_path_clicks = post_naval_path_clicks;
   play_ui.run_event_loop = run_posted_clicks;

@@ -3,13 +3,13 @@
 // Allied Mediterranean hex reaches the Caucasus), and the convoy route from Leningrad and
 // from the Archangel railway with Moscow and the whole eastern edge in German hands.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench_data_set.h"
 #include "data/counters.h"
 #include "data/geometry.h"
 #include "data/hex_map.h"
@@ -23,33 +23,13 @@
 
 namespace {
 
-std::string data_dir() {
-  if (const char* dir = std::getenv("IV_DATA_DIR")) return dir;
-  std::array<char, 4096> exe{};
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n))).parent_path() / "data")
-      .string();
-}
-
 bool ready = false;
 int med_candidates = 0;
 
 bool set_up() {
   if (ready) return true;
-  platform::platform_config config;
-  config.data_dir = data_dir();
-  config.user_dir = std::filesystem::temp_directory_path().string() + "/routes-bench";
-  config.headless = true;
-  config.mute = true;
-  if (!std::filesystem::exists(config.data_dir + "/42scen.bin")) return false;
-  if (!platform::platform_init_with(config, platform::headless_backend())) return false;
-  game::setup_script_sides = 0;
-  game::phase = 1;
-  game::scenario = 2;
-  game::load_hex_map();
-  game::load_counters();
-  game::load_scenario();
+  if (!bench::start_on_data_set("routes-bench", "42scen.bin")) return false;
+  bench::load_new_game(2);
   // The convoy route cut as late as possible, so that every search fails only after it has
   // walked all of the Soviet land it can reach: German hexes round Moscow and a German wall
   // down columns 45 and 46 in front of the eastern edge.

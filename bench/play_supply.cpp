@@ -3,7 +3,6 @@
 // controller (as the computer opponent asks for every candidate hex of its builds), and the
 // Axis supply check of step 6.5 over every Axis stack.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench_data_set.h"
 #include "data/counters.h"
 #include "data/hex_map.h"
 #include "data/saved_globals.h"
@@ -25,15 +25,6 @@
 
 namespace {
 
-std::string data_dir() {
-  if (const char* dir = std::getenv("IV_DATA_DIR")) return dir;
-  std::array<char, 4096> exe{};
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n))).parent_path() / "data")
-      .string();
-}
-
 game::counter_type infantry{nullptr, 3, 3, 1, 0, 0};
 std::vector<std::pair<int, int>> major_hexes;  // the hexes a major controls
 bool ready = false;
@@ -41,23 +32,12 @@ bool ready = false;
 bool set_up() {
   using namespace game;
   if (ready) return true;
-  platform::platform_config config;
-  config.data_dir = data_dir();
-  config.user_dir = std::filesystem::temp_directory_path().string() + "/supply-bench";
-  config.headless = true;
-  config.mute = true;
-  if (!std::filesystem::exists(config.data_dir + "/39scen.bin")) return false;
-  if (!platform::platform_init_with(config, platform::headless_backend())) return false;
+  if (!bench::start_on_data_set("supply-bench", "39scen.bin")) return false;
   play_ui.show_message = [](const char*) {};
   play_ui.play_sound = [](const char*) {};
   play_ui.ask_yes_no = [](const char*) { return false; };
   play_ui.ask_yes_no_lines = [](const char* const*, int) { return false; };
-  setup_script_sides = 0;
-  phase = 1;
-  scenario = 1;
-  load_hex_map();
-  load_counters();
-  load_scenario();
+  bench::load_new_game(1);
   load_nation_names();
   for (int col = 0; col < map_cols; ++col) {
     for (int row = 0; row < map_rows; ++row) {

@@ -4,13 +4,13 @@
 // the Soviet land and fail, and no port is supplied), and the game turn's cleanup with both
 // objective counts.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench_data_set.h"
 #include "data/counters.h"
 #include "data/hex_map.h"
 #include "data/saved_globals.h"
@@ -24,16 +24,6 @@
 #include "ui/status_figures.h"
 
 namespace {
-
-std::string data_dir() {
-  if (const char* dir = std::getenv("IV_DATA_DIR")) return dir;
-  std::array<char, 4096> exe{};
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n)))
-              .parent_path() / "data")
-      .string();
-}
 
 // Every counter of every force pool onto a land hex its nation owns, a few to a hex.
 void set_out_pools() {
@@ -71,21 +61,10 @@ bool ready = false;
 
 bool set_up() {
   if (ready) return true;
-  platform::platform_config config;
-  config.data_dir = data_dir();
-  config.user_dir = std::filesystem::temp_directory_path().string() + "/turn-end-bench";
-  config.headless = true;
-  config.mute = true;
-  if (!std::filesystem::exists(config.data_dir + "/39scen.bin")) return false;
-  if (!platform::platform_init_with(config, platform::headless_backend())) return false;
+  if (!bench::start_on_data_set("turn-end-bench", "39scen.bin")) return false;
   game::play_ui.show_message = [](const char*) {};
   game::play_ui.play_sound = [](const char*) {};
-  game::setup_script_sides = 0;
-  game::phase = 1;
-  game::scenario = 1;
-  game::load_hex_map();
-  game::load_counters();
-  game::load_scenario();
+  bench::load_new_game(1);
   game::load_nation_names();
   set_out_pools();
   ready = true;

@@ -1,13 +1,13 @@
 // The cost of the tactical view on the default data set: a full redraw, a one-hex scroll in
 // each direction and one hex redrawn, with stacks standing in the view.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "bench_data_set.h"
 #include "data/counters.h"
 #include "data/hex_map.h"
 #include "data/saved_globals.h"
@@ -22,27 +22,12 @@
 
 namespace {
 
-std::string data_dir() {
-  if (const char* dir = std::getenv("IV_DATA_DIR")) return dir;
-  std::array<char, 4096> exe{};
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n)))
-              .parent_path() / "data")
-      .string();
-}
-
 bool ready = false;
 
 // The map of the default data set with a stack of counters in every fourth hex.
 bool set_up() {
   if (ready) return true;
-  platform::platform_config config;
-  config.data_dir = data_dir();
-  config.user_dir = std::filesystem::temp_directory_path().string() + "/ui-map-bench";
-  config.headless = true;
-  if (!std::filesystem::exists(config.data_dir + "/relifmap.jsf")) return false;
-  if (!platform::platform_init_with(config, platform::headless_backend())) return false;
+  if (!bench::start_on_data_set("ui-map-bench", "relifmap.jsf")) return false;
   platform::video_set_mode(platform::video_mode::game_16);
   platform::mouse_init();
   game::install_ui_hooks();

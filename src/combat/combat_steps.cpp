@@ -164,8 +164,9 @@ void continue_combat_phase() {
       reset_move_selection();
       move_combat_work.fleet_move = nullptr;
       move_combat_work.selected_unit = nullptr;
-      move_combat_work.fleet_moves = nullptr;
-      move_combat_work.intercept_groups = nullptr;
+      // Movement's records are done with: freed rather than dropped.
+      free_fleet_moves();
+      free_interception_groups();
       move_combat_work.intercept_side = 0;
       set_phase(phase_combat, 1);
       show_mess_line(44);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "combat/naval_air_combat.h"
 #include "data/geometry.h"
@@ -212,19 +213,18 @@ void eliminate_defenders(int col, int row) {
   const int controller = hex_controller(hex);
   const bool polish_region = (hex_flags(hex) & flag_region) != 0 && controller == 15;
   // Collect first: naval units, airbases, markers and idle air units stay in the hex.
-  std::array<unit_node*, 64> doomed{};
-  std::size_t count = 0;
-  for (unit_node* u = hex.units; u != nullptr && count < doomed.size(); u = u->next) {
+  std::vector<unit_node*> doomed;
+  for (unit_node* u = hex.units; u != nullptr; u = u->next) {
     int reference = controller;
     if (polish_region && mutually_at_war(u->nation, 39)) reference = 39;
     if (mutually_at_war(u->nation, reference)) continue;  // an attacker
     if (u->kind == kind_ground || (u->kind == kind_air && u->mission == mission_ground_support)) {
-      doomed[count++] = u;
+      doomed.push_back(u);
     }
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    credit_air(doomed[i]);
-    play_hooks.eliminate_unit(&hex.units, doomed[i]);
+  for (unit_node* u : doomed) {
+    credit_air(u);
+    play_hooks.eliminate_unit(&hex.units, u);
   }
   redraw(col, row);
 }

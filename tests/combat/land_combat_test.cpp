@@ -221,6 +221,7 @@ TEST_F(land_combat_test, no_roll_beyond_the_table) {
 
   // No defence: the defender falls without a roll; air units alone are left to the advance.
   screen.messages.clear();
+  for (unit_node*& u : eliminated) free_unit(u);
   eliminated.clear();
   free_unit_list(hex_map[C][R].units);
   put(C, R, kind_air, 1, 5);

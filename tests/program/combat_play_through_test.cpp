@@ -1,18 +1,23 @@
 // The combat phase of a hotseat 1939 game with the program's own hook tables: Germany at war
-// with Poland, France and Britain flies a counter-air mission, Poland gives an air unit
-// defensive support and Germany intercepts it, a German airborne unit drops into Poland, and
-// Done leads through normal combat and the end of combat into construction.
+// with Poland, France and Britain sends a fleet on a sea transport that a unit boards, flies
+// a counter-air mission, Poland gives an air unit defensive support and Germany intercepts
+// it, the transported unit leaves its landing port, a German airborne unit drops into
+// Poland, and Done leads through normal combat and the end of combat into construction.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
+#include "ai/operations/naval_paths.h"
 #include "data/file_hooks.h"
 #include "data/geometry.h"
 #include "data/hex_map.h"
 #include "data/hooks.h"
 #include "data/path_search.h"
+#include "data/rules.h"
+#include "data/shared_rules.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
 #include "play/front_options.h"
@@ -161,11 +166,67 @@ TEST_F(combat_play_through, GermanyPlaysTheCombatPhaseIntoConstruction) {
   unit_node* polish_air = counter_of(air_model, 15, tc, tr);
   unit_node* polish_das = counter_of(air_model, 15, hc, hr);
 
+  // A German fleet in a port with a German port at least three hexes away by sea, and a
+  // small German infantry unit in the fleet's port to board it.
+  unit_node* fleet = nullptr;
+  int fc = -1, fr = -1, dc = -1, dr = -1;
+  std::array<int, 200> cols{}, rows{};
+  for (int c = 0; c < map_cols && fleet == nullptr; ++c) {
+    for (int r = 0; r < map_rows && fleet == nullptr; ++r) {
+      if ((hex_map[c][r].terrain & terrain_port) == 0) continue;
+      for (unit_node* u = hex_map[c][r].units; u != nullptr && fleet == nullptr; u = u->next) {
+        if (u->kind != kind_naval || u->nation != 5 || u->type_rec->factors < 4) continue;
+        for (int c2 = 0; c2 < map_cols && fleet == nullptr; ++c2) {
+          for (int r2 = 0; r2 < map_rows && fleet == nullptr; ++r2) {
+            const hex_record& d = hex_map[c2][r2];
+            if ((d.terrain & terrain_port) == 0 || hex_controller(d) != 5 || hex_distance(c, r, c2, r2) < 3) continue;
+            if (naval_room(c2, r2) < u->type_rec->factors || on_same_sea_front(c2, r2, c, r) == 0) continue;
+            int count = 0;
+            if (!find_naval_path(5, c, r, c2, r2, cols.data(), rows.data(), count, 0)) continue;
+            fleet = u;
+            fc = c, fr = r, dc = c2, dr = r2;
+          }
+        }
+      }
+    }
+  }
+  ASSERT_NE(fleet, nullptr);
+  const unit_node* infantry_model = pool_model([](const unit_node* u) {
+    return u->kind == kind_ground && u->type_rec != nullptr && u->type_rec->ground_class == class_infantry &&
+           u->type_rec->factors <= 2;
+  });
+  ASSERT_NE(infantry_model, nullptr);
+  unit_node* passenger = counter_of(infantry_model, 5, fc, fr);
+
   // Movement: Done through fleets, interception and ground movement into combat.
   for (int guard = 0; guard < 20 && phase == 6; ++guard) done();
   ASSERT_EQ(phase, 7);
   ASSERT_EQ(step, 1) << "step 19 found the German Offensive options";
   ASSERT_NE(move_combat_work.combat, nullptr);
+
+  // Step 1: a sea transport. The fleet, its destination, its path by a far click.
+  ASSERT_TRUE(bring_unit_to_top(fleet, fc, fr));
+  post_hex_click(fc, fr);
+  post_key('o', 0x18);  // the mission menu: Sea Transport, chosen beforehand
+  run_queue();
+  ASSERT_EQ(move_combat_work.selected_unit, fleet) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  ASSERT_EQ(fleet->mission, mission_transport);
+  click(dc, dr);  // the destination
+  ASSERT_NE(move_combat_work.fleet_move, nullptr) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  click(dc, dr);  // a far click: the posted path takes the fleet there
+  ASSERT_EQ(move_combat_work.selected_unit, nullptr) << "the fleet arrived";
+  ASSERT_TRUE(bring_unit_to_top(fleet, dc, dr));
+  done();  // boarding begins: first the moves into the embarkation port
+  ASSERT_EQ(step, 8);
+  done();
+  ASSERT_EQ(step, 1);
+  ASSERT_TRUE(bring_unit_to_top(passenger, fc, fr));
+  click(fc, fr);  // the unit boards
+  ASSERT_NE(move_combat_work.fleet_move, nullptr);
+  ASSERT_EQ(move_combat_work.fleet_move->cargo, passenger) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  done();  // the designation is complete
+  EXPECT_EQ(move_combat_work.fleet_move, nullptr);
+  EXPECT_EQ(step, 1);
 
   // Step 1: a counter-air mission against the lone Polish air unit.
   ASSERT_TRUE(bring_unit_to_top(striker, bc, br));
@@ -194,8 +255,28 @@ TEST_F(combat_play_through, GermanyPlaysTheCombatPhaseIntoConstruction) {
   click(hc, hr);
   EXPECT_EQ(interceptor->mission, mission_counter_air) << (screen.refusals.empty() ? "" : screen.refusals.back());
   screen.messages.clear();
-  done();  // the interception of the support is fought; no fleet moved, no cargo: the drop
+  done();  // the interception of the support is fought; the convoy lands its cargo
   EXPECT_TRUE(shown_starting("Air Combat"));
+  ASSERT_EQ(step, 3);
+  EXPECT_TRUE(bring_unit_to_top(passenger, dc, dr));
+  EXPECT_EQ(passenger->mission, mission_transported);
+  EXPECT_TRUE(bring_unit_to_top(fleet, fc, fr)) << "the convoy's fleet is back in its port";
+  // Step 3: the transported unit moves out of its landing port.
+  int lc = -1, lr = -1;
+  for (int d = 1; d <= 6 && lc < 0; ++d) {
+    int c = dc, r = dr;
+    step_hex(c, r, d);
+    if (has_side(land_sides(hex_map[dc][dr]), d) && is_valid_hex(c, r) != 0 && hex_controller(hex_map[c][r]) == 5 &&
+        hex_landform(hex_map[c][r]) == landform_clear && hex_map[c][r].units == nullptr) {
+      lc = c, lr = r;
+    }
+  }
+  ASSERT_GE(lc, 0);
+  click(dc, dr);
+  click(lc, lr);
+  EXPECT_TRUE(bring_unit_to_top(passenger, lc, lr)) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  done();
+  EXPECT_EQ(passenger->mission, 0);
   ASSERT_EQ(step, 9);
 
   // Step 9: the airborne unit drops into the empty Polish hex and takes it.

@@ -74,8 +74,8 @@ OWNED(ui_hooks, set_spending_limits)
 OWNED(ui_hooks, show_side_spending_limits)
 OWNED(ui_hooks, report_allied_priorities)
 OWNED(ui_hooks, report_axis_priorities)
-WAITING(ui_hooks, report_allied_immediate_goals)  // computer opponent: operations
-WAITING(ui_hooks, report_axis_immediate_goals)  // computer opponent: operations
+OWNED(ui_hooks, report_allied_immediate_goals)
+OWNED(ui_hooks, report_axis_immediate_goals)
 OWNED(ui_hooks, get_build_nation)
 OWNED(ui_hooks, pool_slot_is_air)
 OWNED(ui_hooks, pool_slot_select)

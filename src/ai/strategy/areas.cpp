@@ -2,6 +2,8 @@
 #include "ai/strategy/areas.h"
 #include "ai/strategy/computer_levels.h"
 
+#include "ai/strategy/allied_turn_plan.h"
+#include "ai/strategy/axis_turn_plan.h"
 #include "ai/strategy/hex_lists.h"
 #include "ai/strategy/priorities.h"
 #include "ai/strategy/spending_limits.h"
@@ -120,6 +122,8 @@ void install_strategy_hooks() {
   play_hooks.set_spending_limits = set_spending_limits;
   ui_hooks.show_side_spending_limits = show_side_spending_limits;
   play_hooks.apply_computer_level = apply_computer_level;
+  ui_hooks.report_allied_immediate_goals = report_allied_immediate_goals;
+  ui_hooks.report_axis_immediate_goals = report_axis_immediate_goals;
 }
 
 }  // namespace game

@@ -1,0 +1,119 @@
+// The computer's turn plans on the default data set, headless: the Allied and the Axis plan
+// of a player turn (enemy forces, sea-zone totals, force levels and every pass) on the first
+// turn of a game set up by hand, for the 1939, 1942 and campaign scenarios.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ai/strategy/allied_turn_plan.h"
+#include "ai/strategy/axis_turn_plan.h"
+#include "ai/strategy/priorities.h"
+#include "ai/strategy/spending_limits.h"
+#include "data/state.h"
+#include "data/teardown.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "play/new_game_setup.h"
+#include "play/phases.h"
+#include "play/state.h"
+#include "play/ui_calls.h"
+#include "program_hooks.h"
+#include "ui/event_loop.h"
+#include "ui/game_start.h"
+#include "ui/hooks.h"
+#include "ui/state.h"
+
+namespace {
+
+std::string data_dir() {
+  if (const char* dir = std::getenv("IV_DATA_DIR")) return dir;
+  std::array<char, 4096> exe{};
+  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+  if (n <= 0) return "data";
+  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n))).parent_path() / "data")
+      .string();
+}
+
+bool platform_ready = false;
+
+bool start_platform() {
+  if (platform_ready) return true;
+  platform::platform_config config;
+  config.data_dir = data_dir();
+  config.user_dir = std::filesystem::temp_directory_path().string() + "/ai-turn-plan-bench";
+  std::filesystem::create_directories(config.user_dir);
+  config.headless = true;
+  config.mute = true;
+  if (!std::filesystem::exists(config.data_dir + "/39scen.bin")) return false;
+  if (!platform::platform_init_with(config, platform::headless_backend())) return false;
+  platform_ready = true;
+  return true;
+}
+
+// A new game of the scenario set up by hand at one screen, standing at its first declarations of war;
+// then both sides are handed to the computer and the screen's own dialogs come back.
+bool new_game_at_first_turn(int which) {
+  using namespace game;
+  install_program_hooks();
+  play_ui.show_message = [](const char*) {};
+  play_ui.show_message_lines = [](const char* const*, int) {};
+  play_ui.ask_yes_no = [](const char*) { return false; };
+  play_ui.ask_yes_no_lines = [](const char* const*, int) { return false; };
+  clear_event_queue();
+  computer_sides = 0;
+  if (!prepare_game(start_new_game, nullptr, which, 0, 0, 0, 0, 0)) return false;
+  testing_support::new_game_setup::set_up_scenario(which, true, false);
+  if (phase != phase_player_turn || step != 1) return false;
+  reset_play_ui();
+  install_program_hooks();
+  computer_sides = 3;
+  allied_ai_kind = axis_ai_kind = 1;
+  return true;
+}
+
+// One side's plan, after the strategy and the priority list it plans from.
+void BM_turn_plan(benchmark::State& state, int which, int side) {
+  using namespace game;
+  if (!start_platform()) {
+    state.SkipWithError("no data set");
+    return;
+  }
+  if (!new_game_at_first_turn(which)) {
+    state.SkipWithError("the set-up did not reach the first player turn");
+    return;
+  }
+  // Plans of a later turn (the first Axis turn takes its opening plan instead).
+  turn_number += 1;
+  phasing_side = side;
+  if (side == 1) {
+    choose_allied_strategy();
+    update_allied_priorities();
+  } else {
+    choose_axis_strategy();
+    update_axis_priorities();
+  }
+  for (auto _ : state) {
+    set_spending_limits();
+    if (side == 1) {
+      plan_allied_turn();
+    } else {
+      plan_axis_turn();
+    }
+  }
+  clear_event_queue();
+  free_all_game_data();
+}
+BENCHMARK_CAPTURE(BM_turn_plan, allied_1939, 1, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_turn_plan, axis_1939, 1, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_turn_plan, allied_1942, 2, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_turn_plan, axis_1942, 2, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_turn_plan, allied_campaign, 4, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_turn_plan, axis_campaign, 4, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
