@@ -153,7 +153,7 @@ OWNED(play_hooks, reduce_top_air_unit)
 OWNED(play_hooks, take_air_factor_losses)
 OWNED(play_hooks, nation_has_fleet)
 OWNED(play_hooks, count_sea_zone_factors)  // computer opponent: operations
-WAITING(play_hooks, apply_computer_level)  // computer opponent: strategy
+OWNED(play_hooks, apply_computer_level)  // computer opponent: strategy
 OWNED(play_hooks, set_spending_limits)
 OWNED(play_hooks, load_ops_files)  // computer opponent: operations
 OWNED(play_hooks, load_ai_names)  // computer opponent: strategy

@@ -1,5 +1,6 @@
 // The computer opponent's view of its areas.
 #include "ai/strategy/areas.h"
+#include "ai/strategy/computer_levels.h"
 
 #include "ai/strategy/allied_turn_plan.h"
 #include "ai/strategy/axis_turn_plan.h"
@@ -120,6 +121,7 @@ void install_strategy_hooks() {
   install_hex_list_hooks();
   play_hooks.set_spending_limits = set_spending_limits;
   ui_hooks.show_side_spending_limits = show_side_spending_limits;
+  play_hooks.apply_computer_level = apply_computer_level;
   ui_hooks.report_allied_immediate_goals = report_allied_immediate_goals;
   ui_hooks.report_axis_immediate_goals = report_axis_immediate_goals;
 }

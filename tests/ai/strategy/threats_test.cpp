@@ -127,5 +127,60 @@ TEST_F(HexThreats, FrontHexesFaceTheEnemyAcrossLand) {
   EXPECT_EQ(is_front_hex(10, 10, 2, 0), 1);
 }
 
+// The front tests for Britain (goal 0) around the hex X = (10,10): N is its neighbour in
+// direction 1 and F the hex beyond N, two steps from X.
+TEST_F(HexThreats, ThreatHexesFrontTests) {
+  const int x_col = 10, x_row = 10;
+  int n_col = x_col, n_row = x_row;
+  step_hex(n_col, n_row, 1);
+  int f_col = n_col, f_row = n_row;
+  step_hex(f_col, f_row, 1);
+  ASSERT_EQ(hex_distance(x_col, x_row, f_col, f_row), 2);
+  struct row {
+    const char* what;
+    int german_in, controller_n, british_in, axis_phasing, coast_x;
+    int front, open_front, near_front;
+  };
+  // german_in: 0 none, 1 a German counter in N, 2 in F; british_in: 1 in X, 2 in N.
+  static constexpr row rows[] = {
+      {"quiet", 0, 0, 0, 0, 0, 0, 0, 0},
+      {"enemy next door", 1, 0, 0, 0, 0, 1, 1, 1},
+      {"German-held neighbour, not at war", 0, 5, 0, 0, 0, 1, 1, 1},
+      {"German-held neighbour holding British troops", 0, 5, 2, 0, 0, 1, 0, 1},
+      {"enemy beyond an empty neighbour, X empty", 2, 0, 0, 0, 0, 0, 1, 1},
+      {"enemy beyond an empty neighbour, X held", 2, 0, 1, 0, 0, 0, 0, 1},
+      {"threatened coast, Axis phasing", 0, 0, 0, 1, 1, 1, 1, 0},
+      {"threatened coast, Allies phasing", 0, 0, 0, 0, 1, 0, 0, 0},
+  };
+  counter_type infantry{nullptr, 3, 3, class_infantry, 0, 0};
+  for (const row& r : rows) {
+    TearDown();
+    SetUp();
+    for (int c = 6; c <= 14; ++c) {
+      for (int rr = 6; rr <= 14; ++rr) hex_map[c][rr].terrain |= 0x3F;  // land on every side
+    }
+    nation_table[2].relations[5] = relation_at_war;
+    nation_table[5].relations[2] = relation_at_war;
+    phasing_side = r.axis_phasing != 0 ? 2 : 1;
+    if (r.german_in == 1) put(n_col, n_row, kind_ground, infantry, 5);
+    if (r.german_in == 2) put(f_col, f_row, kind_ground, infantry, 5);
+    if (r.controller_n != 0) {
+      set_hex_controller(hex_map[n_col][n_row], r.controller_n);
+      nation_table[2].relations[5] = 0;  // hostile for the goal without a war
+      nation_table[5].relations[2] = 0;
+    }
+    if (r.british_in == 1) put(x_col, x_row, kind_ground, infantry, 2);
+    if (r.british_in == 2) put(n_col, n_row, kind_ground, infantry, 2);
+    if (r.coast_x != 0) {
+      coast(x_col, x_row, landform_beach, front_west);
+      sea_zone_factors[2] = 9;  // Allied fleets off the coast of an Axis phasing turn
+    }
+    EXPECT_EQ(is_front_hex(x_col, x_row, 2, 0), r.front) << r.what;
+    EXPECT_EQ(is_open_front_hex(x_col, x_row, 2, 0), r.open_front) << r.what;
+    EXPECT_EQ(is_near_front_hex(x_col, x_row, 2, 0), r.near_front) << r.what;
+  }
+  phasing_side = 0;
+}
+
 }  // namespace
 }  // namespace game
