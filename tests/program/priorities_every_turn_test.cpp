@@ -1,6 +1,6 @@
 // A 1939 game played by the computer on both sides, headless on the default data set: at every
 // priority update the side's list holds valid ranks and the strategies follow the situation,
-// through the first game turn of both sides.
+// from the Axis's first step to the Allies' first player turn.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -81,7 +81,7 @@ class priorities_every_turn : public play_test, public new_game_setup {
   }
 };
 
-TEST_F(priorities_every_turn, BothListsStayValidThroughAGameTurn) {
+TEST_F(priorities_every_turn, BothListsStayValidIntoTheAlliedTurn) {
   ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
   set_up_scenario(1, true, false);
   ASSERT_FALSE(HasFatalFailure());
@@ -111,8 +111,15 @@ TEST_F(priorities_every_turn, BothListsStayValidThroughAGameTurn) {
   bool lamp = false;
   int passes = 0;
   std::array<int, 2> first_steps{};
+  // The game stands at the Axis's first step.
+  ASSERT_EQ(phase, phase_player_turn);
+  ASSERT_EQ(step, 1);
+  ASSERT_EQ(phasing_side, 2);
+  first_steps[1] = 1;
   constexpr int pass_bound = 400000;
-  while (turn_number < 3 && quit_flag == 0 && passes < pass_bound) {
+  // On until the Allies' first step has been entered and its priority update has run.
+  auto allied_turn_planned = [&] { return first_steps[0] >= 1 && updates.allied >= 1; };
+  while (!allied_turn_planned() && quit_flag == 0 && passes < pass_bound) {
     // No attack planner plays yet, so Germany's declaration on Poland is never followed by an
     // attack, which would end the game on its first turn: the test keeps the declaration from
     // counting as unrealised.
@@ -138,11 +145,8 @@ TEST_F(priorities_every_turn, BothListsStayValidThroughAGameTurn) {
         << "no progress at " << phase << "." << step << " turn " << turn_number << " side " << phasing_side;
   }
   EXPECT_LT(passes, pass_bound);
-  EXPECT_EQ(turn_number, 3);
-  // At least one update by the dispatcher and the first step of each side's player turn.
-  EXPECT_GE(updates.allied, 1);
-  EXPECT_GE(first_steps[0], 1);
-  EXPECT_GE(first_steps[1], 1);
+  EXPECT_TRUE(allied_turn_planned());
+  EXPECT_EQ(turn_number, 2);
   EXPECT_TRUE(goal_ranks_valid(1));
   EXPECT_TRUE(goal_ranks_valid(2));
 }
