@@ -1,7 +1,7 @@
 // A side's goal table and the operations of its priority list.
 #include "ai/strategy/goals.h"
 
-#include <cstdio>
+#include <utility>
 
 #include "data/state.h"
 #include "platform/platform.h"
