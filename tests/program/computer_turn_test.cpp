@@ -135,7 +135,9 @@ TEST_F(computer_turn, ComputerTurnUnattended) {
         << "no progress at " << phase << "." << step << " turn " << turn_number << " side " << phasing_side;
     ASSERT_EQ(waits_for_person, 0) << "at " << phase << "." << step << " turn " << turn_number;
   }
-  if (!attrition_stop) EXPECT_EQ(turn_number, 3);
+  if (!attrition_stop) {
+    EXPECT_EQ(turn_number, 3);
+  }
   // Every step the game stood in that the dispatcher has a row for was answered by it, and
   // the steps of a player turn were among them.
   for (auto [ph, st] : entered_steps) {
