@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "ai/strategy/area_queries.h"
 #include "ai/strategy/hex_lists.h"
 #include "ai/strategy/state.h"
 #include "data/geometry.h"
@@ -207,5 +208,23 @@ void filter_by_list(int& n, int* ring_cols, int* ring_rows, const std::int32_t* 
 
 int hex_has_infantry(int col, int row) { return has_ground_class(col, row, class_infantry) ? 1 : 0; }
 int hex_has_armor(int col, int row) { return has_ground_class(col, row, class_armor) ? 1 : 0; }
+
+bool standing(int nation) { return nation_table[static_cast<std::size_t>(nation)].status != status_conquered; }
+
+void majors_for_area(int side, int* flags, int area) {
+  for (int n = 1; n <= 6; ++n) flags[n] = 0;
+  if (side == 2) {
+    for (int n : {5, 6}) flags[n] = may_operate_in_nation(n, area) != 0 && standing(n) ? 1 : 0;
+    return;
+  }
+  for (int n : {1, 2, 4}) flags[n] = may_operate_in_nation(n, area) != 0 && standing(n) ? 1 : 0;
+  flags[3] = may_operate_in_nation(3, area) != 0 && turn_number >= 12 ? 1 : 0;
+}
+
+int is_active_minor_area(int area) {
+  if (area < 0 || area >= nation_count || area <= 6) return 0;
+  if (area == 23 || area == 25 || area == 36 || area == 41 || area == 42) return 0;
+  return standing(area) ? 1 : 0;
+}
 
 }  // namespace game

@@ -25,5 +25,10 @@ void filter_by_list(int& n, int* ring_cols, int* ring_rows, const std::int32_t* 
 // 1 when a ground counter of class infantry (armour) is in the hex.
 int hex_has_infantry(int col, int row);
 int hex_has_armor(int col, int row);
+// Sets flags[1..6] for the major powers of the side that may act in the area (the United
+// States from turn 12).
+void majors_for_area(int side, int* flags, int area);
+// 0 for the majors' areas, areas 23, 25, 36, 41, 42 and a conquered nation; else 1.
+int is_active_minor_area(int area);
 
 }  // namespace game
