@@ -183,7 +183,11 @@ int ranked_goal(int side, ranked_list& list) {
   for (int a = first_area; a <= last_area; ++a) {
     const int r = goals[static_cast<std::size_t>(a)].rank;
     if (r <= 0 || r > count) continue;
-    ranked_entry& e = list[static_cast<std::size_t>(count - r + 1)];
+    // A count left over from an earlier game can exceed the list; such an entry is dropped
+    // rather than written past its end.
+    const int entry = count - r + 1;
+    if (entry >= static_cast<int>(list.size())) continue;
+    ranked_entry& e = list[static_cast<std::size_t>(entry)];
     e.area = a;
     e.kind = goals[static_cast<std::size_t>(a)].kind;
   }
