@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_data_set.h"
 #include "ai/strategy/allied_turn_plan.h"
 #include "ai/strategy/axis_turn_plan.h"
 #include "ai/strategy/priorities.h"
@@ -29,27 +30,11 @@
 
 namespace {
 
-std::string data_dir() {
-  if (const char* dir = std::getenv("IV_DATA_DIR")) return dir;
-  std::array<char, 4096> exe{};
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return "data";
-  return (std::filesystem::path(std::string(exe.data(), static_cast<std::size_t>(n))).parent_path() / "data")
-      .string();
-}
-
 bool platform_ready = false;
 
 bool start_platform() {
   if (platform_ready) return true;
-  platform::platform_config config;
-  config.data_dir = data_dir();
-  config.user_dir = std::filesystem::temp_directory_path().string() + "/ai-turn-plan-bench";
-  std::filesystem::create_directories(config.user_dir);
-  config.headless = true;
-  config.mute = true;
-  if (!std::filesystem::exists(config.data_dir + "/39scen.bin")) return false;
-  if (!platform::platform_init_with(config, platform::headless_backend())) return false;
+  if (!bench::start_on_data_set("ai-turn-plan-bench", "39scen.bin")) return false;
   platform_ready = true;
   return true;
 }

@@ -37,6 +37,7 @@ inline bool start_on_data_set(const char* user_name, const char* required) {
   platform::platform_config config;
   config.data_dir = data_dir();
   config.user_dir = std::filesystem::temp_directory_path().string() + "/" + user_name;
+  std::filesystem::create_directories(config.user_dir);
   config.headless = true;
   config.mute = true;
   if (!std::filesystem::exists(config.data_dir + "/" + required)) return false;
