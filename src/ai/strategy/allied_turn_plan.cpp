@@ -447,16 +447,7 @@ void plan_allied_opening() {
   }
 }
 
-void clear_allied_plan() {
-  for (ai_goal& g : allied_goals) {
-    g.infantry = g.armor = g.air = g.naval = g.airborne = g.replacement = 0;
-    g.posture = 0;
-  }
-  for (auto& row : ai_front_options) {
-    for (std::int32_t& o : row) o = 0;
-  }
-  clear_dow_plan(side);
-}
+void clear_allied_plan() { clear_turn_plan(side); }
 
 void plan_allied_turn() {
   show_ai_message(29);

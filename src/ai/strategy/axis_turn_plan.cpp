@@ -482,16 +482,7 @@ void plan_axis_turn() {
   report_axis_immediate_goals();
 }
 
-void clear_axis_plan() {
-  for (ai_goal& g : axis_goals) {
-    g.infantry = g.armor = g.air = g.naval = g.airborne = g.replacement = 0;
-    g.posture = 0;
-  }
-  for (auto& row : ai_front_options) {
-    for (std::int32_t& o : row) o = 0;
-  }
-  clear_dow_plan(side);
-}
+void clear_axis_plan() { clear_turn_plan(side); }
 
 void preset_axis_goals_1939() {
   apply_preset({{15, 3, 9, 16, 20, 0, 0},

@@ -204,6 +204,17 @@ void init_ai_front_options() {
 
 void clear_dow_plan(int side) { (side == 2 ? axis_dow_plan : allied_dow_plan).fill({}); }
 
+void clear_turn_plan(int side) {
+  for (ai_goal& g : goals_of(side)) {
+    g.infantry = g.armor = g.air = g.naval = g.airborne = g.replacement = 0;
+    g.posture = 0;
+  }
+  for (auto& row : ai_front_options) {
+    for (std::int32_t& o : row) o = 0;
+  }
+  clear_dow_plan(side);
+}
+
 void plan_dow(int side, int declarer, int target) {
   auto& plan = side == 2 ? axis_dow_plan : allied_dow_plan;
   for (dow_entry& e : plan) {

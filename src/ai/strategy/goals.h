@@ -59,6 +59,9 @@ int ranked_goal(int side, ranked_list& list);
 void init_ai_front_options();
 // Clears a side's planned declarations.
 void clear_dow_plan(int side);
+// Clears what a side's last turn plan decided: every goal's tallies and posture, the
+// computer's front options and the side's planned declarations.
+void clear_turn_plan(int side);
 // Adds a declaration after the last one planned; ignored when the plan is full.
 void plan_dow(int side, int declarer, int target);
 
