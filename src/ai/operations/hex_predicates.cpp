@@ -99,4 +99,19 @@ int hex_near_enemy_major(int side, int col, int row) {
   return 0;
 }
 
+int allied_contact_barred(int col, int row, int nation) {
+  const bool western = nation >= 1 && nation <= 3;
+  if (!western && nation != 4) return 0;
+  for (int c = col - 2; c <= col + 2; ++c) {
+    for (int r = row - 2; r <= row + 2; ++r) {
+      if (is_valid_hex(c, r) == 0 || hex_distance(col, row, c, r) > 2) continue;
+      if (get_side(hex_controller(hex_map[c][r])) != 1) continue;
+      for (const unit_node* u = hex_map[c][r].units; u != nullptr; u = u->next) {
+        if (western ? u->nation == 4 : u->nation >= 1 && u->nation <= 3) return 1;
+      }
+    }
+  }
+  return 0;
+}
+
 }  // namespace game

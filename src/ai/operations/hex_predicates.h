@@ -20,5 +20,10 @@ int hex_borders_enemy_major(int side, int col, int row);
 // 1 when a land or crossing neighbour controlled by a major power (or nobody) itself borders
 // a major power of the other side.
 int hex_near_enemy_major(int side, int col, int row);
+// 1 when the Western Allies and the Soviet Union would come into contact: for France,
+// Britain or the United States, an Allied-controlled hex within 2 of the hex holds a Soviet
+// counter; for the Soviet Union, such a hex holds a French, British or US counter. Other
+// nations never.
+int allied_contact_barred(int col, int row, int nation);
 
 }  // namespace game

@@ -157,5 +157,40 @@ TEST_F(HexPredicates, NearEnemyMajorOneHexRemoved) {
   EXPECT_EQ(hex_near_enemy_major(2, col0, row0), 0) << "the Axis asker";
 }
 
+TEST_F(HexPredicates, WesternAlliesAndSovietsKeptApart) {
+  // A counter two hexes away (direction 2 twice) and three hexes away.
+  int c2 = col0;
+  int r2 = row0;
+  step_hex(c2, r2, 2);
+  step_hex(c2, r2, 2);
+  int c3 = c2;
+  int r3 = r2;
+  step_hex(c3, r3, 2);
+  counter_type infantry{nullptr, 3, 3, 0, 0, 0};
+  struct row {
+    const char* what;
+    int unit_nation, at_distance, hex_controller, asker, expected;
+  };
+  static constexpr row rows[] = {
+      {"Soviet counter 2 away, British asker", 4, 2, 2, 2, 1},
+      {"Soviet counter 2 away, US asker", 4, 2, 4, 3, 1},
+      {"Soviet counter 3 away", 4, 3, 2, 2, 0},
+      {"Soviet counter in an Axis hex", 4, 2, 5, 2, 0},
+      {"British counter 2 away, Soviet asker", 2, 2, 2, 4, 1},
+      {"French counter, French asker", 1, 2, 1, 1, 0},
+      {"Soviet counter, German asker", 4, 2, 2, 5, 0},
+  };
+  nation_table[4].setup_order = 1;
+  for (const row& e : rows) {
+    const int c = e.at_distance == 2 ? c2 : c3;
+    const int r = e.at_distance == 2 ? r2 : r3;
+    put_naval(c, r, e.unit_nation, infantry);
+    set_hex_controller(hex_map[c][r], e.hex_controller);
+    EXPECT_EQ(allied_contact_barred(col0, row0, e.asker), e.expected) << e.what;
+    hex_map[c][r].units = nullptr;
+    set_hex_controller(hex_map[c][r], 0);
+  }
+}
+
 }  // namespace
 }  // namespace game
