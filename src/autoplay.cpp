@@ -10,6 +10,7 @@
 
 #include "data/hooks.h"
 #include "data/state.h"
+#include "invariants.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/picture.h"
@@ -37,6 +38,7 @@ autoplay_end ending = autoplay_end::quit;
 std::string ending_detail;
 int waits_for_person = 0;
 int last_turn_seen = 0;
+std::uint32_t last_checksum = 0;
 void (*screen_bad_click)(const char*) = nullptr;
 
 bool take_number(const char* text, int low, int high, int& out) {
@@ -75,6 +77,7 @@ const char* ending_name(autoplay_end e) {
     case autoplay_end::victory: return "victory";
     case autoplay_end::turn_limit: return "turn-limit";
     case autoplay_end::stall: return "stall";
+    case autoplay_end::invariant: return "invariant";
     case autoplay_end::quit: return "quit";
   }
   return "";
@@ -86,11 +89,12 @@ void write_results() {
   char line[512];
   std::snprintf(line, sizeof line,
                 "autoplay scenario=%s allied_level=%d axis_level=%d seed=%u last_turn=%d "
-                "victory=%s end=%s%s%s events=%llu wall_ms=%lld peak_kib=%lld\n",
+                "victory=%s end=%s%s%s save_crc=%08x events=%llu wall_ms=%lld peak_kib=%lld\n",
                 scenario_names[running.scenario], running.allied_level, running.axis_level,
                 static_cast<unsigned>(platform::platform_settings().seed), last_turn_seen,
                 game_over_level >= 0 ? victory_level_name(game_over_level) : "none",
                 ending_name(ending), ending_detail.empty() ? "" : " at ", ending_detail.c_str(),
+                static_cast<unsigned>(last_checksum),
                 static_cast<unsigned long long>(events_posted),
                 static_cast<long long>(platform::process_wall_ms()),
                 static_cast<long long>(platform::process_peak_memory_kib()));
@@ -123,6 +127,8 @@ bool take_autoplay_options(int& argc, char** argv, autoplay_options& options) {
       good = take_number(v, 1, 8, options.allied_level);
     } else if (starts_with(arg, "--axis-level=", v)) {
       good = take_number(v, 1, 8, options.axis_level);
+    } else if (std::strcmp(arg, "--check") == 0) {
+      options.check = true;
     } else if (starts_with(arg, "--turns=", v)) {
       good = take_number(v, 1, 99, options.turns);
     } else {
@@ -157,6 +163,7 @@ int run_autoplay(const autoplay_options& options) {
     return 255;
   }
   if (mouse_ready == 0) mouse_ready = 1;
+  const int first_turn = turn_number;
 
   auto moment = [] { return std::make_tuple(phase, step, turn_number, phasing_side); };
   auto last = moment();
@@ -165,14 +172,35 @@ int run_autoplay(const autoplay_options& options) {
   while (quit_flag == 0) {
     if (!event_loop_pass(lamp_busy)) break;
     last_turn_seen = turn_number;
-    if (options.turns > 0 && turn_number > options.turns) {
-      last_turn_seen = options.turns;
+    if (options.turns > 0 && turn_number >= first_turn + options.turns) {
+      last_turn_seen = first_turn + options.turns - 1;
       ending = autoplay_end::turn_limit;
+      last_checksum = saved_game_checksum();
+      if (options.check) {
+        if (std::string broken = check_save_round_trip(); !broken.empty()) {
+          ending = autoplay_end::invariant;
+          ending_detail = where_now() + ": " + broken;
+          return 2;
+        }
+      }
       return 0;
     }
     if (moment() != last) {
+      const bool new_player_turn = std::get<2>(moment()) != std::get<2>(last) ||
+                                   std::get<3>(moment()) != std::get<3>(last);
       last = moment();
       events_at_change = events_posted;
+      // The end of a player turn: the state the next one starts from.
+      if (new_player_turn && phase > 1) {
+        last_checksum = saved_game_checksum();
+        if (options.check) {
+          if (std::string broken = check_game_invariants(); !broken.empty()) {
+            ending = autoplay_end::invariant;
+            ending_detail = where_now() + ": " + broken;
+            return 2;
+          }
+        }
+      }
     }
     if (waits_for_person > 0) {
       ending = autoplay_end::stall;
