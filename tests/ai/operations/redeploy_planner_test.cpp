@@ -103,6 +103,8 @@ class RedeployPlanner : public supply_fixture {
     sr_record = sr_work_record{};
     goals_of(1) = {};
     goal_count_of(1) = 0;
+    goals_of(2) = {};
+    goal_count_of(2) = 0;
     supply_fixture::TearDown();
   }
   // The area's infantry list (the other lists stay empty).
@@ -154,6 +156,49 @@ TEST_F(RedeployPlanner, NoMoverWithoutRankOrRedeployments) {
   EXPECT_EQ(sr_area_has_movers(1, 1), 1);
   srs_left = {0, 0, 0, 0, 0, 9, 5};
   EXPECT_EQ(sr_area_has_movers(1, 1), 0);
+}
+
+// The Axis on its second turn keeps the plans of the turn and redeploys for Poland first, even
+// out of a hex near a hostile one; from its third turn such a counter loses its plan.
+TEST_F(RedeployPlanner, AxisSecondTurnKeepsItsPlans) {
+  struct turn_case {
+    int turn;
+    bool polish_land_near, moved;
+  };
+  static constexpr turn_case cases[] = {{2, true, true}, {4, true, false}, {4, false, true}};
+  for (const turn_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turn " << c.turn << (c.polish_land_near ? " near Poland" : ""));
+    TearDown();
+    SetUp();
+    land_block(0, 50, 0, 39, 5);
+    for (auto& column : hex_map) {
+      for (hex_record& h : column) h.terrain |= 1u << 12;
+    }
+    if (c.polish_land_near) set_hex_controller(hex_map[24][20], 15);  // two steps from the counter
+    phasing_side = 2;
+    computer_sides = 2;
+    turn_number = c.turn;
+    goals_of(2)[15].rank = 1;
+    goal_count_of(2) = 1;
+    set_list(15, {{30, 10}, {31, 10}});
+    unit_node* u = mover(22, 20, kind_ground, 5, 15);
+    ai_plan_redeployment();
+    EXPECT_EQ(at(u, 30, 10), c.moved);
+    EXPECT_EQ(ai_sr_mode, 0);
+  }
+}
+
+TEST_F(RedeployPlanner, AxisThirdTurnSendsTheAirbaseWest) {
+  land_block(0, 50, 0, 39, 5);
+  phasing_side = 2;
+  computer_sides = 2;
+  turn_number = 3;
+  put(23, 14, kind_ground, 5);
+  unit_node* base = put(23, 14, kind_airbase, 5, 0);
+  put(23, 14, kind_air, 5, 1);
+  ai_plan_redeployment();
+  EXPECT_TRUE(at(base, 19, 12));
+  EXPECT_EQ(srs_left[5], 8);
 }
 
 // Which counter the search takes, in the first pass and after it.
