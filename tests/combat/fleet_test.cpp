@@ -52,6 +52,16 @@ class FleetMove : public combat_test {
   static void first_set(int col, int d) { hex_map[col][12].control |= 1u << (16 + d - 1); }
   static void second_set(int col, int d) { hex_map[col][12].control |= 1u << (22 + d - 1); }
   static void click(int col, int row) { click_fleet_move(0, col, row, 1); }
+  // The French fleet's recorded move along the line from (10,12) to (14,12).
+  static fleet_move_record* french_move(unit_node* french) {
+    auto* target = new_record<fleet_move_record>(40);
+    target->length = 5;
+    target->nation = 1;
+    for (int c = 10; c <= 14; ++c) target->path[static_cast<std::size_t>(c - 10)] = {static_cast<std::uint8_t>(c), 12};
+    append_fleet_move(&move_combat_work, target);
+    french->moved = static_cast<std::int16_t>(target->key);
+    return target;
+  }
   static inline std::map<std::string, bool> answers;
   static inline std::vector<std::pair<int, int>> posted;
 };
@@ -202,12 +212,7 @@ TEST_F(FleetMove, AnAbortedGroupLeavesTheTargetOpen) {
   phasing_side = 1;
   step = 2;
   unit_node* french = put(14, 12, kind_naval, 1, 9);
-  auto* target = new_record<fleet_move_record>(40);
-  target->length = 5;
-  target->nation = 1;
-  for (int c = 10; c <= 14; ++c) target->path[static_cast<std::size_t>(c - 10)] = {static_cast<std::uint8_t>(c), 12};
-  append_fleet_move(&move_combat_work, target);
-  french->moved = static_cast<std::int16_t>(target->key);
+  fleet_move_record* target = french_move(french);
   unit_node* german = put(10, 12, kind_naval, 5, 9);
   move_combat_work.intercept_side = 2;
   answers["Intercept this group?"] = true;
@@ -250,12 +255,7 @@ TEST_F(FleetMove, AnInterceptorJoinsItsGroupInEveryInterceptionStep) {
     phase = ph;
     step = st;
     unit_node* french = put(14, 12, kind_naval, 1, 9);
-    auto* target = new_record<fleet_move_record>(40);
-    target->length = 5;
-    target->nation = 1;
-    for (int c = 10; c <= 14; ++c) target->path[static_cast<std::size_t>(c - 10)] = {static_cast<std::uint8_t>(c), 12};
-    append_fleet_move(&move_combat_work, target);
-    french->moved = static_cast<std::int16_t>(target->key);
+    fleet_move_record* target = french_move(french);
     unit_node* german = put(10, 12, kind_naval, 5, 9);
     move_combat_work.intercept_side = 2;
     click_interception(0, 14, 12, 1);
@@ -286,12 +286,7 @@ TEST_F(FleetMove, AFailedInterceptionEndsItsGroup) {
   phasing_side = 1;
   step = 2;
   unit_node* french = put(14, 12, kind_naval, 1, 9);
-  auto* target = new_record<fleet_move_record>(40);
-  target->length = 5;
-  target->nation = 1;
-  for (int c = 10; c <= 14; ++c) target->path[static_cast<std::size_t>(c - 10)] = {static_cast<std::uint8_t>(c), 12};
-  append_fleet_move(&move_combat_work, target);
-  french->moved = static_cast<std::int16_t>(target->key);
+  fleet_move_record* target = french_move(french);
   unit_node* german = put(10, 12, kind_naval, 5, 9);
   unit_node* stays = put(10, 12, kind_naval, 5, 4);
   bring_unit_to_top(german, 10, 12);
@@ -331,12 +326,7 @@ TEST_F(FleetMove, ResolutionTakesTheTargetToThePointAndBack) {
   phasing_side = 1;
   step = 2;
   unit_node* french = put(14, 12, kind_naval, 1, 9);
-  auto* target = new_record<fleet_move_record>(40);
-  target->length = 5;
-  target->nation = 1;
-  for (int c = 10; c <= 14; ++c) target->path[static_cast<std::size_t>(c - 10)] = {static_cast<std::uint8_t>(c), 12};
-  append_fleet_move(&move_combat_work, target);
-  french->moved = static_cast<std::int16_t>(target->key);
+  french_move(french);
   unit_node* german = put(10, 12, kind_naval, 5, 9);
   move_combat_work.intercept_side = 2;
   answers["Intercept this group?"] = true;
