@@ -264,6 +264,8 @@ void start_naval_interception_step() {
   else w.intercept_side = alignment_of(subturn_nation()) == 5 ? 2 : 1;
   w.intercept_done = 0;
   w.current_group = nullptr;
+  // The intercepting side's turn indicator and the force panel.
+  show_counter_interception_prompt();
   play_ui.draw_window(4);
   data_hooks.show_prompt("Select a Unit to be Intercepted");
 }

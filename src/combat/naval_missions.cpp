@@ -19,6 +19,7 @@
 #include "data/state.h"
 #include "play/phases.h"
 #include "play/placement.h"
+#include "play/redeploy.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
 #include "ui/choosers.h"
@@ -309,6 +310,22 @@ bool minor_rules_allow(const unit_node* u, int dest_col, int dest_row, int ally_
   return false;
 }
 
+// A German unit shipped to North Africa from outside it may not take the German factors
+// there (those ashore and the ground units already aboard, airborne units aside) past the
+// limit that Malta lowers.
+bool over_africa_limit(const fleet_move_record* m, const unit_node* u, int col, int row, int dest_col,
+                       int dest_row) {
+  if (u->nationality != 5 || is_north_africa_hex(dest_col, dest_row) == 0 || is_north_africa_hex(col, row) != 0) {
+    return false;
+  }
+  int aboard = 0;
+  for (const unit_node* c = m->cargo; c != nullptr; c = c->next) {
+    const int ground_class = c->type_rec != nullptr ? c->type_rec->ground_class : 0;
+    if (c->kind == kind_ground && ground_class != class_airborne) aboard += factors_of(c);
+  }
+  return factors_of(u) + aboard + german_factors_in_africa() > german_africa_limit();
+}
+
 void board_transport(int col, int row) {
   move_combat_work_record& w = move_combat_work;
   fleet_move_record* m = w.fleet_move;
@@ -353,6 +370,11 @@ void board_transport(int col, int row) {
     }
     if (!room) {
       show_error(94);
+      return;
+    }
+    if (over_africa_limit(m, u, col, row, dc, dr)) {
+      refuse("Germany can only supply up to 18 factors in Africa.  Choose another hex.");
+      ask_abort_transport(m);
       return;
     }
     unlink_unit(col, row, u);
@@ -772,6 +794,13 @@ void abort_sea_transport(fleet_move_record* record) {
   if (is_map_position(w.fleet_col, w.fleet_row)) data_hooks.redraw_hex(w.fleet_col, w.fleet_row);
   w.selected_unit = nullptr;
   reset_move_selection();
+}
+
+int ask_abort_transport(fleet_move_record* record) {
+  if (!play_ui.ask_yes_no("Hex is at stacking limits, do you wish to abort transport?")) return 0;
+  abort_sea_transport(record);
+  data_hooks.show_prompt(offensive_prompt);
+  return 1;
 }
 
 void click_mission_interception(int col, int row) { click_interception(0, col, row, 1); }

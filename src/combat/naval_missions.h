@@ -38,6 +38,8 @@ int unload_cargo(fleet_move_record* record, int mission_floor, int factors);
 void apply_cargo_losses(int key, unit_node* fleets);
 // Abandons a sea transport: cargo and fleets go back where they came from.
 void abort_sea_transport(fleet_move_record* record);
+// Asks whether to abandon the transport and does so on Yes: 1 when it was abandoned.
+int ask_abort_transport(fleet_move_record* record);
 // In the defensive and counter-interception steps a naval unit goes to the interception.
 void click_mission_interception(int col, int row);
 
