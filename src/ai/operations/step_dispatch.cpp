@@ -328,8 +328,8 @@ const std::array<dispatch_row, 38> dispatch_table{{
     by_side(phase_combat, 17, gate, acting_phasing, routine::ai_axis_exploit_airborne,
             routine::ai_allied_exploit_airborne),
     // The defender's answer follows the attacker's as in normal combat, so that a computer
-    // defender also removes its exploitation losses.
-    own_row(phase_combat, 18, gate, dispatch_exploit_combat),
+    // defender also removes its exploitation losses (a person's attack too).
+    own_row(phase_combat, 18, open, dispatch_exploit_combat),
     own_row(phase_combat, 19, open, [] { run(routine::ai_combat_choice_step); }),
     own_row(phase_combat, 20, open, [] { run(routine::ai_attrition_step); }),
     by_side(phase_combat, 21, open, acting_intercepting, routine::ai_axis_intercept,
