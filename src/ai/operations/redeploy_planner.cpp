@@ -417,7 +417,19 @@ int sr_move_next_unit(const std::int32_t* cols, const std::int32_t* rows, int co
     sr_swap_for_italian(u, col, row, to_col, to_row, area, mode, unit_class, factors, side);
     return 1;
   }
-  const int mover = apply_africa_hand_back(col, row, to_col, to_row) != 0 ? 6 : nation;
+  // A lent Italian air counter that must go back to Italy goes as Italy's, handed back only
+  // when a route is there to post.
+  int mover = nation;
+  if (africa_hand_back_due(col, row, to_col, to_row) != 0) {
+    int ec = 0, er = 0, tc = 0, tr = 0, dc = 0, dr = 0;
+    if (find_sea_route(col, row, to_col, to_row, 6, ec, er, dc, dr, area, phasing_side, nationality) == 0 &&
+        find_transit_route(col, row, to_col, to_row, 6, ec, er, tc, tr, dc, dr, area, phasing_side, nationality) ==
+            0) {
+      return 1;
+    }
+    apply_africa_hand_back(col, row, to_col, to_row);
+    mover = 6;
+  }
   ai_sr_by_sea(col, row, mover, to_col, to_row, area, mode, unit_class, factors, nationality);
   return 1;
 }
