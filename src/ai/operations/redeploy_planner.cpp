@@ -677,7 +677,11 @@ void ai_plan_redeployment() {
 void ai_allied_redeploy_late() {
   int ac = 0, ar = 0;
   get_box_slot(kind_air, 0, ac, ar);
-  for (int i = 0; i < pool_slot_count && has_mergeable_air_pair(3, ac, ar) != 0; ++i) merge_air_units_in_hex(3, ac, ar);
+  // Pairs of 1-factor US air counters merged while possible (a merge the pool cannot take
+  // ends it).
+  for (int i = 0; i < pool_slot_count && has_mergeable_air_pair(3, ac, ar) != 0; ++i) {
+    if (merge_air_units_in_hex(3, ac, ar) == 0) break;
+  }
   ai_driven_scope driven;
   // Each counter is taken once (marked before its click), so the box empties in bounded steps.
   while (units_srd_from_box() < 6 && srs_left[3] > 0) {
