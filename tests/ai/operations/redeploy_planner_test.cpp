@@ -201,6 +201,55 @@ TEST_F(RedeployPlanner, AxisThirdTurnSendsTheAirbaseWest) {
   EXPECT_EQ(srs_left[5], 8);
 }
 
+// Air used this turn is sent on only from hexes out of contact; a hex next to a hostile one
+// keeps its counters whatever the SR step would allow.
+TEST_F(RedeployPlanner, UsedAirLeavesOnlyHexesOutOfContact) {
+  turn_number = 5;
+  nation_table[2].relations[5] = nation_table[5].relations[2] = 0;  // German land is hostile
+  goals_of(1)[2].rank = 1;
+  goal_count_of(1) = 1;
+  set_list(2, {{12, 10}, {14, 10}});
+  hex_map[12][10].terrain |= terrain_city;
+  set_hex_controller(hex_map[31][30], 5);
+  unit_node* quiet = put(30, 20, kind_air, 2, 1);
+  unit_node* exposed = put(30, 30, kind_air, 2, 1);
+  for (unit_node* u : {quiet, exposed}) {
+    u->used = 1;
+    u->allied_goal = 2;
+  }
+  ai_plan_redeployment();
+  EXPECT_TRUE(at(quiet, 12, 10));
+  EXPECT_TRUE(at(exposed, 30, 30));
+}
+
+// The campaign's scripted fleet moves of the Allies on turns 12 and 13, each only while the
+// hexes it needs are Allied.
+TEST_F(RedeployPlanner, CampaignFleetScripts) {
+  struct script_case {
+    int turn;
+    int from_col, from_row;
+    bool gibraltar_allied, moved;
+  };
+  static constexpr script_case cases[] = {
+      {12, 11, 11, true, true}, {12, 11, 11, false, false}, {13, 13, 1, true, true}, {13, 11, 11, true, false}};
+  for (const script_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turn " << c.turn << " from " << c.from_col << "," << c.from_row);
+    TearDown();
+    SetUp();
+    scenario = 4;
+    turn_number = c.turn;
+    for (auto [col, row] : {std::pair{11, 11}, std::pair{13, 1}, std::pair{33, 37}}) {
+      hex_map[col][row].terrain |= terrain_port;
+      set_water(col, row, front_west);
+    }
+    if (!c.gibraltar_allied) set_hex_controller(hex_map[4][26], 5);
+    unit_node* fleet = put(c.from_col, c.from_row, kind_naval, 2, 9);
+    ai_plan_redeployment();
+    EXPECT_EQ(at(fleet, 33, 37), c.moved);
+  }
+  scenario = 1;
+}
+
 // Which counter the search takes, in the first pass and after it.
 TEST_F(RedeployPlanner, CountersThePassesMayTake) {
   struct pass_case {
