@@ -250,6 +250,49 @@ TEST_F(RedeployPlanner, CampaignFleetScripts) {
   scenario = 1;
 }
 
+// Germany over its North Africa limit: an Italian counter of the same class goes by sea in the
+// German counter's place, and the German counter takes the Italian's goal and goes there by land.
+TEST_F(RedeployPlanner, AnItalianCounterGoesToAfricaInGermanysPlace) {
+  land_block(0, 50, 0, 39, 5);
+  for (int r = 0; r <= 39; ++r) set_hex_controller(hex_map[31][r], 2);  // Egypt only by sea
+  for (int c = 32; c <= 36; ++c) {
+    for (int r = 30; r <= 35; ++r) set_hex_owner(hex_map[c][r], 30);
+  }
+  set_hex_controller(hex_map[19][32], 2);
+  for (int i = 0; i < 4; ++i) put(19, 32, kind_air, 2, 5);  // Malta: the limit is below 0
+  for (auto [c, r] : {std::pair{22, 10}, std::pair{33, 32}}) {
+    hex_map[c][r].terrain |= terrain_port;
+    set_water(c, r, front_west);
+  }
+  put(22, 10, kind_naval, 5, 9);
+  put(22, 10, kind_naval, 6, 9);
+  phasing_side = 2;
+  computer_sides = 2;
+  turn_number = 5;
+  goals_of(2)[30].rank = 1;
+  goal_count_of(2) = 1;
+  set_list(5, {{20, 11}, {21, 11}});
+  std::vector<std::pair<int, int>> egypt = {{33, 33}, {34, 33}};
+  // Area 30's run follows area 5's in the list; the areas between stay empty.
+  std::size_t i = 0;
+  for (int a = 1; a < 5; ++a) ++i;
+  i += 3;
+  for (int a = 6; a < 30; ++a) ++i;
+  for (const auto& [c, r] : egypt) {
+    iops_cols[i] = static_cast<std::uint8_t>(c);
+    iops_rows[i] = static_cast<std::uint8_t>(r);
+    ++i;
+  }
+  unit_node* german = mover(20, 8, kind_ground, 5, 30);
+  unit_node* italian = put(24, 12, kind_ground, 6);
+  italian->axis_goal = 5;
+  ai_sr_area(30, 2);
+  EXPECT_TRUE(at(italian, 33, 33));
+  EXPECT_EQ(italian->axis_goal, 30);
+  EXPECT_EQ(german->axis_goal, 5);
+  EXPECT_TRUE(at(german, 20, 11));
+}
+
 // Which counter the search takes, in the first pass and after it.
 TEST_F(RedeployPlanner, CountersThePassesMayTake) {
   struct pass_case {
