@@ -434,6 +434,22 @@ int sr_move_next_unit(const std::int32_t* cols, const std::int32_t* rows, int co
   return 1;
 }
 
+// False when no counter of the nation could pass find_sr_unit's counter test for the area, so
+// that its scans of every class can be left out.
+bool may_have_sr_unit(int nation, int area, int side) {
+  const bool first = sr_first_pass != 0;
+  for (const auto& column : hex_map) {
+    for (const hex_record& h : column) {
+      for (const unit_node* u = h.units; u != nullptr; u = u->next) {
+        if ((u->kind != kind_ground && u->kind != kind_air) || u->nation != nation || goal_of(u, side) != area) continue;
+        if (is_done(u) || u->supply == supply_unsupplied) continue;
+        if (u->plan != nullptr || first) return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The US Box slots in the order their counters leave, with the class and factors reported.
 struct box_slot {
   int kind, ground_class, unit_class, factors;
@@ -633,13 +649,15 @@ void ai_sr_area(int area, int side) {
   ai_step_pending = 0;
   ai_driven_scope driven;
   sea_route_cache_scope routes;
-  hex_list cols{};
-  hex_list rows{};
-  const int count = destination_list(area, side, cols, rows);
   std::array<int, 7> flags{};
   if (!mover_flags(area, side, flags)) return;
+  // The list is made once a major of the area has a counter the search could take.
+  hex_list cols{};
+  hex_list rows{};
+  int count = -1;
   for (const int nation : {2, 1, 3, 4, 5, 6}) {
-    if (flags[static_cast<std::size_t>(nation)] == 0) continue;
+    if (flags[static_cast<std::size_t>(nation)] == 0 || !may_have_sr_unit(nation, area, side)) continue;
+    if (count < 0) count = destination_list(area, side, cols, rows);
     for (const class_step& k : classes) {
       if (k.later_passes_only && sr_first_pass != 0) continue;
       reset_class_cursors();
