@@ -11,6 +11,7 @@
 
 #include "ai/operations/input.h"
 #include "ai/operations/movement_queries.h"
+#include "ai/operations/sea_zones.h"
 #include "ai/operations/sea_routes.h"
 #include "ai/operations/sr_rules.h"
 #include "ai/strategy/commitment.h"
@@ -382,6 +383,43 @@ TEST_F(RedeployPlanner, CountersThePassesMayTake) {
       EXPECT_EQ(find_sr_unit(nation, c.unit_class, 2, c.side, col, row) != u, true) << "taken once";
     }
   }
+}
+
+// Where the scans of each search mode look first: Britain's replacements go to a threatened
+// coast first, ground counters to the front first, and replacements never stay put in pass 1.
+TEST_F(RedeployPlanner, EachModeLooksFirstWhereItShould) {
+  struct mode_case {
+    const char* what;
+    int nation, mode, unit_class, first_pass;
+    std::pair<int, int> expected;
+  };
+  static const mode_case cases[] = {
+      {"British replacements: the threatened coast first", 2, sr_mode_replacements, 3, 0, {31, 10}},
+      {"French replacements: the list in order", 1, sr_mode_replacements, 3, 0, {20, 20}},
+      {"French replacements in pass 1 do not stay", 1, sr_mode_replacements, 3, 1, {30, 10}},
+      {"infantry: the front first", 2, sr_mode_ground, 1, 0, {32, 10}},
+  };
+  for (const mode_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    nation_table[2].relations[5] = nation_table[5].relations[2] = 0;  // German land is hostile
+    set_hex_landform(hex_map[31][10], landform_beach);
+    set_water(31, 10, front_west);
+    sea_zone_factors = {0, 0, 0, 0, 0, 0, 9, 0};  // Axis fleets in the West
+    set_hex_controller(hex_map[33][10], 5);
+    sr_first_pass = c.first_pass;
+    const std::int32_t cols[] = {20, 30, 31, 32};
+    const std::int32_t rows[] = {20, 10, 10, 10};
+    unit_node* u = mover(20, 20, kind_ground, c.nation, c.nation);
+    u->type_rec->ground_class = static_cast<std::int16_t>(c.unit_class);
+    int to_col = 0, to_row = 0;
+    ASSERT_EQ(choose_sr_destination(20, 20, cols, rows, 4, c.nation, c.nation, 1, c.mode, c.unit_class, 3, c.nation,
+                                    sr_route_land, to_col, to_row),
+              1);
+    EXPECT_EQ(std::make_pair(to_col, to_row), c.expected);
+  }
+  sea_zone_factors = {};
 }
 
 TEST_F(RedeployPlanner, AirSettlesMoreThanFourHexesFromTheEnemy) {
