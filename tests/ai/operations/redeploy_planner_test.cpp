@@ -492,6 +492,19 @@ TEST_F(RedeployPlanner, TransitRouteOnlyWithoutADirectOne) {
   EXPECT_EQ(std::make_pair(ec, er), std::make_pair(22, 20));
   EXPECT_EQ(std::make_pair(tc, tr), std::make_pair(transit_col, transit_row));
   EXPECT_EQ(std::make_pair(dc, dr), std::make_pair(40, 20));
+
+  // Posted: the transit port is clicked with its own Yes while the mode is 99.
+  static std::vector<int>* mode_log = nullptr;
+  std::vector<int> modes;
+  mode_log = &modes;
+  ui_hooks.dispatch_hex_click = [](int, int col, int row, int) {
+    clicks.push_back(std::to_string(col) + "," + std::to_string(row));
+    mode_log->push_back(ai_sr_mode);
+    if (const int key = take_queued_key(); key != 0) clicks.push_back(std::string("key ") + static_cast<char>(key));
+  };
+  EXPECT_EQ(ai_sr_by_sea(20, 20, 2, 42, 20, 2, sr_mode_air, 0, 1, 2), 1);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"20,20", "22,20", "key y", "4,26", "key y", "40,20", "42,20", "key n"}));
+  EXPECT_EQ(modes, (std::vector<int>{3, 3, 99, 3, 3}));
 }
 
 // The US Box from turn 12: fleets first when the fleet slot holds two, then the other slots
