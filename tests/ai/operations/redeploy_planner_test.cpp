@@ -83,6 +83,8 @@ class RedeployPlanner : public supply_fixture {
     box_exit_extra = 0;
     ai_sr_mode = 0;
     sr_first_pass = 0;
+    sr_scan_col = 0;
+    for (auto& cursor : sr_list_cursors) cursor.fill(0);
     phase = 9;
     step = 1;
     phasing_side = 1;
