@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "bench_data_set.h"
+#include "bench_new_game.h"
 #include "ai/strategy/build_planners.h"
 #include "ai/strategy/computer_levels.h"
 #include "ai/strategy/hex_lists.h"
@@ -15,46 +15,17 @@
 #include "ai/strategy/spending_limits.h"
 #include "data/state.h"
 #include "data/teardown.h"
-#include "play/new_game_setup.h"
 #include "play/phases.h"
 #include "play/state.h"
-#include "play/ui_calls.h"
-#include "program_hooks.h"
 #include "ui/event_loop.h"
-#include "ui/game_start.h"
 #include "ui/state.h"
 
 namespace {
 
-bool platform_ready = false;
+bool start_platform() { return bench::start_platform_once("ai-builds-bench"); }
 
-bool start_platform() {
-  if (platform_ready) return true;
-  if (!bench::start_on_data_set("ai-builds-bench", "39scen.bin")) return false;
-  platform_ready = true;
-  return true;
-}
-
-// A new game of the scenario set up by hand (the 1942 game then stands at its year start),
-// then handed to the computer on both sides.
-bool new_game_at_first_turn(int which) {
-  using namespace game;
-  install_program_hooks();
-  play_ui.show_message = [](const char*) {};
-  play_ui.show_message_lines = [](const char* const*, int) {};
-  play_ui.ask_yes_no = [](const char*) { return false; };
-  play_ui.ask_yes_no_lines = [](const char* const*, int) { return false; };
-  clear_event_queue();
-  computer_sides = 0;
-  if (!prepare_game(start_new_game, nullptr, which, 0, 0, 0, 0, 0)) return false;
-  testing_support::new_game_setup::set_up_scenario(which, true, false);
-  if (phase == phase_setup) return false;
-  reset_play_ui();
-  install_program_hooks();
-  computer_sides = 3;
-  allied_ai_kind = axis_ai_kind = 3;
-  return true;
-}
+// A new game of the scenario set up by hand (the 1942 game then stands at its year start).
+bool new_game_at_first_turn(int which) { return bench::new_game_set_up_by_hand(which, 3); }
 
 void BM_build_plan(benchmark::State& state, int which, int side) {
   using namespace game;
