@@ -127,37 +127,43 @@ class ComputerSetUpGame : public play_test, public testing::WithParamInterface<i
     reset_file_hooks();
     play_test::TearDown();
   }
+  // A new game of the scenario, both sides computer-played, with every set-up click,
+  // refusal, notice and computer routine watched.
+  static void start_watched_game(int scen) {
+    reset_play_ui();
+    install_program_hooks();
+    data_hooks.bad_click = [](const char* text) {
+      if (std::string(text) == "Waiting for user input!!!") {
+        ++waits_for_person;
+      } else if (phase == phase_setup) {
+        refusals.emplace_back(text);
+      }
+    };
+    // A Done that passes with factors no counter takes, or by the leftover placer giving up,
+    // says so on the prompt line: the pool was not emptied.
+    data_hooks.show_prompt = [](const char* text) {
+      const std::string t = text;
+      if (phase == phase_setup && (t.find("factors left") != std::string::npos || t == "nothing placeable left")) {
+        unplaced.push_back(nation_name(build_work.nation) + std::string(": ") + t);
+      }
+    };
+    platform::headless_set_idle_hook(nullptr);
+    ai_routine_runner = record_and_run;
+    process_guard = true;
+    platform::process_add_shutdown(fail_on_process_end);
+    game_hex_click = ui_hooks.dispatch_hex_click;
+    EXPECT_NE(game_hex_click, nullptr);
+    ui_hooks.dispatch_hex_click = checked_hex_click;
+    EXPECT_TRUE(prepare_game(start_new_game, nullptr, scen, 3, 1, 1, 0, 0));
+    EXPECT_EQ(phase, phase_setup);
+    ai_step_pending = 1;
+  }
 };
 
 TEST_P(ComputerSetUpGame, EveryNationByItsScriptThenPlayToTheFirstRedeployment) {
   const int scen = GetParam();
-  reset_play_ui();
-  install_program_hooks();
-  data_hooks.bad_click = [](const char* text) {
-    if (std::string(text) == "Waiting for user input!!!") {
-      ++waits_for_person;
-    } else if (phase == phase_setup) {
-      refusals.emplace_back(text);
-    }
-  };
-  // A Done that passes with factors no counter takes, or by the leftover placer giving up,
-  // says so on the prompt line: the pool was not emptied.
-  data_hooks.show_prompt = [](const char* text) {
-    const std::string t = text;
-    if (phase == phase_setup && (t.find("factors left") != std::string::npos || t == "nothing placeable left")) {
-      unplaced.push_back(nation_name(build_work.nation) + std::string(": ") + t);
-    }
-  };
-  platform::headless_set_idle_hook(nullptr);
-  ai_routine_runner = record_and_run;
-  process_guard = true;
-  platform::process_add_shutdown(fail_on_process_end);
-  game_hex_click = ui_hooks.dispatch_hex_click;
-  ASSERT_NE(game_hex_click, nullptr);
-  ui_hooks.dispatch_hex_click = checked_hex_click;
-  ASSERT_TRUE(prepare_game(start_new_game, nullptr, scen, 3, 1, 1, 0, 0));
-  ASSERT_EQ(phase, phase_setup);
-  ai_step_pending = 1;
+  start_watched_game(scen);
+  ASSERT_FALSE(HasFailure());
   std::vector<int> listed;  // the nations of the set-up list
   for (int i = 0; i < build_work.count; ++i) listed.push_back(build_work.list[static_cast<std::size_t>(i)].nation);
 
@@ -197,6 +203,29 @@ TEST_P(ComputerSetUpGame, EveryNationByItsScriptThenPlayToTheFirstRedeployment) 
   ASSERT_LT(passes, 200000) << "at " << phase << "." << step;
   EXPECT_EQ(phase, phase_redeployment);
   EXPECT_TRUE(setup_checked);
+}
+
+// More counters in Poland's pool than its hexes hold: its script leaves counters, a second
+// computer step places what fits with the leftover placer, a third finds nothing placeable
+// and Done passes; the set-up goes on. Without that the set-up asks for Poland's script again
+// and again, which the bound of dispatches turns into a failure.
+TEST_F(ComputerSetUpGame, AScriptLeavingCountersEndsByTheLeftoverPlacer) {
+  start_watched_game(1);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(build_work.nation, 15);
+  for (int k = 0; k < 150; ++k) ASSERT_NE(add_pool_counter(15, 8), nullptr);
+  bool lamp = false;
+  int passes = 0;
+  while (phase == phase_setup && build_work.nation == 15 && passes++ < 5000) {
+    event_loop_pass(lamp);
+    ASSERT_LT(setup_routines.size(), 10u) << "Poland's set-up does not end at " << phase << "." << step;
+  }
+  EXPECT_NE(build_work.nation, 15) << "Poland's set-up ended";
+  EXPECT_EQ(setup_routines, (std::vector<std::string>{"ai_setup_nation15(15)", "ai_place_leftover_units(15)",
+                                                      "ai_place_leftover_units(15)"}));
+  ASSERT_EQ(unplaced.size(), 1u);
+  EXPECT_NE(unplaced[0].find("nothing placeable left"), std::string::npos);
+  EXPECT_EQ(build_work.ai_nothing_placeable, 0) << "the pass is used once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ComputerSetUpGame, testing::Values(1, 2, 3, 4));
