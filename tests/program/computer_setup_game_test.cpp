@@ -4,6 +4,8 @@
 // to the first strategic redeployment step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -15,6 +17,8 @@
 #include "ai/strategy/state.h"
 #include "data/file_hooks.h"
 #include "data/hooks.h"
+#include "data/saved_globals.h"
+#include "data/rules.h"
 #include "data/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -70,7 +74,23 @@ void checked_hex_click(int kind, int col, int row, int button) {
   }
 }
 
+// The redeployments each side's computer steps of phase 9 used (the allowances are reset as
+// the step ends, so they are read around the step's own routines).
+std::array<int, 3> srs_used{};
+int all_srs() {
+  int n = 0;
+  for (int m = 1; m <= major_count; ++m) n += srs_left[static_cast<std::size_t>(m)];
+  return n;
+}
+
 void record_and_run(ai_routine routine, int nation) {
+  if (phase == phase_redeployment && (phasing_side == 1 || phasing_side == 2)) {
+    const int side = phasing_side;
+    const int before = all_srs();
+    run_ai_routine(routine, nation);
+    if (phase == phase_redeployment) srs_used[static_cast<std::size_t>(side)] += before - all_srs();
+    return;
+  }
   if (phase == phase_setup || phase == phase_italian_fleet) {
     setup_routines.push_back(std::string(ai_routine_name(routine)) + "(" + std::to_string(nation) + ")");
   }
@@ -176,8 +196,19 @@ TEST_P(ComputerSetUpGame, EveryNationByItsScriptThenPlayToTheFirstRedeployment) 
   bool lamp = false;
   bool setup_checked = false;
   int passes = 0;
-  while (phase != phase_redeployment && quit_flag == 0 && passes++ < 200000) {
+  // Each side's first redeployment step: entered, then left by the side's own Done, with
+  // the redeployments it used.
+  int in_sr = 0;
+  std::array<bool, 3> sr_done{};
+  srs_used = {};
+  while (!(sr_done[1] && sr_done[2]) && quit_flag == 0 && passes++ < 400000) {
     event_loop_pass(lamp);
+    if (phase == phase_redeployment && in_sr == 0 && (phasing_side == 1 || phasing_side == 2)) {
+      in_sr = phasing_side;
+    } else if (phase != phase_redeployment && in_sr != 0) {
+      sr_done[static_cast<std::size_t>(in_sr)] = true;
+      in_sr = 0;
+    }
     // A placement may open a nested phase (12); the set-up is over once play has started.
     if (!setup_checked && phase >= phase_after_setup && phase <= phase_final_supply) {
       setup_checked = true;
@@ -200,9 +231,11 @@ TEST_P(ComputerSetUpGame, EveryNationByItsScriptThenPlayToTheFirstRedeployment) 
         << " step due " << int(ai_step_pending) << " queue " << (event_queue != nullptr) << " dialog " << dialog_kind;
     ASSERT_EQ(waits_for_person, 0) << "at " << phase << "." << step << " turn " << turn_number;
   }
-  ASSERT_LT(passes, 200000) << "at " << phase << "." << step;
-  EXPECT_EQ(phase, phase_redeployment);
+  ASSERT_LT(passes, 400000) << "at " << phase << "." << step;
   EXPECT_TRUE(setup_checked);
+  EXPECT_TRUE(sr_done[1] && sr_done[2]);
+  EXPECT_GT(srs_used[1], 0) << "the Allies redeployed";
+  EXPECT_GT(srs_used[2], 0) << "the Axis redeployed";
 }
 
 // More counters in Poland's pool than its hexes hold: its script leaves counters, a second
