@@ -32,8 +32,7 @@ void add_bar(int, int maximum) {
 }
 void remove_bar() { remove_scroll_bar(4); }
 // A queued key or first-button click ends the wait as a typed one does; in computer-driven
-// mode, or with both sides computer-played (nobody to press a key), an empty queue ends it,
-// as it ends every dialog's loop.
+// mode an empty queue ends it, as it ends every dialog's loop.
 void wait_key_or_click() {
   int x = 0;
   int y = 0;
@@ -50,7 +49,7 @@ void wait_key_or_click() {
       next_event(pressed, button, x, y, key, scan);
       if ((pressed != 0 && button == 1) || key != 0 || scan != 0) return;
     }
-    if (ai_driven != 0 || computer_sides == 3) return;
+    if (ai_driven != 0) return;
     platform::platform_service();
     int ascii = 0;
     int scan = 0;
