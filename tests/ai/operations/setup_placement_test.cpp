@@ -94,6 +94,23 @@ class SetUpPlacer : public ops_test {
     iops_rows.fill(0);
     ops_test::TearDown();
   }
+  // The infantry list of area 40 alone (the areas before it empty).
+  static void vichy_list(std::initializer_list<std::pair<int, int>> hexes) {
+    iops_cols.fill(0);
+    iops_rows.fill(0);
+    std::size_t i = 0;
+    for (int area = 1; area <= 40; ++area) {
+      if (area == 40) {
+        for (const auto& [c, r] : hexes) {
+          iops_cols[i] = static_cast<std::uint8_t>(c);
+          iops_rows[i] = static_cast<std::uint8_t>(r);
+          ++i;
+        }
+      }
+      iops_cols[i] = iops_rows[i] = 255;
+      ++i;
+    }
+  }
   static std::pair<int, int> next_to(int col, int row, int d) {
     step_hex(col, row, d);
     return {col, row};
@@ -214,20 +231,7 @@ TEST_F(SetUpPlacer, PostedClicksByModeListAndBudget) {
 
 TEST_F(SetUpPlacer, VichyClassPlacerSkipsARefusingHexAndStops) {
   // Area 40's infantry list: two hexes of the Vichy block; the first refuses every counter.
-  iops_cols.fill(0);
-  iops_rows.fill(0);
-  std::size_t i = 0;
-  for (int area = 1; area <= 40; ++area) {
-    if (area == 40) {
-      for (const auto& [c, r] : {std::pair{13, 18}, std::pair{13, 19}}) {
-        iops_cols[i] = static_cast<std::uint8_t>(c);
-        iops_rows[i] = static_cast<std::uint8_t>(r);
-        ++i;
-      }
-    }
-    iops_cols[i] = iops_rows[i] = 255;
-    ++i;
-  }
+  vichy_list({{13, 18}, {13, 19}});
   build_work.nation = 40;
   std::vector<unit_node*> pool;
   for (int k = 0; k < 2; ++k) {
@@ -249,18 +253,7 @@ TEST_F(SetUpPlacer, VichyClassPlacerSkipsARefusingHexAndStops) {
 
 TEST_F(SetUpPlacer, VichyAirStopsAtTheAllowanceOrTheEmptySlot) {
   // Area 40's list: one city hex of the Vichy block with room for air.
-  iops_cols.fill(0);
-  iops_rows.fill(0);
-  std::size_t i = 0;
-  for (int area = 1; area <= 40; ++area) {
-    if (area == 40) {
-      iops_cols[i] = 13;
-      iops_rows[i] = 18;
-      ++i;
-    }
-    iops_cols[i] = iops_rows[i] = 255;
-    ++i;
-  }
+  vichy_list({{13, 18}});
   hex_map[13][18].terrain |= terrain_city;
   static counter_type air{nullptr, 1, 1, 0, 0, 0};
   build_work.nation = 40;
