@@ -83,7 +83,13 @@ int all_srs() {
   return n;
 }
 
+std::vector<std::string> minor_routines;  // the routines run in step 4.2, with the turn
+
 void record_and_run(ai_routine routine, int nation) {
+  if (phase == phase_player_turn && step == 2) {
+    minor_routines.push_back(std::string(ai_routine_name(routine)) + "(" + std::to_string(nation) + ") turn " +
+                             std::to_string(turn_number));
+  }
   if (phase == phase_redeployment && (phasing_side == 1 || phasing_side == 2)) {
     const int side = phasing_side;
     const int before = all_srs();
@@ -130,6 +136,7 @@ class ComputerSetUpGame : public play_test, public testing::WithParamInterface<i
     install_program_hooks();
     clear_event_queue();
     setup_routines.clear();
+    minor_routines.clear();
     refusals.clear();
     unplaced.clear();
     setup_clicks = 0;
@@ -259,6 +266,49 @@ TEST_F(ComputerSetUpGame, AScriptLeavingCountersEndsByTheLeftoverPlacer) {
   ASSERT_EQ(unplaced.size(), 1u);
   EXPECT_NE(unplaced[0].find("nothing placeable left"), std::string::npos);
   EXPECT_EQ(build_work.ai_nothing_placeable, 0) << "the pass is used once";
+}
+
+// Play goes on for two years of 1939: every minor activated on the way is set up in its step
+// 4.2 by the computer side it joins, by its script and, for what the script leaves, the
+// leftover placer, and the step ends by itself.
+TEST_F(ComputerSetUpGame, MinorsActivatedInPlayAreSetUpByTheComputer) {
+  start_watched_game(1);
+  ASSERT_FALSE(HasFailure());
+  bool lamp = false;
+  int passes = 0;
+  std::int64_t last_change = platform::headless_now_ms();
+  auto last = std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, work_buffer_kind);
+  bool was_in_minor_setup = false;
+  int minor_setups = 0;
+  while (turn_number < 10 && quit_flag == 0 && passes++ < 2000000) {
+    event_loop_pass(lamp);
+    if (phase >= phase_after_setup && phase <= phase_final_supply) {
+      nation_table[5].relations[15] &= static_cast<std::uint8_t>(~relation_declared_this_turn);
+    }
+    const bool in_minor_setup = phase == phase_player_turn && step == 2;
+    if (in_minor_setup && !was_in_minor_setup) ++minor_setups;
+    was_in_minor_setup = in_minor_setup;
+    const auto now = std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, work_buffer_kind);
+    if (now != last) {
+      last = now;
+      last_change = platform::headless_now_ms();
+    }
+    ASSERT_LT(platform::headless_now_ms() - last_change, 60000)
+        << "no progress at " << phase << "." << step << " turn " << turn_number << " nation " << build_work.nation;
+    ASSERT_EQ(waits_for_person, 0) << "at " << phase << "." << step << " turn " << turn_number;
+  }
+  std::string all;
+  for (const std::string& r : minor_routines) all += r + "; ";
+  SCOPED_TRACE(all);
+  EXPECT_EQ(turn_number, 10);
+  EXPECT_GT(minor_setups, 0) << "a minor was activated in two years";
+  EXPECT_FALSE(minor_routines.empty());
+  EXPECT_EQ(unplaced, std::vector<std::string>{});
+  // In turn 9 the minors that join the Axis are set up by the Axis scripts.
+  for (int minor : {8, 10, 12, 16}) {
+    const std::string script = "ai_setup_minor_" + std::to_string(minor) + "_axis(" + std::to_string(minor) + ") turn 9";
+    EXPECT_NE(all.find(script), std::string::npos) << script;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ComputerSetUpGame, testing::Values(1, 2, 3, 4));
