@@ -15,6 +15,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "play/phases.h"
+#include "play/setup.h"
 #include "play/state.h"
 #include "ui/hooks.h"
 
@@ -175,6 +176,38 @@ TEST_F(SetUpStalls, AScriptRunsOncePerSetUpEntry) {
   }
   EXPECT_EQ(dispatched, (std::vector<std::string>{"ai_setup_minor_9(9)", "ai_place_leftover_units(9)",
                                                   "ai_place_leftover_units(9)", "ai_setup_minor_9(9)"}));
+  computer_sides = 0;
+}
+
+TEST_F(SetUpStalls, DonePassesForTheComputerOnlyWhenNothingIsPlaceable) {
+  // The minor's step 2 with its pool full and its capital empty, a second nation after it.
+  phase = phase_player_turn;
+  step = 2;
+  phasing_side = 2;
+  build_work.count = 2;
+  build_work.list[0] = {minor, 1};
+  build_work.list[1] = {minor, 1};
+  struct row {
+    const char* what;
+    int computer, nothing_placeable;
+    bool passes;
+  };
+  for (const row& e : {row{"refused while counters can go", 1, 0, false},
+                       row{"passes once the leftover placer found nothing", 1, 1, true},
+                       row{"a person's Done is never passed so", 0, 1, false}}) {
+    SCOPED_TRACE(e.what);
+    testing_support::screen = {};
+    computer_sides = e.computer;
+    build_work.index = 0;
+    build_work.nation = minor;
+    build_work.record = &nation_table[minor];
+    build_work.ai_nothing_placeable = static_cast<std::uint8_t>(e.nothing_placeable);
+    finish_nation_setup();
+    EXPECT_EQ(build_work.index, e.passes ? 1 : 0);
+    bool notice = false;
+    for (const std::string& p : testing_support::screen.prompts) notice = notice || p == "nothing placeable left";
+    EXPECT_EQ(notice, e.passes);
+  }
   computer_sides = 0;
 }
 
