@@ -869,7 +869,19 @@ void secure_attacked_hex(int col, int row) {
   }
 }
 
+// Every click and Done of the combat steps arms the computer's next answer while it plays a
+// side: its answers come one per state of the attack.
+struct arm_computer_answer {
+  arm_computer_answer() = default;
+  arm_computer_answer(const arm_computer_answer&) = delete;
+  arm_computer_answer& operator=(const arm_computer_answer&) = delete;
+  ~arm_computer_answer() {
+    if (computer_sides != 0 && phase == phase_combat && (step == 10 || step == 18)) ai_step_pending = 1;
+  }
+};
+
 void click_combat(int, int col, int row, int) {
+  const arm_computer_answer arm;
   if (!is_map_position(col, row)) return;
   combat_record& r = record();
   if (r.choosing_bridgehead != 0) return move_old_bridgehead(col, row);
@@ -898,6 +910,7 @@ void click_combat(int, int col, int row, int) {
 }
 
 void do_combat_resolution() {
+  const arm_computer_answer arm;
   if (leave_bridgehead_choice()) return;
   combat_record& r = record();
   if (r.invasion_state == 2) {
@@ -973,6 +986,7 @@ void do_combat_resolution() {
 }
 
 void end_exploit_combat() {
+  const arm_computer_answer arm;
   if (leave_bridgehead_choice()) return;
   bridgehead_attack = 0;
   combat_record& r = record();

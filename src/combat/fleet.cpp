@@ -358,7 +358,9 @@ void arrive(unit_node* u, fleet_move_record* m, int col, int row) {
     if (!in_minor_subturn()) show_mess_line(phasing_side == 2 ? 27 : 28);
     return;
   }
-  if ((phase == 6 && step == 2) || (phase == 7 && step == 21)) {
+  // An intercepting fleet: in the interception steps, and in the combat phase's defensive
+  // and counter-interception steps, where an enemy convoy may be intercepted too.
+  if ((phase == 6 && step == 2) || (phase == 7 && (step == 4 || step == 5 || step == 21))) {
     reset_move_selection();
     interception_group* g = move_combat_work.current_group;
     if (g != nullptr) {

@@ -288,6 +288,8 @@ extern std::int32_t sr_group_count;
 extern std::int32_t box_exit_extra;
 // Set by the computer opponent while it redeploys: 3 and 5 skip or answer the questions.
 extern std::int32_t ai_sr_mode;
+// The victory level of the game-over screen once it was shown (-1 before).
+extern std::int32_t game_over_level;
 
 // The fleet supply run under way: the fleet (null none) and its destination (col 255 none).
 // Its hex, capacity and units left are in move_combat_work.
