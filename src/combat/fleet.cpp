@@ -4,6 +4,7 @@
 
 #include "combat/hooks.h"
 #include "combat/movement.h"
+#include "combat/naval_missions.h"
 #include "combat/state.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
@@ -380,6 +381,7 @@ void arrive(unit_node* u, fleet_move_record* m, int col, int row) {
   move_combat_work.selected_unit = nullptr;
   mark_fleet_path(m);
   data_hooks.make_hex_visible(m->path[0][0], m->path[0][1]);
+  mission_fleet_arrived();
 }
 
 // The fleet abandons its move on its own hex.

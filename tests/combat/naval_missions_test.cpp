@@ -123,6 +123,51 @@ TEST_F(naval_missions_test, invasion_capacity_and_bombardment) {
   EXPECT_EQ(screen.refusals.back(), "There are not enough fleet factors in the convoy to carry this unit");
 }
 
+// When the mission's fleet reaches its destination: fleets left in the embarkation port may
+// join; otherwise a transport opens the moves into the port, an invasion asks for its
+// ground units or, with none to board (or in the 1939 Allied bombardment), closes.
+TEST_F(naval_missions_test, what_follows_the_arrival_of_a_mission_fleet) {
+  constexpr const char* offensive = "Select air/naval unit for Offensive Mission, then (if air) Select its target hex";
+  struct arrival_case {
+    const char* what;
+    int mission;
+    bool fleet_in_port, ground_in_port, bombardment;
+    int step_after, boarding;
+    const char* prompt;
+  };
+  const arrival_case cases[] = {
+      {"another fleet may join", mission_transport, true, true, false, 1, 0,
+       "Select a fleet from the same embarkation port to join the convoy"},
+      {"a transport opens its moves into the port", mission_transport, false, true, false, 8, 1,
+       "Select a Unit to be moved to Sea Tranport port or  Select Done"},
+      {"an invasion asks for its units", mission_invasion, false, true, false, 1, 1,
+       "Choose ground units to use for invasion"},
+      {"an invasion with nobody to board closes", mission_invasion, false, false, false, 1, 0, offensive},
+      {"the 1939 Allied bombardment closes", mission_invasion, false, true, true, 1, 0, offensive},
+  };
+  for (const arrival_case& k : cases) {
+    screen.prompts.clear();
+    step = 1;
+    scenario = k.bombardment ? 1 : 2;
+    turn_number = k.bombardment ? 13 : 2;
+    phasing_side = k.bombardment ? 1 : 2;
+    fleet_move_record* m = convoy(k.mission, 9);
+    move_combat_work.front_mask = 0;
+    if (k.fleet_in_port) put(20, 20, kind_naval, 5, 4);
+    if (k.ground_in_port) put(20, 20, kind_ground, 5, 2);
+    mission_fleet_arrived();
+    EXPECT_EQ(step, k.step_after) << k.what;
+    EXPECT_EQ(move_combat_work.front_mask, k.boarding) << k.what;
+    ASSERT_FALSE(screen.prompts.empty()) << k.what;
+    EXPECT_EQ(screen.prompts.back(), k.prompt) << k.what;
+    free_unit_list(hex_map[20][20].units);
+    hex_map[20][20].units = nullptr;
+    move_combat_work.fleet_moves = nullptr;
+    move_combat_work.fleet_move = nullptr;
+    free_record(m);
+  }
+}
+
 // Boarding an invasion: only ground units of the embarkation port with an Offensive option,
 // supplied, unmoved, unused, within the convoy's room and the minor rules; each refusal
 // keeps the unit in the port.

@@ -41,7 +41,7 @@ using testing_support::new_game_setup;
 using testing_support::play_test;
 using testing_support::screen;
 
-class combat_play_through : public play_test, public new_game_setup {
+class CombatPhasePlayThrough : public play_test, public new_game_setup {
  protected:
   void SetUp() override {
     play_test::SetUp();
@@ -127,7 +127,7 @@ class combat_play_through : public play_test, public new_game_setup {
   }
 };
 
-TEST_F(combat_play_through, GermanyPlaysTheCombatPhaseIntoConstruction) {
+TEST_F(CombatPhasePlayThrough, GermanyPlaysTheCombatPhaseIntoConstruction) {
   ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
   set_up_scenario(1, true, false);
   ASSERT_FALSE(HasFatalFailure());
@@ -228,7 +228,9 @@ TEST_F(combat_play_through, GermanyPlaysTheCombatPhaseIntoConstruction) {
   click(dc, dr);  // a far click: the posted path takes the fleet there
   ASSERT_EQ(move_combat_work.selected_unit, nullptr) << "the fleet arrived";
   ASSERT_TRUE(bring_unit_to_top(fleet, dc, dr));
-  done();  // boarding begins: first the moves into the embarkation port
+  ASSERT_EQ(screen.prompts.back(), "Select a fleet from the same embarkation port to join the convoy")
+      << "other German fleets are in the port";
+  done();  // no other fleet joins; boarding begins: first the moves into the embarkation port
   ASSERT_EQ(step, 8);
   done();
   ASSERT_EQ(step, 1);
