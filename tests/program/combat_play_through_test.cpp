@@ -4,7 +4,7 @@
 // defensive support and Germany intercepts it, the convoy wins its naval combat and lands
 // its cargo, the transported unit leaves its landing port, a German airborne unit drops
 // into Poland, and Done leads through normal combat and the end of combat into
-// construction. A second game lands a German unit on an enemy beach by an invasion.
+// construction. A second game takes an enemy beach by an invasion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ai/operations/naval_paths.h"
+#include "combat/land_combat.h"
 #include "combat/naval_missions.h"
 #include "data/file_hooks.h"
 #include "data/geometry.h"
@@ -409,8 +410,9 @@ TEST_F(CombatPhasePlayThrough, GermanyPlaysTheCombatPhaseIntoConstruction) {
 }
 
 // An invasion by posted input: the fleet's mission chosen in the menu with the mouse, its
-// path to an enemy beach held by one enemy unit, a German unit of the port boards, and after
-// the defender's and the attacker's steps the invader lands on the beach for normal combat.
+// path to an enemy beach held by one enemy unit, a German unit of the port boards; after
+// the defender's and the attacker's steps the invader lands, must attack the beach, takes
+// it with the fleet's bombardment, the fleet goes home and Done leads into construction.
 TEST_F(CombatPhasePlayThrough, GermanyInvadesAnEnemyBeach) {
   start_german_turn();
   ASSERT_FALSE(HasFatalFailure());
@@ -452,7 +454,12 @@ TEST_F(CombatPhasePlayThrough, GermanyInvadesAnEnemyBeach) {
   }
   ASSERT_NE(fleet, nullptr) << "no enemy beach within a German fleet's reach";
   unit_node* invader = counter_of(infantry_model, 5, pc, pr);
-  unit_node* defender = counter_of(infantry_model, hex_controller(hex_map[bc][br]), bc, br);
+  const unit_node* weakest = pool_model([](const unit_node* u) {
+    return u->kind == kind_ground && u->type_rec != nullptr && u->type_rec->ground_class == class_infantry &&
+           u->type_rec->factors == 1;
+  });
+  ASSERT_NE(weakest, nullptr);
+  unit_node* defender = counter_of(weakest, hex_controller(hex_map[bc][br]), bc, br);
 
   for (int guard = 0; guard < 20 && phase == 6; ++guard) done();
   ASSERT_EQ(phase, 7);
@@ -506,6 +513,41 @@ TEST_F(CombatPhasePlayThrough, GermanyInvadesAnEnemyBeach) {
   ASSERT_NE(move_combat_work.combat, nullptr);
   EXPECT_EQ(move_combat_work.combat->col, bc);
   EXPECT_EQ(move_combat_work.combat->row, br);
+
+  // The invader attacks from inside the beach with the fleet's bombardment; the die is
+  // the first one of the odds column the odds box shows that eliminates the defender.
+  ASSERT_TRUE(bring_unit_to_top(invader, bc, br));
+  click(bc, br);
+  EXPECT_EQ(invader->selected, 1) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  int attack = 0, defence = 0, column = 0;
+  ASSERT_NE(ui_hooks.combat_odds, nullptr);
+  ASSERT_TRUE(ui_hooks.combat_odds(attack, defence, column));
+  int die = 0;
+  for (int d = 1; d <= 6 && die == 0; ++d) {
+    if (column < no_roll_column && combat_results[static_cast<std::size_t>(d - 1)][static_cast<std::size_t>(column)] ==
+                                       crt_defender_eliminated) {
+      die = d;
+    }
+  }
+  ASSERT_NE(die, 0) << "odds column " << column;
+  for (std::uint32_t seed = 1;; ++seed) {
+    seed_random(seed);
+    if (random_below(6) == die - 1) {
+      seed_random(seed);
+      break;
+    }
+  }
+  done();  // resolved: the defender is eliminated and the beach is German
+  EXPECT_FALSE(in_hex_stack(defender, bc, br));
+  EXPECT_EQ(hex_controller(hex_map[bc][br]), 5);
+  EXPECT_TRUE(in_hex_stack(invader, bc, br));
+  for (int guard = 0; guard < 6 && invasion_fleet_in_hex(bc, br) != 0; ++guard) done();
+  EXPECT_EQ(invasion_fleet_in_hex(bc, br), 0) << "the invasion fleets have gone home";
+  EXPECT_TRUE(in_hex_stack(fleet, pc, pr));
+  EXPECT_EQ(fleet->mission, 0);
+  for (int guard = 0; guard < 6 && phase == 7; ++guard) done();
+  EXPECT_EQ(phase, 8) << "on to construction";
+  EXPECT_TRUE(in_hex_stack(invader, bc, br)) << "the invader holds the beach";
 }
 
 }  // namespace
