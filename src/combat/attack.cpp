@@ -309,13 +309,14 @@ void designate(int col, int row) {
 
 // --- Paying an exchange ---
 
-// An air unit loses factors through the number chooser; a ground unit goes whole.
+// An air unit loses factors through the number chooser; a ground unit goes whole. A
+// computer-played side is not asked: it loses as many factors as it owes, at most the unit's.
 int take_loss(int col, int row, unit_node* u, bool defender) {
   combat_record& r = record();
   if (u->kind == kind_air) {
     const int n = std::min(factors_of(u), r.factors_to_remove);
     int chosen = n;
-    if (n != 1) {
+    if (n != 1 && !computer_plays(defender ? other_side(phasing_side) : phasing_side)) {
       std::array<char, 80> title{}, text{};
       std::snprintf(title.data(), title.size(),
                     defender ? "Defender May select up to %d Factors to Eliminate"

@@ -9,6 +9,7 @@
 #include "ai/operations/fronts.h"
 #include "ai/operations/hex_counts.h"
 #include "ai/operations/input.h"
+#include "ai/operations/loss_choice.h"
 #include "ai/strategy/areas.h"
 #include "data/geometry.h"
 #include "data/plans.h"
@@ -16,6 +17,7 @@
 #include "data/state.h"
 #include "play/state.h"
 #include "ui/event_loop.h"
+#include "ui/state.h"
 
 namespace game {
 
@@ -31,7 +33,8 @@ void answer_next_attack() { ai_plan_next_attack(); }
 // The invasion's units to send back are chosen: the computer sends none back.
 void answer_invasion_send_back() { post_done_key(); }
 
-// Losses are owed: the loss choice answers them.
+// Losses are owed: the removing side's handler answers them (ai_answer_combat_losses) before
+// it asks for this step; nothing is left to do here.
 void answer_combat_losses() {}
 
 // The attack is resolved: exploiters at a breakthrough, else the advance.
@@ -116,6 +119,19 @@ unit_node* pick_advancing_unit(int col, int row, int mode, int target_units) {
     if (unit_may_advance_from(col, row) != 0) return u;
   }
   return nullptr;
+}
+
+int ai_answer_combat_losses(int side) {
+  const combat_record* record = work_buffer_kind == 4 ? move_combat_work.combat : nullptr;
+  if (record == nullptr || record->casualties_pending == 0) return 0;
+  const int remover = record->removing_side == 1 ? other_side(phasing_side) : phasing_side;
+  if (side != remover || (computer_sides & side) == 0) return 1;
+  if (ai_take_combat_loss(side) == 0) return 1;
+  const int the_phase = phase, the_step = step;
+  run_posted_events();
+  // One loss per call: the next one (or the attacker's next answer) comes with the next call.
+  if (phase == the_phase && step == the_step) ai_step_pending = 1;
+  return 1;
 }
 
 }  // namespace game

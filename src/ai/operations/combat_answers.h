@@ -18,5 +18,9 @@ unit_node* find_exploiter(int col, int row, int* out_col, int* out_row);
 // top of its stack; null when the hex gives none. Modes: 10 an overstacked hex only; 2 not
 // from a hex in contact with an enemy major; 0 and 1 keep a unit in a hex in contact.
 unit_node* pick_advancing_unit(int col, int row, int mode, int target_units);
+// The losses of the current combat, answered for `side` only when that side removes them and
+// the computer plays it: one loss chosen and carried out, and the step asked for again. 1
+// while losses are owed (answered or not: nothing else is to be done meanwhile), else 0.
+int ai_answer_combat_losses(int side);
 
 }  // namespace game

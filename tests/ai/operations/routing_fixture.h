@@ -32,11 +32,23 @@ inline bool refuse_moves = false;
 inline unit_node* held = nullptr;
 inline int held_col = 0;
 inline int held_row = 0;
+// A bound of clicks for the tests of loops: past it the stand-in records a stall and marks
+// every counter as moved, so that a loop that would never end stops and the test fails.
+inline std::size_t click_bound = 0;
+inline bool stalled = false;
 
 // The movement click in miniature: select the top counter, move it to a neighbour (one
 // movement point), deselect it by a click on its own hex.
 inline void stand_in_move_click(int, int col, int row, int) {
   clicks.push_back(std::to_string(col) + "," + std::to_string(row));
+  if (click_bound > 0 && clicks.size() > click_bound) {
+    stalled = true;
+    for (auto& column : hex_map) {
+      for (hex_record& h : column) {
+        for (unit_node* u = h.units; u != nullptr; u = u->next) u->moved = 8;
+      }
+    }
+  }
   if (held == nullptr) {
     held = hex_map[col][row].units;
     if (held == nullptr) return;
@@ -69,6 +81,8 @@ class routing_test : public ops_test {
     release_move_plan();
     clean_state();
     clicks.clear();
+    click_bound = 0;
+    stalled = false;
     refuse_moves = false;
     held = nullptr;
     nation_table[france].setup_order = 1;
