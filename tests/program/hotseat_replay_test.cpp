@@ -36,6 +36,7 @@
 #include "data/hex_map.h"
 #include "data/hooks.h"
 #include "data/rules.h"
+#include "data/shared_rules.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
 #include "data/teardown.h"
@@ -414,7 +415,7 @@ class scripted_player : public testing_support::new_game_setup {
   }
 
   int attacks = 0, exchanges = 0, advances = 0, air_missions = 0, exchange_advances = 0;
-  int ground_moves = 0, builds = 0, redeployments = 0, declarations = 0;
+  int ground_moves = 0, builds = 0, redeployments = 0, declarations = 0, interceptions = 0, fleet_moves = 0;
 
   // A cell of the front-option grid on the hex panel.
   void click_front_option(int front, int option) {
@@ -533,6 +534,84 @@ class scripted_player : public testing_support::new_game_setup {
       if (air->mission == mission_ground_support) {
         ++air_missions;
         if (trace()) std::fprintf(stderr, "ground support from (%d,%d) over (%d,%d)\n", c, r, p.col, p.row);
+        return;
+      }
+    }
+  }
+
+  // Defensive air support: an air unit of the defender flies over the planned target; then
+  // the attacker intercepts it with an air unit of its own.
+  void defend_from_air(int defender) {
+    if (plans.empty()) return;
+    const planned_attack& p = plans.front();
+    for (auto [c, r] : hexes_where([defender, &p](int c, int r) {
+           const unit_node* u = top(c, r);
+           return u != nullptr && u->kind == kind_air && u->nation == defender && u->used == 0 && u->mission == 0 &&
+                  hex_distance(c, r, p.col, p.row) <= 4;
+         })) {
+      unit_node* air = top(c, r);
+      click(c, r);
+      click(p.col, p.row);
+      if (air->mission == mission_ground_support) {
+        ++air_missions;
+        das_col = p.col, das_row = p.row;
+        if (trace()) std::fprintf(stderr, "defensive support from (%d,%d) over (%d,%d)\n", c, r, p.col, p.row);
+        return;
+      }
+    }
+  }
+  void intercept_air(int nation) {
+    if (das_col < 0) return;
+    for (auto [c, r] : hexes_where([nation, this](int c, int r) {
+           const unit_node* u = top(c, r);
+           return u != nullptr && u->kind == kind_air && u->nation == nation && u->used == 0 && u->mission == 0 &&
+                  hex_distance(c, r, das_col, das_row) <= 4;
+         })) {
+      unit_node* air = top(c, r);
+      click(c, r);
+      click(das_col, das_row);
+      if (air->mission == mission_counter_air) {
+        ++interceptions;
+        if (trace()) std::fprintf(stderr, "interception from (%d,%d) over (%d,%d)\n", c, r, das_col, das_row);
+        break;
+      }
+    }
+    das_col = das_row = -1;
+  }
+  int das_col = -1, das_row = -1;
+
+  // Fleet movement: a fleet of the nation to another port of its own by a far click.
+  void move_fleet(int nation) {
+    for (auto [c, r] : hexes_where([nation](int c, int r) {
+           for (const unit_node* u = top(c, r); u != nullptr; u = u->next) {
+             if (u->kind == kind_naval && u->nation == nation && u->moved == 0 && u->used == 0) return true;
+           }
+           return false;
+         })) {
+      const unit_node* fleet = nullptr;
+      for (const unit_node* u = top(c, r); u != nullptr && fleet == nullptr; u = u->next) {
+        if (u->kind == kind_naval && u->nation == nation && u->moved == 0 && u->used == 0) fleet = u;
+      }
+      if (!turn_up(c, r, [fleet](const unit_node* u) { return u == fleet; })) continue;
+      const auto ports = hexes_where([nation, c, r, fleet](int x, int y) {
+        const hex_record& h = hex_map[x][y];
+        const int d = hex_distance(c, r, x, y);
+        return (h.terrain & terrain_port) != 0 && hex_controller(h) == nation && d >= 2 && d <= 8 &&
+               naval_room(x, y) >= fleet->type_rec->factors &&
+               sea_areas_compatible(water_fronts(h), water_fronts(hex_map[c][r]));
+      });
+      if (ports.empty()) continue;
+      click(c, r);
+      if (move_combat_work.selected_unit != fleet) continue;
+      const auto [dc, dr] = ports.front();
+      click(dc, dr);
+      click(dc, dr);
+      bool arrived = false;
+      for (const unit_node* u = top(dc, dr); u != nullptr; u = u->next) arrived |= u == fleet;
+      if (move_combat_work.selected_unit == fleet) click(move_combat_work.fleet_col, move_combat_work.fleet_row);
+      if (arrived) {
+        ++fleet_moves;
+        if (trace()) std::fprintf(stderr, "fleet (%d,%d) to (%d,%d)\n", c, r, dc, dr);
         return;
       }
     }
@@ -902,6 +981,9 @@ class scripted_player : public testing_support::new_game_setup {
         plan_attacks(5, 15, 3);
         support_attack(5);
       }
+      if (same == 0 && phase == 7 && step == 4 && turn_number == 2 && phasing_side == 2) defend_from_air(15);
+      if (same == 0 && phase == 7 && step == 5 && axis && turn_number == 2) intercept_air(5);
+      if (same == 0 && phase == 6 && step == 1 && axis && turn_number == 3) move_fleet(5);
       if (same == 0 && phase == 7 && step == 10 && axis && turn_number == 2) attack_with(5, 15, 3);
       if (same == 0 && phase == 8 && step == 1 && (build_work.nation == 5 || build_work.nation == 2) &&
           turn_number == 3) {
@@ -914,9 +996,9 @@ class scripted_player : public testing_support::new_game_setup {
     if (trace()) {
       std::fprintf(stderr,
                    "attacks %d, exchanges %d, advances %d (after an exchange %d), air missions %d, ground moves %d, "
-                   "builds %d, redeployments %d, declarations %d, attrition Dones %d\n",
+                   "builds %d, redeployments %d, declarations %d, attrition Dones %d, interceptions %d, fleet moves %d\n",
                    attacks, exchanges, advances, exchange_advances, air_missions, ground_moves, builds, redeployments,
-                   declarations, attrition_rounds);
+                   declarations, attrition_rounds, interceptions, fleet_moves);
     }
   }
 };
@@ -943,6 +1025,8 @@ TEST_F(hotseat_replay, RenewTheRecording) {
   EXPECT_GT(player.attrition_steps, 0);
   EXPECT_GT(player.builds, 0);
   EXPECT_GT(player.redeployments, 0);
+  EXPECT_GT(player.interceptions, 0);
+  EXPECT_GT(player.fleet_moves, 0);
   const std::vector<std::uint8_t> saved = saved_game();
   ASSERT_FALSE(saved.empty());
   std::filesystem::create_directories(std::filesystem::path(events_file).parent_path());
