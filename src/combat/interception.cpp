@@ -615,6 +615,7 @@ void end_interception() {
   move_combat_work.current_group = nullptr;
   mark_port_fleets(199, 0);
   if (phase == 6) start_ground_movement();
+  else if (phase == phase_combat) start_transport_moves();
   if (!in_minor_subturn()) show_turn_indicator(199);
 }
 

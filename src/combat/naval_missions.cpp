@@ -19,6 +19,7 @@
 #include "data/state.h"
 #include "play/phases.h"
 #include "play/placement.h"
+#include "play/redeploy.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
 #include "ui/choosers.h"
@@ -237,7 +238,8 @@ void choose_destination(int col, int row) {
   show_mess_line(11);
 }
 
-void start_boarding() {
+void start_boarding(const char* invasion_prompt =
+                        "Select ground unit(s) from the fleet's embarkation port to join Invasion fleet(s)") {
   move_combat_work_record& w = move_combat_work;
   w.front_mask = 1;
   if (w.mission_code == mission_transport) {
@@ -249,7 +251,14 @@ void start_boarding() {
     finish_naval_mission();
     return;
   }
-  data_hooks.show_prompt("Select ground unit(s) from the fleet's embarkation port to join Invasion fleet(s)");
+  data_hooks.show_prompt(invasion_prompt);
+}
+
+bool hex_has_naval(int col, int row) {
+  for (const unit_node* u = hex_at(col, row).units; u != nullptr; u = u->next) {
+    if (u->kind == kind_naval) return true;
+  }
+  return false;
 }
 
 void join_fleets(int col, int row) {
@@ -289,9 +298,7 @@ void join_fleets(int col, int row) {
   move_unit(u, col, row, dc, dr);
   data_hooks.redraw_hex(col, row);
   data_hooks.redraw_hex(dc, dr);
-  bool fleet_left = false;
-  for (const unit_node* v = hex_at(col, row).units; v != nullptr; v = v->next) fleet_left |= v->kind == kind_naval;
-  if (!fleet_left) start_boarding();
+  if (!hex_has_naval(col, row)) start_boarding();
 }
 
 bool minor_rules_allow(const unit_node* u, int dest_col, int dest_row, int ally_error, int leave_error,
@@ -307,6 +314,22 @@ bool minor_rules_allow(const unit_node* u, int dest_col, int dest_row, int ally_
   if (leave_text != nullptr) refuse(leave_text);
   else show_error(leave_error);
   return false;
+}
+
+// A German unit shipped to North Africa from outside it may not take the German factors
+// there (those ashore and the ground units already aboard, airborne units aside) past the
+// limit that Malta lowers.
+bool over_africa_limit(const fleet_move_record* m, const unit_node* u, int col, int row, int dest_col,
+                       int dest_row) {
+  if (u->nationality != 5 || is_north_africa_hex(dest_col, dest_row) == 0 || is_north_africa_hex(col, row) != 0) {
+    return false;
+  }
+  int aboard = 0;
+  for (const unit_node* c = m->cargo; c != nullptr; c = c->next) {
+    const int ground_class = c->type_rec != nullptr ? c->type_rec->ground_class : 0;
+    if (c->kind == kind_ground && ground_class != class_airborne) aboard += factors_of(c);
+  }
+  return factors_of(u) + aboard + german_factors_in_africa() > german_africa_limit();
 }
 
 void board_transport(int col, int row) {
@@ -353,6 +376,11 @@ void board_transport(int col, int row) {
     }
     if (!room) {
       show_error(94);
+      return;
+    }
+    if (over_africa_limit(m, u, col, row, dc, dr)) {
+      refuse("Germany can only supply up to 18 factors in Africa.  Choose another hex.");
+      ask_abort_transport(m);
       return;
     }
     unlink_unit(col, row, u);
@@ -451,6 +479,16 @@ void click_naval_mission(int col, int row) {
   } else {
     board_invasion(col, row);
   }
+}
+
+void mission_fleet_arrived() {
+  move_combat_work_record& w = move_combat_work;
+  w.front_mask = 0;
+  if (is_map_position(w.fleet_col, w.fleet_row) && hex_has_naval(w.fleet_col, w.fleet_row)) {
+    data_hooks.show_prompt("Select a fleet from the same embarkation port to join the convoy");
+    return;
+  }
+  start_boarding("Choose ground units to use for invasion");
 }
 
 int finish_naval_mission() {
@@ -772,6 +810,13 @@ void abort_sea_transport(fleet_move_record* record) {
   if (is_map_position(w.fleet_col, w.fleet_row)) data_hooks.redraw_hex(w.fleet_col, w.fleet_row);
   w.selected_unit = nullptr;
   reset_move_selection();
+}
+
+int ask_abort_transport(fleet_move_record* record) {
+  if (!play_ui.ask_yes_no("Hex is at stacking limits, do you wish to abort transport?")) return 0;
+  abort_sea_transport(record);
+  data_hooks.show_prompt(offensive_prompt);
+  return 1;
 }
 
 void click_mission_interception(int col, int row) { click_interception(0, col, row, 1); }

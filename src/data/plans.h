@@ -12,13 +12,13 @@ enum plan_kind : std::uint8_t {
   plan_attack = 3,             // ground attack or air support against the target hex
   plan_exploitation = 8,
   plan_air_interception = 10,  // intercept an enemy air unit over the target hex
-  plan_airborne_drop = 11,
-  plan_naval_support = 12,     // bombardment or carrying an invasion
+  plan_drop = 11,              // airborne drop
+  plan_fleet_support = 12,     // bombardment or carrying an invasion
   plan_landing = 13,           // tentative sea invasion landing or bombardment
   plan_follow_up_landing = 14,
   plan_defensive_support_mark = 15,  // on an enemy air unit
   plan_naval_interceptor = 16,
-  plan_counter_air = 18,
+  plan_counter_air_mission = 18,
   plan_redeployment = 19,
 };
 

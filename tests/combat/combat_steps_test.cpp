@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "combat/combat_phase_fixture.h"
 #include "combat/attack.h"
 #include "combat/combat_steps.h"
 #include "combat/hooks.h"
+#include "combat/movement.h"
 #include "combat/state.h"
+#include "data/memory.h"
 #include "data/messages.h"
 #include "data/saved_globals.h"
+#include "data/state.h"
 #include "play/phases.h"
 
 namespace game {
@@ -108,6 +113,30 @@ TEST_F(combat_steps_test, missions_done_resolves_counter_air_and_hands_over_to_t
   EXPECT_EQ(record.col, 255);
 }
 
+// The interceptions of the defender's and the attacker's steps are resolved when the
+// attacker's step ends, and the marks of the ports they sailed from go with them, whether
+// or not an interception was implemented.
+TEST_F(combat_steps_test, interceptions_end_with_the_attackers_step_and_free_their_ports) {
+  for (bool implemented : {true, false}) {
+    if (implemented) {
+      auto* group = new_record<interception_group>(41);
+      group->point = no_point;
+      move_combat_work.intercept_groups = group;
+    }
+    move_combat_work.intercept_done = 0;
+    unit_node* in_port = put(20, 20, kind_naval, 1);
+    in_port->action_state = 14;
+    unit_node* failed = put(20, 20, kind_naval, 1);
+    failed->action_state = 15;
+    step = 5;
+    end_counter_das_step();
+    EXPECT_EQ(move_combat_work.intercept_groups, nullptr) << implemented;
+    EXPECT_EQ(in_port->action_state, 0) << implemented;
+    EXPECT_EQ(failed->action_state, 15) << implemented;
+    EXPECT_EQ(step, 10) << implemented << ": nothing transported, no airborne unit";
+  }
+}
+
 TEST_F(combat_steps_test, an_airborne_unit_opens_the_normal_drop) {
   combat_hooks.side_has_airborne_units = [] { return 1; };
   step = 3;
@@ -126,6 +155,36 @@ TEST_F(combat_steps_test, transported_units_wait_in_step_3_until_done) {
   end_transport_moves();
   EXPECT_EQ(step, 10);
   EXPECT_EQ(carried->mission, 0);
+}
+
+// An interception implemented in the attacker's step gives the defender the naval
+// interception step; its Done resolves the interceptions and goes on to the transports.
+TEST_F(combat_steps_test, a_counter_interception_opens_step_21_which_leads_to_the_transports) {
+  auto* group = new_record<interception_group>(41);
+  group->point = no_point;
+  move_combat_work.intercept_groups = group;
+  move_combat_work.intercept_done = 1;
+  move_combat_work.intercept_side = 2;
+  unit_node* carried = put(20, 20, kind_ground, 5);
+  carried->mission = mission_transported;
+  step = 5;
+  end_counter_das_step();
+  ASSERT_EQ(step, 21);
+  EXPECT_EQ(move_combat_work.intercept_side, 1) << "the non-phasing side intercepts";
+  EXPECT_EQ(move_combat_work.intercept_done, 0);
+  EXPECT_EQ(screen.prompts.back(), "Select a Unit to be Intercepted");
+  EXPECT_NE(std::find(screen.windows.begin(), screen.windows.end(), 4), screen.windows.end()) << "the force panel";
+  // The Allies' indicator (the United States on their side) is loaded.
+  const std::vector<std::uint8_t> allies = open_file_or_die("allies2.tur");
+  ASSERT_GE(allies.size(), 1540u);
+  ASSERT_NE(tur_images[0], nullptr);
+  EXPECT_EQ(std::memcmp(tur_images[0], allies.data(), 1540), 0);
+
+  end_interception();
+  EXPECT_TRUE(asked("Has the Non-Phasing Player finished designating all Interceptions?"));
+  EXPECT_EQ(move_combat_work.intercept_groups, nullptr) << "resolved and freed";
+  EXPECT_EQ(step, 3);
+  EXPECT_TRUE(prompted("Select and move each purple outlined Sea-Transported unit, or press Done"));
 }
 
 TEST_F(combat_steps_test, exploitation_runs_its_steps_in_order) {
