@@ -13,6 +13,7 @@
 #include <string>
 
 #include "combat/attack.h"
+#include "combat/combat_steps.h"
 #include "combat/state.h"
 #include "data/teardown.h"
 #include "data/geometry.h"
@@ -180,7 +181,12 @@ BENCHMARK(stacked_with_enemy_scan)->Unit(benchmark::kMicrosecond);
 void year_replay(benchmark::State& state) {
   namespace replay = game::replay;
   if (ready) {
+    // What the other benchmarks set up goes; the replay starts the program afresh.
     game::free_all_game_data();
+    game::after_attrition = game::continue_combat_phase;
+    game::reset_play_ui();
+    game::move_combat_work = game::move_combat_work_record{};
+    game::work_buffer_kind = 0;
     platform::platform_shutdown();
     ready = false;
   }
