@@ -26,6 +26,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "play/ui_calls.h"
+#include "process_guard.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_start.h"
@@ -228,6 +229,7 @@ inline bool start_replay_game(std::uint32_t seed, const std::string& data_dir, c
   config.seed_given = true;
   config.seed = seed;
   if (!platform::platform_init_with(config, platform::headless_backend())) return false;
+  testing_support::guard_process_end();
   install_program_hooks();
   answer_boxes_by_posted_input();
   // Only timed waits idle in a computer-driven loop; a batch that keeps waiting is stuck.
@@ -243,6 +245,7 @@ inline bool start_replay_game(std::uint32_t seed, const std::string& data_dir, c
 }
 
 inline void stop_replay_game() {
+  testing_support::process_guard = false;
   clear_event_queue();
   free_all_game_data();
   while (window_list != nullptr) close_window(window_list->id);
