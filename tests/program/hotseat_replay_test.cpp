@@ -154,7 +154,8 @@ class scripted_player : public testing_support::new_game_setup {
       if (last) finished = true;
       return last || first;
     }
-    static const char* const yes[] = {"Have you finished", "Has the", "Do you wish to exit", "Have you designated all",
+    static const char* const yes[] = {"Have you finished", "Intercept this group?", "Implement this Interception?",
+                                      "Has the", "Do you wish to exit", "Have you designated all",
                                       "There are overstacked units", "There are air factors",
                                       "Units are unsupplied", "Do you want to overwrite",
                                       "You have not finished retreating"};
@@ -415,42 +416,97 @@ class scripted_player : public testing_support::new_game_setup {
   }
   int das_col = -1, das_row = -1;
 
-  // Fleet movement: a fleet of the nation to another port of its own by a far click.
+  // Fleet movement: a fleet of the nation to another port of its own by a far click, in the
+  // western waters first.
   void move_fleet(int nation) {
-    for (auto [c, r] : hexes_where([nation](int c, int r) {
-           for (const unit_node* u = top(c, r); u != nullptr; u = u->next) {
-             if (u->kind == kind_naval && u->nation == nation && u->moved == 0 && u->used == 0) return true;
-           }
-           return false;
-         })) {
+    auto fleets = hexes_where([nation](int c, int r) {
+      for (const unit_node* u = top(c, r); u != nullptr; u = u->next) {
+        if (u->kind == kind_naval && u->nation == nation && u->moved == 0 && u->used == 0) return true;
+      }
+      return false;
+    });
+    std::stable_partition(fleets.begin(), fleets.end(),
+                          [](auto h) { return (water_fronts(hex_map[h.first][h.second]) & front_west) != 0; });
+    for (auto [c, r] : fleets) {
       const unit_node* fleet = nullptr;
       for (const unit_node* u = top(c, r); u != nullptr && fleet == nullptr; u = u->next) {
         if (u->kind == kind_naval && u->nation == nation && u->moved == 0 && u->used == 0) fleet = u;
       }
       if (!turn_up(c, r, [fleet](const unit_node* u) { return u == fleet; })) continue;
-      const auto ports = hexes_where([nation, c, r, fleet](int x, int y) {
+      auto ports = hexes_where([nation, c, r, fleet](int x, int y) {
         const hex_record& h = hex_map[x][y];
         const int d = hex_distance(c, r, x, y);
-        return (h.terrain & terrain_port) != 0 && hex_controller(h) == nation && d >= 2 && d <= 8 &&
+        return (h.terrain & terrain_port) != 0 && hex_controller(h) == nation && d >= 1 && d <= 8 &&
                naval_room(x, y) >= fleet->type_rec->factors &&
                sea_areas_compatible(water_fronts(h), water_fronts(hex_map[c][r]));
       });
-      if (ports.empty()) continue;
-      click(c, r);
-      if (move_combat_work.selected_unit != fleet) continue;
-      const auto [dc, dr] = ports.front();
-      click(dc, dr);
-      click(dc, dr);
-      bool arrived = false;
-      for (const unit_node* u = top(dc, dr); u != nullptr; u = u->next) arrived |= u == fleet;
-      if (move_combat_work.selected_unit == fleet) click(move_combat_work.fleet_col, move_combat_work.fleet_row);
-      if (arrived) {
-        ++fleet_moves;
-        if (trace()) std::fprintf(stderr, "fleet (%d,%d) to (%d,%d)\n", c, r, dc, dr);
-        return;
+      std::stable_partition(ports.begin(), ports.end(),
+                            [](auto h) { return (water_fronts(hex_map[h.first][h.second]) & front_west) != 0; });
+      if (ports.size() > 3) ports.resize(3);
+      for (auto [dc, dr] : ports) {
+        if (!turn_up(c, r, [fleet](const unit_node* u) { return u == fleet; })) break;
+        click(c, r);
+        if (move_combat_work.selected_unit != fleet) break;
+        click(dc, dr);
+        click(dc, dr);
+        bool arrived = false;
+        for (const unit_node* u = top(dc, dr); u != nullptr; u = u->next) arrived |= u == fleet;
+        if (move_combat_work.selected_unit == fleet) click(move_combat_work.fleet_col, move_combat_work.fleet_row);
+        if (arrived) {
+          ++fleet_moves;
+          if (trace()) std::fprintf(stderr, "fleet (%d,%d) to (%d,%d)\n", c, r, dc, dr);
+          return;
+        }
       }
     }
   }
+
+  // Naval interception: a fleet of the nation sails to a point of the enemy's fleet move by a
+  // far click, and the interception is implemented.
+  void intercept_fleet(int nation) {
+    for (const fleet_move_record* t = move_combat_work.fleet_moves; t != nullptr; t = t->next) {
+      if (t->length < 2) continue;
+      const int dc = t->path[static_cast<std::size_t>(t->length - 1)][0];
+      const int dr = t->path[static_cast<std::size_t>(t->length - 1)][1];
+      for (auto [c, r] : hexes_where([nation](int c, int r) {
+             for (const unit_node* u = top(c, r); u != nullptr; u = u->next) {
+               if (u->kind == kind_naval && u->nation == nation && u->used == 0) return true;
+             }
+             return false;
+           })) {
+        const unit_node* fleet = nullptr;
+        for (const unit_node* u = top(c, r); u != nullptr && fleet == nullptr; u = u->next) {
+          if (u->kind == kind_naval && u->nation == nation && u->used == 0) fleet = u;
+        }
+        for (int i = t->length - 1; i >= 1; --i) {
+          const int pc = t->path[static_cast<std::size_t>(i)][0];
+          const int pr = t->path[static_cast<std::size_t>(i)][1];
+          if (trace()) {
+            std::fprintf(stderr, "  interceptor (%d,%d) point (%d,%d): distance %d, same front %d, group %d\n", c, r, pc,
+                         pr, hex_distance(c, r, pc, pr), on_same_sea_front(c, r, pc, pr),
+                         move_combat_work.current_group != nullptr ? 1 : 0);
+          }
+          if (hex_distance(c, r, pc, pr) > 10 || !on_same_sea_front(c, r, pc, pr)) continue;
+          if (move_combat_work.current_group == nullptr) click(dc, dr);
+          if (move_combat_work.current_group == nullptr) return;
+          if (!turn_up(c, r, [fleet](const unit_node* u) { return u == fleet; })) break;
+          click(c, r);
+          if (move_combat_work.interceptor != fleet) break;
+          click(pc, pr);
+          click(pc, pr);
+          const interception_group* g = move_combat_work.current_group;
+          if (g != nullptr && g->naval == fleet) {
+            if (trace()) std::fprintf(stderr, "naval interception from (%d,%d) at (%d,%d)\n", c, r, pc, pr);
+            done();  // implemented
+            ++naval_interceptions;
+            return;
+          }
+          break;
+        }
+      }
+    }
+  }
+  int naval_interceptions = 0;
 
   // Normal combat: the planned attacks, each followed to its end.
   void attack_with(int nation, int enemy, int at_most) {
@@ -798,6 +854,12 @@ class scripted_player : public testing_support::new_game_setup {
           front_option_work.nations[static_cast<std::size_t>(front_option_work.index)] == 5 && turn_number > 2 &&
           counters_on_map(15) > 0) {
         click_front_option(front_row_east, option_attrition);
+        if (turn_number == 3) click_front_option(front_row_west, option_attrition);
+      }
+      // Britain takes the western waters by attrition, so its fleets may intercept there.
+      if (phase == 4 && step == 3 && same == 0 && work_buffer_kind == 3 && turn_number == 2 &&
+          front_option_work.nations[static_cast<std::size_t>(front_option_work.index)] == 2) {
+        click_front_option(front_row_west, option_attrition);
       }
       if (phase == 7 && (step == 19 || step == 20)) {
         attrition();
@@ -819,6 +881,10 @@ class scripted_player : public testing_support::new_game_setup {
       if (same == 0 && phase == 7 && step == 4 && turn_number == 2 && phasing_side == 2) defend_from_air(15);
       if (same == 0 && phase == 7 && step == 5 && axis && turn_number == 2) intercept_air(5);
       if (same == 0 && phase == 6 && step == 1 && axis && turn_number == 3) move_fleet(5);
+      if (same == 0 && phase == 6 && step == 2 && phasing_side == 2 && turn_number == 3 &&
+          move_combat_work.intercept_side == 1) {
+        intercept_fleet(2);
+      }
       if (same == 0 && phase == 7 && step == 10 && axis && turn_number == 2) attack_with(5, 15, 3);
       if (same == 0 && phase == 8 && step == 1 && (build_work.nation == 5 || build_work.nation == 2) &&
           turn_number == 3) {
@@ -831,9 +897,10 @@ class scripted_player : public testing_support::new_game_setup {
     if (trace()) {
       std::fprintf(stderr,
                    "attacks %d, exchanges %d, advances %d (after an exchange %d), air missions %d, ground moves %d, "
-                   "builds %d, redeployments %d, declarations %d, attrition Dones %d, interceptions %d, fleet moves %d\n",
+                   "builds %d, redeployments %d, declarations %d, attrition Dones %d, interceptions %d+%d, "
+                   "fleet moves %d\n",
                    attacks, exchanges, advances, exchange_advances, air_missions, ground_moves, builds, redeployments,
-                   declarations, attrition_rounds, interceptions, fleet_moves);
+                   declarations, attrition_rounds, interceptions, naval_interceptions, fleet_moves);
     }
   }
 };
@@ -861,6 +928,7 @@ TEST_F(hotseat_replay, RenewTheRecording) {
   EXPECT_GT(player.builds, 0);
   EXPECT_GT(player.redeployments, 0);
   EXPECT_GT(player.interceptions, 0);
+  EXPECT_GT(player.naval_interceptions, 0);
   EXPECT_GT(player.fleet_moves, 0);
   const std::vector<std::uint8_t> saved = saved_game();
   ASSERT_FALSE(saved.empty());
