@@ -309,13 +309,14 @@ void designate(int col, int row) {
 
 // --- Paying an exchange ---
 
-// An air unit loses factors through the number chooser; a ground unit goes whole.
+// An air unit loses factors through the number chooser; a ground unit goes whole. A
+// computer-played side is not asked: it loses as many factors as it owes, at most the unit's.
 int take_loss(int col, int row, unit_node* u, bool defender) {
   combat_record& r = record();
   if (u->kind == kind_air) {
     const int n = std::min(factors_of(u), r.factors_to_remove);
     int chosen = n;
-    if (n != 1) {
+    if (n != 1 && !computer_plays(defender ? other_side(phasing_side) : phasing_side)) {
       std::array<char, 80> title{}, text{};
       std::snprintf(title.data(), title.size(),
                     defender ? "Defender May select up to %d Factors to Eliminate"
@@ -868,7 +869,19 @@ void secure_attacked_hex(int col, int row) {
   }
 }
 
+// Every click and Done of the combat steps arms the computer's next answer while it plays a
+// side: its answers come one per state of the attack.
+struct arm_computer_answer {
+  arm_computer_answer() = default;
+  arm_computer_answer(const arm_computer_answer&) = delete;
+  arm_computer_answer& operator=(const arm_computer_answer&) = delete;
+  ~arm_computer_answer() {
+    if (computer_sides != 0 && phase == phase_combat && (step == 10 || step == 18)) ai_step_pending = 1;
+  }
+};
+
 void click_combat(int, int col, int row, int) {
+  const arm_computer_answer arm;
   if (!is_map_position(col, row)) return;
   combat_record& r = record();
   if (r.choosing_bridgehead != 0) return move_old_bridgehead(col, row);
@@ -897,6 +910,7 @@ void click_combat(int, int col, int row, int) {
 }
 
 void do_combat_resolution() {
+  const arm_computer_answer arm;
   if (leave_bridgehead_choice()) return;
   combat_record& r = record();
   if (r.invasion_state == 2) {
@@ -972,6 +986,7 @@ void do_combat_resolution() {
 }
 
 void end_exploit_combat() {
+  const arm_computer_answer arm;
   if (leave_bridgehead_choice()) return;
   bridgehead_attack = 0;
   combat_record& r = record();

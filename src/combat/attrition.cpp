@@ -452,9 +452,12 @@ void take_control(int nation, int col, int row) {
   if (at_war(hex_controller(hex_at(col, row)), nation)) take_hex_control(nation, col, row);
 }
 
-// The advance into (16, 14) gives the advancing nation the control of nation 21.
+// The advance into (16, 14) gives the advancing nation the control of nation 21. When the
+// control change of the hex has handed nation 21 over already (it was conquered), its
+// recapture state has moved on there and does not move twice.
 void advance_into_special(int nation, int col, int row, bool single, int previous_controller) {
   if (col != 16 || row != 14) return;
+  if (previous_controller != nation && nation_at(21).controller == nation) return;
   if (single && !(previous_controller != nation && move_combat_work.capital_taken[21] != 0)) return;
   update_minor_recapture_state(21, nation);
   nation_at(21).controller = static_cast<std::uint8_t>(nation);
@@ -740,11 +743,12 @@ void click_advance(int col, int row) {
     show_error(107);
     return;
   }
+  const int previous = nation_at(21).controller;
   take_control(chosen->nation, col, row);
   data_hooks.show_prompt(advance_prompt);
   move_in(chosen, work.from_col, work.from_row, col, row);
   work.selected_unit = nullptr;
-  advance_into_special(chosen->nation, col, row, false, 0);
+  advance_into_special(chosen->nation, col, row, false, previous);
 }
 
 void eliminate_all_in_marked_hexes() {

@@ -247,14 +247,15 @@ void end_counter_das_step() {
   deselect_mission_unit();
   set_phase(phase_combat, 7);
   resolve_counter_air_missions();
-  if (w.intercept_groups == nullptr) {
-    start_transport_moves();
-  } else if (w.intercept_done != 0) {
+  if (w.intercept_groups != nullptr && w.intercept_done != 0) {
     start_naval_interception_step();
-  } else {
-    resolve_interceptions();
-    start_transport_moves();
+    return;
   }
+  if (w.intercept_groups != nullptr) resolve_interceptions();
+  // The interceptions of this phase are over: the marks that kept fleets of a port from
+  // intercepting another target go, as when the naval interception step ends.
+  mark_port_fleets(199, 0);
+  start_transport_moves();
 }
 
 void start_naval_interception_step() {

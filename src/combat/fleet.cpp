@@ -4,6 +4,7 @@
 
 #include "combat/hooks.h"
 #include "combat/movement.h"
+#include "combat/naval_missions.h"
 #include "combat/state.h"
 #include "data/geometry.h"
 #include "data/hooks.h"
@@ -358,7 +359,9 @@ void arrive(unit_node* u, fleet_move_record* m, int col, int row) {
     if (!in_minor_subturn()) show_mess_line(phasing_side == 2 ? 27 : 28);
     return;
   }
-  if ((phase == 6 && step == 2) || (phase == 7 && step == 21)) {
+  // An intercepting fleet: in the interception steps, and in the combat phase's defensive
+  // and counter-interception steps, where an enemy convoy may be intercepted too.
+  if ((phase == 6 && step == 2) || (phase == 7 && (step == 4 || step == 5 || step == 21))) {
     reset_move_selection();
     interception_group* g = move_combat_work.current_group;
     if (g != nullptr) {
@@ -378,6 +381,7 @@ void arrive(unit_node* u, fleet_move_record* m, int col, int row) {
   move_combat_work.selected_unit = nullptr;
   mark_fleet_path(m);
   data_hooks.make_hex_visible(m->path[0][0], m->path[0][1]);
+  mission_fleet_arrived();
 }
 
 // The fleet abandons its move on its own hex.

@@ -238,7 +238,8 @@ void choose_destination(int col, int row) {
   show_mess_line(11);
 }
 
-void start_boarding() {
+void start_boarding(const char* invasion_prompt =
+                        "Select ground unit(s) from the fleet's embarkation port to join Invasion fleet(s)") {
   move_combat_work_record& w = move_combat_work;
   w.front_mask = 1;
   if (w.mission_code == mission_transport) {
@@ -250,7 +251,14 @@ void start_boarding() {
     finish_naval_mission();
     return;
   }
-  data_hooks.show_prompt("Select ground unit(s) from the fleet's embarkation port to join Invasion fleet(s)");
+  data_hooks.show_prompt(invasion_prompt);
+}
+
+bool hex_has_naval(int col, int row) {
+  for (const unit_node* u = hex_at(col, row).units; u != nullptr; u = u->next) {
+    if (u->kind == kind_naval) return true;
+  }
+  return false;
 }
 
 void join_fleets(int col, int row) {
@@ -290,9 +298,7 @@ void join_fleets(int col, int row) {
   move_unit(u, col, row, dc, dr);
   data_hooks.redraw_hex(col, row);
   data_hooks.redraw_hex(dc, dr);
-  bool fleet_left = false;
-  for (const unit_node* v = hex_at(col, row).units; v != nullptr; v = v->next) fleet_left |= v->kind == kind_naval;
-  if (!fleet_left) start_boarding();
+  if (!hex_has_naval(col, row)) start_boarding();
 }
 
 bool minor_rules_allow(const unit_node* u, int dest_col, int dest_row, int ally_error, int leave_error,
@@ -473,6 +479,16 @@ void click_naval_mission(int col, int row) {
   } else {
     board_invasion(col, row);
   }
+}
+
+void mission_fleet_arrived() {
+  move_combat_work_record& w = move_combat_work;
+  w.front_mask = 0;
+  if (is_map_position(w.fleet_col, w.fleet_row) && hex_has_naval(w.fleet_col, w.fleet_row)) {
+    data_hooks.show_prompt("Select a fleet from the same embarkation port to join the convoy");
+    return;
+  }
+  start_boarding("Choose ground units to use for invasion");
 }
 
 int finish_naval_mission() {

@@ -11,6 +11,10 @@ struct unit_node;
 // Hex click for naval units in step 1: the fleet and its mission, the destination, the
 // fleets that join, and the units that board.
 void click_naval_mission(int col, int row);
+// The mission's first fleet has reached its destination: other fleets of the embarkation
+// port may join, or boarding begins (for an invasion without units to board, the mission
+// closes).
+void mission_fleet_arrived();
 // Closes the designation at Done: 1 when it used the Done up.
 int finish_naval_mission();
 // After the interception steps: step 8's prompt, or the delivery and the moves of step 3.

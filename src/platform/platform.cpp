@@ -1,10 +1,12 @@
 // Start-up, options and directories, the service point, console output and the orderly exit.
 #include "platform/platform.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +167,7 @@ constexpr const char* options_text =
     "                    how frames reach the window: the window surface, or the GPU's\n"
     "                    renderer; auto takes the GPU only when the machine has one\n"
     "  --headless        no window: input from --script, for tests and scripted runs\n"
+    "  --unattended      no window and no script: the game plays itself (--autoplay)\n"
     "  --script=FILE     the input script of a headless run\n"
     "  --record=FILE     record the input and readings of a run\n"
     "  --replay=FILE     replay a recorded run without a window\n"
@@ -206,6 +209,9 @@ bool take_option(const char* arg, platform_config& c) {
     c.sounds_dir = v;
   } else if (std::strcmp(arg, "--headless") == 0) {
     c.headless = true;
+  } else if (std::strcmp(arg, "--unattended") == 0) {
+    c.headless = true;
+    c.unattended = true;
   } else if (starts_with(arg, "--script=", &v)) {
     c.script_path = v;
   } else if (starts_with(arg, "--record=", &v)) {
@@ -380,7 +386,7 @@ bool platform_init(int& argc, char** argv, const backend* desktop) {
   }
   if (kept < argc) argv[kept] = nullptr;
   argc = kept;
-  if (c.headless && c.script_path.empty() && c.replay_path.empty()) {
+  if (c.headless && !c.unattended && c.script_path.empty() && c.replay_path.empty()) {
     std::fprintf(stderr,
                  "--headless needs --script=FILE: a headless run has no window and takes its "
                  "input from the script\n");
@@ -544,6 +550,22 @@ void process_exit(int status) {
 }
 
 void platform_shutdown() { teardown(false); }
+
+namespace {
+const std::chrono::steady_clock::time_point process_started = std::chrono::steady_clock::now();
+}
+
+std::int64_t process_wall_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               process_started)
+      .count();
+}
+
+std::int64_t process_peak_memory_kib() {
+  rusage usage{};
+  if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return usage.ru_maxrss;  // KiB on Linux
+}
 
 platform_counters platform_statistics() {
   platform_counters c = counters;

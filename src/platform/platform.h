@@ -11,6 +11,7 @@ struct backend;  // platform/backend.h; sdl_backend() is declared in platform/sd
 struct platform_config {
   std::string data_dir, user_dir, sounds_dir, capture_dir;
   bool headless = false;
+  bool unattended = false;  // headless with no script: the game drives itself
   std::string script_path, record_path, replay_path, audio_log_path;
   bool seed_given = false;
   std::uint32_t seed = 1;
@@ -51,5 +52,10 @@ struct platform_counters {
   std::uint64_t presents, full_services, idles, timer_calls, polls;
 };
 platform_counters platform_statistics();
+
+// Real time since the layer started, in milliseconds (not the virtual clock of a headless run).
+std::int64_t process_wall_ms();
+// The largest resident memory the process has used so far, in KiB (0 when unknown).
+std::int64_t process_peak_memory_kib();
 
 }  // namespace platform

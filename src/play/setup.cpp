@@ -211,10 +211,23 @@ void place_1944_italian_fleet() {
   ai_step_pending = 1;
   play_ui.run_event_loop();
   quit_flag = 0;
+  // The fleet's own step took the set-up's request for a computer step: ask again, so that
+  // the nation after Germany is set up by the computer too.
+  ai_step_pending = 1;
+}
+
+// The computer side's leftover placer found nothing more it can place: the Done passes,
+// with a notice, so that a counter no hex takes cannot hold the set-up for ever.
+bool computer_gives_up_setup(int nation) {
+  if (build_work.ai_nothing_placeable == 0 || (computer_sides & get_side(nation)) == 0) return false;
+  build_work.ai_nothing_placeable = 0;
+  show_prompt_line("nothing placeable left");
+  return true;
 }
 
 // The Done checks of the initial set-up; true when the nation must stay.
 bool setup_done_refused(int nation, const nation_record& record) {
+  if (computer_gives_up_setup(nation)) return false;
   if (check_setup_restrictions(nation) != 0) return true;
   // A country with no capital hex of its own is not asked to garrison one.
   if (nation > major_count && record.status != status_minor_ally && has_own_capital_hex(nation) &&
@@ -436,7 +449,7 @@ void finish_nation_setup() {
       if (nation == 5 && scenario == 3) place_1944_italian_fleet();
     }
     play_ui.remove_palette_scroll_bar();
-    if (phase == phase_player_turn && step == 2) {
+    if (phase == phase_player_turn && step == 2 && !computer_gives_up_setup(nation)) {
       if (nation != 40 && has_own_capital_hex(nation) && capital_garrisoned(nation) == 0) {
         refuse_done("You must place a ground unit in the capital of the country");
         return;

@@ -71,6 +71,8 @@ constinit std::int32_t supply_dest_col = 255, supply_dest_row = 255;
 constinit std::array<hex_bitmap, 3> side_path_hexes{};
 constinit std::array<char, 160> unit_op_prompt{};
 
+constinit std::int32_t game_over_level = -1;
+
 bool in_minor_subturn() { return work_buffer_kind == 4 && move_combat_work.minor_turn != 0; }
 
 }  // namespace game

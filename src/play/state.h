@@ -41,6 +41,10 @@ struct build_work_record {
   std::array<std::int32_t, build_cell_size> cell_slots{};  // the slot each cell shows
   std::uint8_t factor_choice = 0;      // 1 while the air-factor choice replaces the palette
   std::array<build_entry, build_list_size> list{};
+  // The computer's set-up: 1 + the list index whose script has run (0 none), and 1 when its
+  // leftover placer found nothing more to place, so that the nation's next Done passes.
+  std::int32_t ai_script_entry = 0;
+  std::uint8_t ai_nothing_placeable = 0;
 };
 
 // The current set-up or construction work record.
@@ -288,6 +292,8 @@ extern std::int32_t sr_group_count;
 extern std::int32_t box_exit_extra;
 // Set by the computer opponent while it redeploys: 3 and 5 skip or answer the questions.
 extern std::int32_t ai_sr_mode;
+// The victory level of the game-over screen once it was shown (-1 before).
+extern std::int32_t game_over_level;
 
 // The fleet supply run under way: the fleet (null none) and its destination (col 255 none).
 // Its hex, capacity and units left are in move_combat_work.

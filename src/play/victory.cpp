@@ -15,6 +15,7 @@
 #include "platform/timer.h"
 #include "platform/video.h"
 #include "play/phases.h"
+#include "play/state.h"
 #include "play/ui_calls.h"
 #include "ui/dialogs.h"
 #include "ui/status_figures.h"
@@ -112,6 +113,7 @@ void end_game() {
 }
 
 void show_game_over(int level) {
+  game_over_level = level;
   platform::mouse_set_visible(false);
   save_restore_screen(0);
   platform::video_dissolve(0, 3);

@@ -50,6 +50,7 @@ void append_event(std::int32_t kind, std::int32_t item, std::int32_t count, std:
     event_queue_tail->next = event;
   }
   event_queue_tail = event;
+  ++events_posted;
 }
 
 void set_lamp(bool& lamp_busy, bool busy) {

@@ -7,6 +7,7 @@ constinit ui_hook_table ui_hooks{};
 
 constinit input_event* event_queue = nullptr;
 constinit input_event* event_queue_tail = nullptr;
+constinit std::uint64_t events_posted = 0;
 constinit std::int32_t tick_count = 0;
 constinit std::int64_t tick_total = 0;
 constinit std::int64_t tick_wrap_base = 0;

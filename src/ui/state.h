@@ -21,6 +21,7 @@ extern ui_hook_table ui_hooks;
 // --- Event loop and time base ---
 extern input_event* event_queue;       // head of the input queue (null = empty)
 extern input_event* event_queue_tail;  // last event of the queue, where posters append
+extern std::uint64_t events_posted;    // events appended to the queue since the start
 extern std::int32_t tick_count;        // 40 Hz ticks from the clock, set back to 0 above 1800
 extern std::int64_t tick_total;        // 40 Hz ticks since start, never wrapped (waits count these)
 extern std::int64_t tick_wrap_base;    // tick_total at the last wrap of tick_count

@@ -11,6 +11,7 @@
 #include "data/messages.h"
 #include "data/rules.h"
 #include "data/saved_globals.h"
+#include "data/teardown.h"
 
 namespace game::testing_support {
 namespace {
@@ -377,6 +378,41 @@ TEST_F(attack_test, TheDefenderPaysAnAirUnitThroughTheChooser) {
   ASSERT_EQ(chooser_titles.size(), 1u);
   EXPECT_EQ(chooser_titles[0], "Defender May select up to 3 Factors to Eliminate");
   EXPECT_LT(rec().factors_to_remove, 3);
+}
+
+TEST_F(attack_test, AComputerRemoverPaysAirFactorsWithoutTheChooser) {
+  // The remover owes 3 and clicks its 5-factor air counter: a computer-played remover pays
+  // at once (here the whole counter, for want of a smaller one in the pool); a person gets the
+  // chooser.
+  struct payer {
+    int computer;
+    int remover;
+    bool chooser;
+  };
+  for (const payer& p : {payer{1, 1, false}, payer{3, 1, false}, payer{2, 1, true}, payer{2, 2, false},
+                         payer{1, 2, true}}) {
+    SCOPED_TRACE(std::to_string(p.computer) + " " + std::to_string(p.remover));
+    chooser_titles.clear();
+    computer_sides = p.computer;
+    const int nation = p.remover == 1 ? 1 : 5;
+    const int col = p.remover == 1 ? 20 : 19;
+    unit_node* air = put(col, 20, kind_air, nation, 5);
+    air->selected = 1;
+    rec().col = rec().row = 20;
+    rec().casualties_pending = 1;
+    rec().removing_side = static_cast<std::uint8_t>(p.remover);
+    rec().factors_to_remove = 3;
+    click(col, 20);
+    EXPECT_EQ(!chooser_titles.empty(), p.chooser);
+    if (!p.chooser) {
+      EXPECT_LE(rec().factors_to_remove, 0);
+    }
+    while (hex_map[col][20].units != nullptr) {
+      unit_node* u = hex_map[col][20].units;
+      hex_map[col][20].units = u->next;
+      free_unit(u);
+    }
+  }
 }
 
 TEST_F(attack_test, NoSpareBridgeheadAndNoneToMoveLeavesTheChoiceByDone) {

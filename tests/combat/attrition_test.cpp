@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/combat_steps.h"
@@ -359,6 +360,73 @@ TEST_F(attrition_test, TheStepNineteenGridOpensOnNothingChosen) {
   EXPECT_STREQ(phase_title, "ATTRITION COMBAT");
   EXPECT_EQ(attrition_all_now, 0);
   EXPECT_EQ(move_combat_work.attrition_index, 2);
+}
+
+// The advance into (16,14) in the last sub-step hands nation 21 to the advancing nation: after
+// a single destination only when nation 21 had another controller and its capital counts as
+// taken, after a choice between destinations in any case; its recapture state moves on once.
+TEST_F(attrition_test, AnAdvanceIntoTheSpecialHexHandsOverItsCountry) {
+  struct variant {
+    const char* what;
+    bool conquered;  // nation 21 conquered, held by the defender
+    bool choice;     // a second marked hex next to the advancing unit
+    int controller;  // nation 21's controller after the advance
+    int protector;   // and its protector and recapture state
+    int state;
+  };
+  const variant variants[] = {
+      {"conquered, single destination", true, false, 5, 4, 2},
+      {"conquered, choice of destinations", true, true, 5, 4, 2},
+      {"not conquered, single destination", false, false, 5, 5, 0},
+      {"not conquered, choice of destinations", false, true, 5, 5, 0},
+  };
+  play_ui.announce_fall = [](const char*, int, int, int) {};
+  int c = 16, r = 14;
+  step_hex(c, r, 1);
+  const int from_col = c, from_row = r;
+  int other_col = -1, other_row = -1;
+  for (int d = 1; d <= 6 && other_col < 0; ++d) {
+    int oc = from_col, orow = from_row;
+    step_hex(oc, orow, d);
+    if (oc != 16 || orow != 14) other_col = oc, other_row = orow;
+  }
+  for (const variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    turn_number = 2;
+    initiative_side = 2;
+    set_war(5, 21);
+    land(from_col, from_row, 5);
+    land(16, 14, 21);
+    land(other_col, other_row, 4);
+    nation_record& country = at(21);
+    country.held_from_start = 0;
+    country.status = v.conquered ? status_conquered : status_normal;
+    country.controller = static_cast<std::uint8_t>(v.conquered ? 4 : 0);
+    if (v.conquered) set_hex_controller(hex_map[16][14], 4);
+    minor_protector[21] = v.conquered ? 4 : 0;
+    minor_recapture_state[21] = v.conquered ? 1 : 0;
+    move_combat_work.capital_taken = {};
+    move_combat_work.selected_unit = nullptr;
+    move_combat_work.attrition_substep = 5;
+    hex_map[16][14].marks |= 1;
+    if (v.choice) hex_map[other_col][other_row].marks |= 1;
+    unit_node* german = unit(from_col, from_row, 5, 4);
+    german->selected = 1;
+
+    click_attrition(1, from_col, from_row, 1);
+    if (v.choice) click_attrition(1, 16, 14, 1);
+    EXPECT_EQ(hex_map[16][14].units, german);
+    EXPECT_EQ(country.controller, v.controller);
+    EXPECT_EQ(minor_protector[21], v.protector);
+    EXPECT_EQ(minor_recapture_state[21], v.state);
+
+    hex_map[16][14].units = nullptr;
+    german->next = at(5).slots[1];  // into a pool, which the teardown frees
+    at(5).slots[1] = german;
+    for (auto [hc, hr] : {std::pair{from_col, from_row}, std::pair{16, 14}, std::pair{other_col, other_row}}) {
+      hex_map[hc][hr] = hex_record{};
+    }
+  }
 }
 
 }  // namespace

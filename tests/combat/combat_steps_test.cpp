@@ -113,6 +113,30 @@ TEST_F(combat_steps_test, missions_done_resolves_counter_air_and_hands_over_to_t
   EXPECT_EQ(record.col, 255);
 }
 
+// The interceptions of the defender's and the attacker's steps are resolved when the
+// attacker's step ends, and the marks of the ports they sailed from go with them, whether
+// or not an interception was implemented.
+TEST_F(combat_steps_test, interceptions_end_with_the_attackers_step_and_free_their_ports) {
+  for (bool implemented : {true, false}) {
+    if (implemented) {
+      auto* group = new_record<interception_group>(41);
+      group->point = no_point;
+      move_combat_work.intercept_groups = group;
+    }
+    move_combat_work.intercept_done = 0;
+    unit_node* in_port = put(20, 20, kind_naval, 1);
+    in_port->action_state = 14;
+    unit_node* failed = put(20, 20, kind_naval, 1);
+    failed->action_state = 15;
+    step = 5;
+    end_counter_das_step();
+    EXPECT_EQ(move_combat_work.intercept_groups, nullptr) << implemented;
+    EXPECT_EQ(in_port->action_state, 0) << implemented;
+    EXPECT_EQ(failed->action_state, 15) << implemented;
+    EXPECT_EQ(step, 10) << implemented << ": nothing transported, no airborne unit";
+  }
+}
+
 TEST_F(combat_steps_test, an_airborne_unit_opens_the_normal_drop) {
   combat_hooks.side_has_airborne_units = [] { return 1; };
   step = 3;

@@ -52,6 +52,16 @@ class FleetMove : public combat_test {
   static void first_set(int col, int d) { hex_map[col][12].control |= 1u << (16 + d - 1); }
   static void second_set(int col, int d) { hex_map[col][12].control |= 1u << (22 + d - 1); }
   static void click(int col, int row) { click_fleet_move(0, col, row, 1); }
+  // The French fleet's recorded move along the line from (10,12) to (14,12).
+  static fleet_move_record* french_move(unit_node* french) {
+    auto* target = new_record<fleet_move_record>(40);
+    target->length = 5;
+    target->nation = 1;
+    for (int c = 10; c <= 14; ++c) target->path[static_cast<std::size_t>(c - 10)] = {static_cast<std::uint8_t>(c), 12};
+    append_fleet_move(&move_combat_work, target);
+    french->moved = static_cast<std::int16_t>(target->key);
+    return target;
+  }
   static inline std::map<std::string, bool> answers;
   static inline std::vector<std::pair<int, int>> posted;
 };
@@ -202,12 +212,7 @@ TEST_F(FleetMove, AnAbortedGroupLeavesTheTargetOpen) {
   phasing_side = 1;
   step = 2;
   unit_node* french = put(14, 12, kind_naval, 1, 9);
-  auto* target = new_record<fleet_move_record>(40);
-  target->length = 5;
-  target->nation = 1;
-  for (int c = 10; c <= 14; ++c) target->path[static_cast<std::size_t>(c - 10)] = {static_cast<std::uint8_t>(c), 12};
-  append_fleet_move(&move_combat_work, target);
-  french->moved = static_cast<std::int16_t>(target->key);
+  fleet_move_record* target = french_move(french);
   unit_node* german = put(10, 12, kind_naval, 5, 9);
   move_combat_work.intercept_side = 2;
   answers["Intercept this group?"] = true;
@@ -237,6 +242,43 @@ TEST_F(FleetMove, AnAbortedGroupLeavesTheTargetOpen) {
   EXPECT_NE(move_combat_work.current_group, nullptr);
 }
 
+// A naval interceptor that reaches its point joins its group in every step where fleets
+// are intercepted: after fleet movement, and in the combat phase's defensive,
+// counter-interception and naval interception steps.
+TEST_F(FleetMove, AnInterceptorJoinsItsGroupInEveryInterceptionStep) {
+  set_war(5, 1);
+  phasing_side = 1;
+  answers["Intercept this group?"] = true;
+  answers["Implement this Interception?(A 'Yes' will bar further Interception attempts vs. this fleet.)"] = false;
+  answers["Are you sure you want to abort?"] = true;
+  for (auto [ph, st] : {std::pair{6, 2}, std::pair{7, 4}, std::pair{7, 5}, std::pair{7, 21}}) {
+    phase = ph;
+    step = st;
+    unit_node* french = put(14, 12, kind_naval, 1, 9);
+    fleet_move_record* target = french_move(french);
+    unit_node* german = put(10, 12, kind_naval, 5, 9);
+    move_combat_work.intercept_side = 2;
+    click_interception(0, 14, 12, 1);
+    click_interception(0, 10, 12, 1);
+    click_interception(0, 11, 12, 1);  // the point: path index 1
+    click_interception(0, 11, 12, 1);  // sails there
+    interception_group* g = move_combat_work.current_group;
+    ASSERT_NE(g, nullptr) << ph << "," << st;
+    EXPECT_EQ(g->naval, german) << ph << "," << st;
+    EXPECT_EQ(g->point, 1) << ph << "," << st;
+    EXPECT_EQ(move_combat_work.point_col, 255) << ph << "," << st;
+    EXPECT_EQ(german->used, 0) << ph << "," << st << ": not a mission fleet";
+    end_interception();  // aborted: the interceptor goes home, its move is deleted
+    EXPECT_TRUE(in_hex(german, 10, 12)) << ph << "," << st;
+    EXPECT_EQ(move_combat_work.fleet_moves, target) << ph << "," << st;
+    delete_fleet_move(target->key);
+    for (int c : {10, 14}) {
+      free_unit_list(hex_map[c][12].units);
+      hex_map[c][12].units = nullptr;
+    }
+  }
+}
+
 // A failed roll sends the interceptor home, deletes its move and, with nothing left in the
 // group, ends the group there; the target may not be intercepted again.
 TEST_F(FleetMove, AFailedInterceptionEndsItsGroup) {
@@ -244,12 +286,7 @@ TEST_F(FleetMove, AFailedInterceptionEndsItsGroup) {
   phasing_side = 1;
   step = 2;
   unit_node* french = put(14, 12, kind_naval, 1, 9);
-  auto* target = new_record<fleet_move_record>(40);
-  target->length = 5;
-  target->nation = 1;
-  for (int c = 10; c <= 14; ++c) target->path[static_cast<std::size_t>(c - 10)] = {static_cast<std::uint8_t>(c), 12};
-  append_fleet_move(&move_combat_work, target);
-  french->moved = static_cast<std::int16_t>(target->key);
+  fleet_move_record* target = french_move(french);
   unit_node* german = put(10, 12, kind_naval, 5, 9);
   unit_node* stays = put(10, 12, kind_naval, 5, 4);
   bring_unit_to_top(german, 10, 12);
@@ -289,12 +326,7 @@ TEST_F(FleetMove, ResolutionTakesTheTargetToThePointAndBack) {
   phasing_side = 1;
   step = 2;
   unit_node* french = put(14, 12, kind_naval, 1, 9);
-  auto* target = new_record<fleet_move_record>(40);
-  target->length = 5;
-  target->nation = 1;
-  for (int c = 10; c <= 14; ++c) target->path[static_cast<std::size_t>(c - 10)] = {static_cast<std::uint8_t>(c), 12};
-  append_fleet_move(&move_combat_work, target);
-  french->moved = static_cast<std::int16_t>(target->key);
+  french_move(french);
   unit_node* german = put(10, 12, kind_naval, 5, 9);
   move_combat_work.intercept_side = 2;
   answers["Intercept this group?"] = true;

@@ -123,6 +123,129 @@ TEST_F(naval_missions_test, invasion_capacity_and_bombardment) {
   EXPECT_EQ(screen.refusals.back(), "There are not enough fleet factors in the convoy to carry this unit");
 }
 
+// When the mission's fleet reaches its destination: fleets left in the embarkation port may
+// join; otherwise a transport opens the moves into the port, an invasion asks for its
+// ground units or, with none to board (or in the 1939 Allied bombardment), closes.
+TEST_F(naval_missions_test, what_follows_the_arrival_of_a_mission_fleet) {
+  constexpr const char* offensive = "Select air/naval unit for Offensive Mission, then (if air) Select its target hex";
+  struct arrival_case {
+    const char* what;
+    int mission;
+    bool fleet_in_port, ground_in_port, bombardment;
+    int step_after, boarding;
+    const char* prompt;
+  };
+  const arrival_case cases[] = {
+      {"another fleet may join", mission_transport, true, true, false, 1, 0,
+       "Select a fleet from the same embarkation port to join the convoy"},
+      {"a transport opens its moves into the port", mission_transport, false, true, false, 8, 1,
+       "Select a Unit to be moved to Sea Tranport port or  Select Done"},
+      {"an invasion asks for its units", mission_invasion, false, true, false, 1, 1,
+       "Choose ground units to use for invasion"},
+      {"an invasion with nobody to board closes", mission_invasion, false, false, false, 1, 0, offensive},
+      {"the 1939 Allied bombardment closes", mission_invasion, false, true, true, 1, 0, offensive},
+  };
+  for (const arrival_case& k : cases) {
+    screen.prompts.clear();
+    step = 1;
+    scenario = k.bombardment ? 1 : 2;
+    turn_number = k.bombardment ? 13 : 2;
+    phasing_side = k.bombardment ? 1 : 2;
+    fleet_move_record* m = convoy(k.mission, 9);
+    move_combat_work.front_mask = 0;
+    if (k.fleet_in_port) put(20, 20, kind_naval, 5, 4);
+    if (k.ground_in_port) put(20, 20, kind_ground, 5, 2);
+    mission_fleet_arrived();
+    EXPECT_EQ(step, k.step_after) << k.what;
+    EXPECT_EQ(move_combat_work.front_mask, k.boarding) << k.what;
+    ASSERT_FALSE(screen.prompts.empty()) << k.what;
+    EXPECT_EQ(screen.prompts.back(), k.prompt) << k.what;
+    free_unit_list(hex_map[20][20].units);
+    hex_map[20][20].units = nullptr;
+    move_combat_work.fleet_moves = nullptr;
+    move_combat_work.fleet_move = nullptr;
+    free_record(m);
+  }
+}
+
+// Boarding an invasion: only ground units of the embarkation port with an Offensive option,
+// supplied, unmoved, unused, within the convoy's room and the minor rules; each refusal
+// keeps the unit in the port.
+TEST_F(naval_missions_test, invasion_boarding_refusals_in_their_order) {
+  struct board_case {
+    const char* text;
+    void (*set_up)(unit_node* u);
+    int col = 20;
+  };
+  const board_case cases[] = {
+      {"You must Select a unit from the hex the fleet began its Mission in", [](unit_node*) {}, 21},
+      {"This nation did not choose an Offensive option for this Front", [](unit_node* u) { u->nation = 6; }},
+      {"Select a ground unit", [](unit_node* u) { u->kind = kind_air; }},
+      {"Replacement counters can only move during the SR phase.",
+       [](unit_node* u) { u->type_rec->ground_class = class_replacement; }},
+      {"Unit must be in supply to board", [](unit_node* u) { u->supply = supply_unsupplied; }},
+      {"Ground unit must have begun turn in port hex", [](unit_node* u) { u->moved = 1; }},
+      {"There are not enough fleet factors in the convoy to carry this unit",
+       [](unit_node* u) { u->type_rec->factors = 4; }},
+      {"Unit has already acted.", [](unit_node* u) { u->used = 1; }},
+      {"A Minor unit may not leave its country", [](unit_node* u) { u->nationality = 20; }},
+  };
+  at(5).front_options = {option_offensive, option_offensive, option_offensive};
+  hex_map[20][20].terrain |= static_cast<std::uint32_t>(front_west) << 12;
+  hex_map[21][20].terrain |= static_cast<std::uint32_t>(front_west) << 12;
+  step = 1;
+  fleet_move_record* m = convoy(mission_invasion, 9);
+  for (const board_case& k : cases) {
+    screen.refusals.clear();
+    unit_node* u = put(k.col, 20, kind_ground, 5, 3);
+    k.set_up(u);
+    click_naval_mission(k.col, 20);
+    EXPECT_TRUE(in_hex(u, k.col, 20)) << k.text;
+    EXPECT_EQ(m->cargo, nullptr) << k.text;
+    ASSERT_FALSE(screen.refusals.empty()) << k.text;
+    EXPECT_EQ(screen.refusals.back(), k.text);
+    free_unit_list(hex_map[k.col][20].units);
+    hex_map[k.col][20].units = nullptr;
+  }
+}
+
+// The last ground unit of the port boards and the designation closes: the enemy fleet at
+// the beach is displaced. After the interception steps the invaders land with mission 244,
+// and once the beach has been attacked the invasion fleets go home and the record goes.
+TEST_F(naval_missions_test, an_invasion_lands_its_cargo_and_its_fleets_go_home) {
+  at(5).front_options = {option_offensive, option_offensive, option_offensive};
+  hex_map[20][20].terrain |= static_cast<std::uint32_t>(front_west) << 12;
+  set_hex_controller(hex_map[24][20], 1);
+  hex_map[24][20].terrain &= ~static_cast<std::uint32_t>(terrain_port);  // a beach
+  step = 1;
+  fleet_move_record* m = convoy(mission_invasion, 9);
+  unit_node* fleet = put(24, 20, kind_naval, 5, 9);
+  fleet->moved = 1;
+  fleet->used = 1;
+  fleet->mission = mission_invasion;
+  fleet->col = fleet->row = 20;
+  unit_node* enemy_fleet = put(24, 20, kind_naval, 1, 2);
+  unit_node* invader = put(20, 20, kind_ground, 5, 3);
+  click_naval_mission(20, 20);
+  ASSERT_EQ(m->cargo, invader) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  EXPECT_FALSE(in_hex(enemy_fleet, 24, 20)) << "displaced at the close of the designation";
+  EXPECT_EQ(screen.prompts.back(), "Select air/naval unit for Offensive Mission, then (if air) Select its target hex");
+  EXPECT_EQ(invasion_cargo_in_hex(24, 20), 1);
+
+  move_combat_work.fleet_move = nullptr;
+  deliver_sea_transport();
+  EXPECT_TRUE(in_hex(invader, 24, 20));
+  EXPECT_EQ(invader->mission, mission_landed);
+  EXPECT_EQ(invasion_cargo_in_hex(24, 20), 0);
+  EXPECT_EQ(invasion_fleet_in_hex(24, 20), 1) << "the fleet stays for the attack on the beach";
+
+  return_all_invasion_fleets();
+  EXPECT_TRUE(in_hex(fleet, 20, 20));
+  EXPECT_EQ(fleet->mission, 0);
+  EXPECT_EQ(invasion_fleet_in_hex(24, 20), 0);
+  EXPECT_EQ(move_combat_work.fleet_moves, nullptr);
+}
+
 TEST_F(naval_missions_test, cargo_lost_with_the_convoys_fleets) {
   struct loss_case {
     int mission, carried, survivors, lost;

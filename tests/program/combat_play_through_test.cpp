@@ -1,8 +1,10 @@
 // The combat phase of a hotseat 1939 game with the program's own hook tables: Germany at war
 // with Poland, France and Britain sends a fleet on a sea transport that a unit boards, flies
-// a counter-air mission, Poland gives an air unit defensive support and Germany intercepts
-// it, the transported unit leaves its landing port, a German airborne unit drops into
-// Poland, and Done leads through normal combat and the end of combat into construction.
+// a counter-air mission, a British fleet intercepts the convoy, Poland gives an air unit
+// defensive support and Germany intercepts it, the convoy wins its naval combat and lands
+// its cargo, the transported unit leaves its landing port, a German airborne unit drops
+// into Poland, and Done leads through normal combat and the end of combat into
+// construction.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +41,7 @@ using testing_support::new_game_setup;
 using testing_support::play_test;
 using testing_support::screen;
 
-class combat_play_through : public play_test, public new_game_setup {
+class CombatPhasePlayThrough : public play_test, public new_game_setup {
  protected:
   void SetUp() override {
     play_test::SetUp();
@@ -111,13 +113,21 @@ class combat_play_through : public play_test, public new_game_setup {
     }
     return nullptr;
   }
+  static int naval_factors_at(int nation, int col, int row) {
+    int sum = 0;
+    for (const unit_node* u = hex_map[col][row].units; u != nullptr; u = u->next) {
+      if (u->kind == kind_naval && u->nation == nation) sum += u->type_rec->factors;
+    }
+    return sum;
+  }
+  static inline std::uint32_t naval_combat_seed = 0;
   static bool shown_starting(const std::string& start) {
     return std::any_of(screen.messages.begin(), screen.messages.end(),
                        [&start](const std::string& m) { return m.rfind(start, 0) == 0; });
   }
 };
 
-TEST_F(combat_play_through, GermanyPlaysTheCombatPhaseIntoConstruction) {
+TEST_F(CombatPhasePlayThrough, GermanyPlaysTheCombatPhaseIntoConstruction) {
   ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
   set_up_scenario(1, true, false);
   ASSERT_FALSE(HasFatalFailure());
@@ -198,6 +208,7 @@ TEST_F(combat_play_through, GermanyPlaysTheCombatPhaseIntoConstruction) {
   });
   ASSERT_NE(infantry_model, nullptr);
   unit_node* passenger = counter_of(infantry_model, 5, fc, fr);
+  const int port_naval = naval_factors_at(5, fc, fr);
 
   // Movement: Done through fleets, interception and ground movement into combat.
   for (int guard = 0; guard < 20 && phase == 6; ++guard) done();
@@ -217,7 +228,9 @@ TEST_F(combat_play_through, GermanyPlaysTheCombatPhaseIntoConstruction) {
   click(dc, dr);  // a far click: the posted path takes the fleet there
   ASSERT_EQ(move_combat_work.selected_unit, nullptr) << "the fleet arrived";
   ASSERT_TRUE(bring_unit_to_top(fleet, dc, dr));
-  done();  // boarding begins: first the moves into the embarkation port
+  ASSERT_EQ(screen.prompts.back(), "Select a fleet from the same embarkation port to join the convoy")
+      << "other German fleets are in the port";
+  done();  // no other fleet joins; boarding begins: first the moves into the embarkation port
   ASSERT_EQ(step, 8);
   done();
   ASSERT_EQ(step, 1);
@@ -242,6 +255,81 @@ TEST_F(combat_play_through, GermanyPlaysTheCombatPhaseIntoConstruction) {
   EXPECT_EQ(move_combat_work.intercept_side, 1);
   (void)polish_air;
 
+  // Step 4: the Allies intercept the convoy with a British fleet of the same strength from
+  // an Allied port on its sea front; it sails to a point of the convoy's path.
+  const fleet_move_record* convoy = move_combat_work.fleet_moves;
+  ASSERT_NE(convoy, nullptr);
+  ASSERT_EQ(convoy->mission, mission_transport);
+  unit_node* british = nullptr;
+  int ic = -1, ir = -1, point = -1;
+  for (int c = 0; c < map_cols && british == nullptr; ++c) {
+    for (int r = 0; r < map_rows && british == nullptr; ++r) {
+      const hex_record& port = hex_map[c][r];
+      if ((port.terrain & terrain_port) == 0 || get_side(hex_controller(port)) != 1) continue;
+      if (naval_room(c, r) < fleet->type_rec->factors) continue;
+      const auto& second = convoy->path[convoy->length > 1 ? 1 : 0];
+      if (!on_same_sea_front(c, r, dc, dr) && !on_same_sea_front(c, r, second[0], second[1])) continue;
+      for (int i = 1; i < convoy->length - 1 && point < 0; ++i) {
+        const auto& p = convoy->path[static_cast<std::size_t>(i)];
+        if (hex_distance(c, r, p[0], p[1]) < 2 || !on_same_sea_front(c, r, p[0], p[1])) continue;
+        int count = 0;
+        if (!find_naval_path(2, c, r, p[0], p[1], cols.data(), rows.data(), count, 0)) continue;
+        ic = c, ir = r, point = i;
+      }
+      if (point >= 0) british = counter_of(fleet, 2, ic, ir);
+    }
+  }
+  ASSERT_NE(british, nullptr) << "no Allied port on the convoy's sea front";
+  british->nationality = 2;
+  const int british_factors = british->type_rec->factors;
+  play_ui.ask_yes_no = [](const char* q) {
+    screen.questions.emplace_back(q);
+    const std::string text(q);
+    // The naval combat's dice are fixed where the attacker is asked about breaking off.
+    if (text == "Do you wish to break off attack?") seed_random(naval_combat_seed);
+    return text.starts_with("Have you finished") || text.starts_with("Has the") ||
+           text.starts_with("Do you wish to exit") || text.starts_with("There are overstacked") ||
+           text.starts_with("Have you designated all") || text == "Fly Defensive Air Support for this hex?" ||
+           text == "Intercept this group?" || text.starts_with("Implement this Interception?");
+  };
+  ASSERT_TRUE(bring_unit_to_top(fleet, dc, dr));
+  click(dc, dr);  // the convoy
+  ASSERT_NE(move_combat_work.current_group, nullptr) << (screen.prompts.empty() ? "" : screen.prompts.back());
+  click(ic, ir);  // the interceptor
+  ASSERT_EQ(move_combat_work.interceptor, british) << screen.prompts.back();
+  const int pc = convoy->path[static_cast<std::size_t>(point)][0];
+  const int pr = convoy->path[static_cast<std::size_t>(point)][1];
+  click(pc, pr);  // the point of interception
+  ASSERT_EQ(move_combat_work.point_col, pc) << screen.prompts.back();
+  EXPECT_EQ(screen.prompts.back(), "Move the fleet along path");
+  click(pc, pr);  // a far click: the posted path takes the fleet there and into the group
+  ASSERT_NE(move_combat_work.current_group, nullptr);
+  ASSERT_EQ(move_combat_work.current_group->naval, british) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  // The interception die comes up 1: the British fleet reaches its point.
+  for (std::uint32_t seed = 1;; ++seed) {
+    seed_random(seed);
+    if (random_below(6) == 0) {
+      seed_random(seed);
+      break;
+    }
+  }
+  done();  // implemented
+  ASSERT_EQ(move_combat_work.current_group, nullptr);
+  ASSERT_NE(move_combat_work.intercept_groups, nullptr);
+  EXPECT_TRUE(bring_unit_to_top(british, pc, pr));
+  EXPECT_EQ(convoy->intercepted, 1);
+  EXPECT_EQ(step, 4);
+  // At the point the German convoy (a 2 with its modifier of 2) beats the British fleet (a 1
+  // with 1) by two: the British lose 2 factors, the convoy 1, not enough to cost it its
+  // cargo, and it sails on.
+  for (std::uint32_t seed = 1;; ++seed) {
+    seed_random(seed);
+    if (random_below(6) == 0 && random_below(6) == 1) {
+      naval_combat_seed = seed;
+      break;
+    }
+  }
+
   // Step 4: Poland flies defensive support over its own hex.
   ASSERT_TRUE(bring_unit_to_top(polish_das, hc, hr));
   click(hc, hr);
@@ -258,10 +346,16 @@ TEST_F(combat_play_through, GermanyPlaysTheCombatPhaseIntoConstruction) {
   screen.messages.clear();
   done();  // the interception of the support is fought; the convoy lands its cargo
   EXPECT_TRUE(shown_starting("Air Combat"));
+  EXPECT_TRUE(shown_starting("Naval Combat losses: attacker 2; defender 1")) << "the convoy was intercepted";
+  EXPECT_NE(std::find(screen.questions.begin(), screen.questions.end(),
+                      "Does the Phasing Player fleet wish to abort its move?"),
+            screen.questions.end());
   ASSERT_EQ(step, 3);
-  EXPECT_TRUE(bring_unit_to_top(passenger, dc, dr));
+  EXPECT_TRUE(bring_unit_to_top(passenger, dc, dr)) << "the cargo survived and landed";
   EXPECT_EQ(passenger->mission, mission_transported);
-  EXPECT_TRUE(bring_unit_to_top(fleet, fc, fr)) << "the convoy's fleet is back in its port";
+  EXPECT_EQ(naval_factors_at(5, fc, fr), port_naval - 1) << "the convoy's fleets are back in their port, one factor down";
+  EXPECT_EQ(naval_factors_at(5, dc, dr), 0);
+  EXPECT_EQ(naval_factors_at(2, ic, ir), british_factors - 2) << "the interceptor is back in its port, two factors down";
   // Step 3: the transported unit moves out of its landing port.
   int lc = -1, lr = -1;
   for (int d = 1; d <= 6 && lc < 0; ++d) {

@@ -33,14 +33,6 @@
 namespace game {
 namespace {
 
-// True while the attrition of the combat phase waits for losses that a computer-played
-// defender owes.
-bool attrition_losses_owed() {
-  const auto& work = move_combat_work;
-  return phase == 7 && (step == 19 || step == 20) && work.attrition_substep >= 2 &&
-         (work.units_lost > 0 || work.hexes_lost > 0) && (computer_sides & (phasing_side == 1 ? 2 : 1)) != 0;
-}
-
 using testing_support::new_game_setup;
 using testing_support::play_test;
 
@@ -116,7 +108,6 @@ TEST_F(computer_turn, ComputerTurnUnattended) {
   std::int64_t last_change = platform::headless_now_ms();
   bool lamp = false;
   int passes = 0;
-  bool attrition_stop = false;
   std::set<std::pair<int, int>> entered_steps;
   while (turn_number < 3 && quit_flag == 0 && passes++ < 200000) {
     event_loop_pass(lamp);
@@ -125,19 +116,11 @@ TEST_F(computer_turn, ComputerTurnUnattended) {
       last = moment();
       last_change = platform::headless_now_ms();
     }
-    // The computer's answers to attrition losses are not built yet: a game in which a
-    // computer-played defender owes attrition losses stops there.
-    if (platform::headless_now_ms() - last_change >= 60000 && attrition_losses_owed()) {
-      attrition_stop = true;
-      break;
-    }
     ASSERT_LT(platform::headless_now_ms() - last_change, 60000)
         << "no progress at " << phase << "." << step << " turn " << turn_number << " side " << phasing_side;
     ASSERT_EQ(waits_for_person, 0) << "at " << phase << "." << step << " turn " << turn_number;
   }
-  if (!attrition_stop) {
-    EXPECT_EQ(turn_number, 3);
-  }
+  EXPECT_EQ(turn_number, 3);
   // Every step the game stood in that the dispatcher has a row for was answered by it, and
   // the steps of a player turn were among them.
   for (auto [ph, st] : entered_steps) {

@@ -6,5 +6,7 @@ namespace game {
 void ai_air_interceptions() {}
 void ai_move_air_missions() {}
 void ai_merge_air_units() {}
+int has_mergeable_air_pair(int, int, int) { return 0; }
+void merge_air_units_in_hex(int, int, int) {}
 
 }  // namespace game

@@ -252,11 +252,15 @@ void ai_axis_airborne_drops() {
 }
 void ai_allied_combat() {
   show_ai_message(71);
-  ai_combat_step();
+  // Losses are answered by the side that removes them, in its own handler's call.
+  if (ai_answer_combat_losses(allied) != 0) return;
+  if (phasing_side == allied) ai_combat_step();
 }
 void ai_axis_combat() {
   show_ai_message(78);
-  ai_combat_step();
+  // Losses are answered by the side that removes them, in its own handler's call.
+  if (ai_answer_combat_losses(axis) != 0) return;
+  if (phasing_side == axis) ai_combat_step();
 }
 void ai_allied_exploit_moves() {
   show_ai_message(72);
@@ -314,11 +318,15 @@ void ai_axis_exploit_airborne() {
 }
 void ai_allied_exploit_combat() {
   show_ai_message(73);
-  ai_combat_step();
+  // Losses are answered by the side that removes them, in its own handler's call.
+  if (ai_answer_combat_losses(allied) != 0) return;
+  if (phasing_side == allied) ai_combat_step();
 }
 void ai_axis_exploit_combat() {
   show_ai_message(80);
-  ai_combat_step();
+  // Losses are answered by the side that removes them, in its own handler's call.
+  if (ai_answer_combat_losses(axis) != 0) return;
+  if (phasing_side == axis) ai_combat_step();
 }
 void ai_combat_choice_step() {
   show_ai_message(116);

@@ -2,6 +2,7 @@
 #include "ai/operations/setup_placement.h"
 
 #include <array>
+#include <memory>
 
 #include "ai/operations/front_lists.h"
 #include "ai/operations/input.h"
@@ -12,6 +13,7 @@
 #include "data/rules.h"
 #include "data/shared_rules.h"
 #include "data/state.h"
+#include "play/setup.h"
 #include "play/state.h"
 
 namespace game {
@@ -60,6 +62,42 @@ void place_counter_at_hex_name(int slot, const char* letters, const char* number
   int col = 0;
   if (!hex_name_to_rowcol(letters, number, row, col)) return;
   ai_pick_pool_unit(slot, col, row);
+}
+
+void place_counter_runs(const char* runs) {
+  int slot = -1;
+  const char* p = runs;
+  while (*p != '\0') {
+    if (*p == ' ' || *p == ';') {
+      ++p;
+    } else if (*p >= '0' && *p <= '9') {
+      slot = 0;
+      while (*p >= '0' && *p <= '9') slot = slot * 10 + (*p++ - '0');
+      if (*p == ':') ++p;
+    } else if (*p >= 'A' && *p <= 'Z') {
+      std::array<char, 3> letters{};
+      std::array<char, 4> number{};
+      std::size_t n = 0;
+      while (*p >= 'A' && *p <= 'Z') {
+        if (n < 2) letters[n++] = *p;
+        ++p;
+      }
+      n = 0;
+      while (*p >= '0' && *p <= '9') {
+        if (n < 3) number[n++] = *p;
+        ++p;
+      }
+      int times = 1;
+      if (*p == 'x') {
+        ++p;
+        times = 0;
+        while (*p >= '0' && *p <= '9') times = times * 10 + (*p++ - '0');
+      }
+      for (int k = 0; k < times && slot >= 0; ++k) place_counter_at_hex_name(slot, letters.data(), number.data());
+    } else {
+      ++p;
+    }
+  }
 }
 
 void ai_place_one_counter(int col, int row, int slot) {
@@ -286,12 +324,136 @@ void ai_place_air_from_slots() {
   }
 }
 
-void ai_setup_nation40() { post_done_key(); }
-
 void ai_setup_minor_40_axis() {
   for (int ground_class : {2, 1, 3, 0}) ai_place_class_from_slots(ground_class);
   post_done_key();
 }
-void ai_place_leftover_units(int) { post_done_unless_debug(); }
+namespace {
+
+int pool_size(const nation_record& record) {
+  int n = record.air_left + record.naval_left;
+  for (const unit_node* u : record.slots) {
+    for (; u != nullptr; u = u->next) ++n;
+  }
+  return n;
+}
+
+int counter_factor_count(const unit_node* u) { return u != nullptr && u->type_rec != nullptr ? u->type_rec->factors : 0; }
+
+// The slot's first counter is still due: every ground counter; an air or naval counter
+// while the allowance it is charged to takes it.
+bool slot_due(const nation_record& record, int slot) {
+  const unit_node* u = record.slots[static_cast<std::size_t>(slot)];
+  if (u == nullptr) return false;
+  if (u->kind == kind_ground) return true;
+  const int factors = counter_factor_count(u);
+  if (u->kind == kind_air) return factors > 0 && factors <= record.air_left;
+  if (u->kind == kind_naval) return factors > 0 && factors <= record.naval_left;
+  return false;
+}
+
+struct leftover_hexes {
+  int nation;
+  std::array<std::int32_t, candidate_capacity> cols{};
+  std::array<std::int32_t, candidate_capacity> rows{};
+  int count = 0;
+  // Hexes that refused a counter of each kind (ground, air, naval); never tried again.
+  std::array<std::array<std::array<bool, map_rows>, map_cols>, 3> refused{};
+
+  bool takes(int kind, int col, int row) const {
+    if (!is_map_position(col, row) || refused[static_cast<std::size_t>(kind - 1)][col][row]) return false;
+    const hex_record& hex = hex_map[col][row];
+    if (hex_controller(hex) != nation && hex_owner(hex) != nation) return false;
+    if (kind == kind_ground) return setup_hex_acceptable(col, row, nation, 1) != 0;
+    if (setup_hex_acceptable(col, row, nation, 0) == 0) return false;
+    if (kind == kind_air) return air_room(col, row, nation) > 0;
+    return (hex.terrain & terrain_port) != 0 && naval_room(col, row) > 0;
+  }
+  // The first hex of the area's list, then of the map, that takes a counter of the kind.
+  bool first(int kind, int& col, int& row) const {
+    for (int i = 0; i < count; ++i) {
+      if (takes(kind, cols[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(i)])) {
+        col = cols[static_cast<std::size_t>(i)];
+        row = rows[static_cast<std::size_t>(i)];
+        return true;
+      }
+    }
+    for (int c = 0; c < map_cols; ++c) {
+      for (int r = 0; r < map_rows; ++r) {
+        if (takes(kind, c, r)) {
+          col = c;
+          row = r;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  // One placement of the slot's counter; false when the hex refused it.
+  bool place(int col, int row, int slot, int kind) {
+    const nation_record& record = nation_table[static_cast<std::size_t>(nation)];
+    const int before = pool_size(record);
+    ai_place_one_counter(col, row, slot);
+    if (pool_size(record) != before) return true;
+    refused[static_cast<std::size_t>(kind - 1)][col][row] = true;
+    return false;
+  }
+};
+
+bool capital_hex(int nation, int& col, int& row) {
+  if (nation == vichy) {
+    col = 12;
+    row = 17;
+    return true;
+  }
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      const hex_record& hex = hex_map[c][r];
+      if (hex_owner(hex) == nation && (hex.terrain & terrain_capital) != 0) {
+        col = c;
+        row = r;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void ai_place_leftover_units(int nation) {
+  if (nation <= 0 || nation >= nation_count) {
+    post_done_unless_debug();
+    return;
+  }
+  const nation_record& record = nation_table[static_cast<std::size_t>(nation)];
+  auto hexes = std::make_unique<leftover_hexes>();
+  hexes->nation = nation;
+  collect_area_hexes(hexes->cols.data(), hexes->rows.data(), nation, hexes->count);
+  int placed = 0;
+  // The capital first, with the first ground counter due.
+  int cc = 0;
+  int cr = 0;
+  if (capital_garrisoned(nation) == 0 && capital_hex(nation, cc, cr)) {
+    for (int slot = 0; slot < pool_slot_count; ++slot) {
+      const unit_node* u = record.slots[static_cast<std::size_t>(slot)];
+      if (u == nullptr || u->kind != kind_ground) continue;
+      if (hexes->takes(kind_ground, cc, cr) && hexes->place(cc, cr, slot, kind_ground)) ++placed;
+      break;
+    }
+  }
+  for (int slot = 0; slot < pool_slot_count; ++slot) {
+    while (slot_due(record, slot)) {
+      const int kind = record.slots[static_cast<std::size_t>(slot)]->kind;
+      int col = 0;
+      int row = 0;
+      if (!hexes->first(kind, col, row)) break;
+      if (hexes->place(col, row, slot, kind)) ++placed;
+    }
+  }
+  // Nothing more goes onto the map: the set-up's Done passes for the computer side.
+  if (placed == 0 && build_work_active != 0 && build_work.nation == nation) build_work.ai_nothing_placeable = 1;
+  post_done_unless_debug();
+}
 
 }  // namespace game

@@ -11,6 +11,10 @@ extern std::int32_t ai_armour_fill;
 
 // Queues one counter of the slot at the hex of the printed name ("GG", "19").
 void place_counter_at_hex_name(int slot, const char* letters, const char* number);
+// Queues the counters of a placement list written as the scripts print it: runs of one slot
+// separated by semicolons, each a slot, a colon and hex names, a name followed by xN for N
+// counters ("0: K23x2 J25; 1: K25").
+void place_counter_runs(const char* runs);
 // Places one counter of the slot at the hex now, the event loop run computer-driven.
 void ai_place_one_counter(int col, int row, int slot);
 // 1 when the hex may take a set-up counter of the nation (room asked when need_room).
@@ -28,8 +32,6 @@ int class_hex_acceptable(int ground_class, int col, int row, int need);
 void ai_place_class_from_slots(int ground_class);
 void ai_place_air_from_slots();
 
-// The set-up of nation 40.
-void ai_setup_nation40();
 // Nation 40 activated on the Axis side.
 void ai_setup_minor_40_axis();
 // Places the force-pool counters of a nation without a script of its own.

@@ -94,6 +94,19 @@ struct nation_row {
 };
 constexpr routine none = routine::count;
 
+// A nation's script runs once per entry of the set-up list. A refused Done asks for a
+// computer step again; that step places what the script left with the leftover placer.
+bool script_ran_for_entry() {
+  const int entry = build_work.index + 1;
+  if (build_work.ai_script_entry == entry) return true;
+  build_work.ai_script_entry = entry;
+  return false;
+}
+
+void run_script_once(routine script, int nation) {
+  run(script_ran_for_entry() ? routine::ai_place_leftover_units : script, nation);
+}
+
 void dispatch_setup() {
   const int n = work_record_nation();
   ai_step_arg = n;
@@ -117,8 +130,8 @@ void dispatch_setup() {
     if (row.nation != n) continue;
     // The United States sets up at the start only in 1944.
     if (n == 3 && scenario != 3) return;
-    if (row.allied != none && allies_played()) run(row.allied, n);
-    if (row.axis != none && axis_played()) run(row.axis, n);
+    if (row.allied != none && allies_played()) run_script_once(row.allied, n);
+    if (row.axis != none && axis_played()) run_script_once(row.axis, n);
     return;
   }
 }
@@ -168,7 +181,7 @@ void dispatch_minor_setup() {
   }};
   if (n == 40) {
     // Nation 40 joins the Axis whoever is phasing.
-    if (axis_played()) run(routine::ai_setup_minor_40_axis, n);
+    if (axis_played()) run_script_once(routine::ai_setup_minor_40_axis, n);
     return;
   }
   if (minor_without_script(n)) {
@@ -188,9 +201,9 @@ void dispatch_minor_setup() {
       allied_runs = !axis_runs && allies_played() && phasing_side == axis && turn_number != turn_nine;
     }
     if (axis_runs) {
-      run(row.axis, n);
+      run_script_once(row.axis, n);
     } else if (allied_runs) {
-      run(row.allied, n);
+      run_script_once(row.allied, n);
     }
     return;
   }
@@ -328,8 +341,8 @@ const std::array<dispatch_row, 38> dispatch_table{{
     by_side(phase_combat, 17, gate, acting_phasing, routine::ai_axis_exploit_airborne,
             routine::ai_allied_exploit_airborne),
     // The defender's answer follows the attacker's as in normal combat, so that a computer
-    // defender also removes its exploitation losses.
-    own_row(phase_combat, 18, gate, dispatch_exploit_combat),
+    // defender also removes its exploitation losses (a person's attack too).
+    own_row(phase_combat, 18, open, dispatch_exploit_combat),
     own_row(phase_combat, 19, open, [] { run(routine::ai_combat_choice_step); }),
     own_row(phase_combat, 20, open, [] { run(routine::ai_attrition_step); }),
     by_side(phase_combat, 21, open, acting_intercepting, routine::ai_axis_intercept,

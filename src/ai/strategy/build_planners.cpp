@@ -34,41 +34,16 @@ namespace {
 constexpr int france = 1, britain = 2, usa = 3, ussr = 4, germany = 5, italy = 6;
 constexpr int vichy = 40, free_french = 41;
 
-// How many factors a purchase step asks for, from its payer's planned spending S and budget
-// B: the step runs while S + guard <= B (or < B when strict) and asks for `first` when
-// S + first_need <= B, else `second` when S + second_need <= B, else `last`.
-struct size_rule {
-  int guard = 0;
-  bool strict = false;
-  int first = 0;
-  int first_need = 0;
-  int second = 0;
-  int second_need = 0;
-  int last = 1;
-};
-constexpr size_rule fixed(int k, int g) { return {g, false, 0, 0, 0, 0, k}; }
-constexpr size_rule fixed_lt(int k, int g) { return {g, true, 0, 0, 0, 0, k}; }
-constexpr size_rule s321{0, true, 3, 3, 2, 2, 1};
-constexpr size_rule s31{0, true, 3, 3, 0, 0, 1};
-constexpr size_rule s21{0, true, 2, 2, 0, 0, 1};
-constexpr size_rule s43{6, false, 4, 8, 0, 0, 3};
-constexpr size_rule s42{4, false, 4, 8, 0, 0, 2};
-constexpr size_rule s54{8, false, 5, 10, 0, 0, 4};
-constexpr size_rule s1 = fixed_lt(1, 0);
+using size_rule = build_size_rule;
+using purchase = build_purchase;
+using tally = build_tally;
+using allowance = build_allowance;
+constexpr auto fixed = build_fixed;
+constexpr auto fixed_lt = build_fixed_lt;
+constexpr size_rule s321 = build_3_2_1, s31 = build_3_1, s21 = build_2_1, s43 = build_4_3, s42 = build_4_2,
+                    s54 = build_5_4, s1 = build_1;
 constexpr size_rule fleet_rule = fixed(1, 27);
 
-enum class tally { infantry, armor, air, naval, airborne, replacement };
-enum class allowance { none, air, naval };
-
-// One purchase: the class marked, its size rule, the cost per factor, the tally it adds to
-// and the allowance it uses up.
-struct purchase {
-  int cls = 1;
-  size_rule rule{};
-  int cost = 1;
-  tally into = tally::infantry;
-  allowance uses = allowance::none;
-};
 constexpr purchase infantry_buy(size_rule r) { return {class_infantry, r, 1, tally::infantry, allowance::none}; }
 constexpr purchase replacement_buy() { return {class_replacement, s1, 1, tally::replacement, allowance::none}; }
 constexpr purchase armor_buy(size_rule r) { return {class_armor, r, 2, tally::armor, allowance::none}; }
@@ -97,73 +72,19 @@ int alignment(int n) { return nation_ok(n) ? ai_alignment(n) : 0; }
 bool conquered(int n) { return nation_ok(n) && nation_table[static_cast<std::size_t>(n)].status == 2; }
 
 // The working values of one plan, shared by its passes.
-struct build_run {
-  int side = 1;
+struct build_run : build_accounts {
   const enemy_forces* enemy = nullptr;
   const force_levels* levels = nullptr;
   ranked_list list{};
   int count = 0;
-  std::array<std::int32_t, 7> budget{};   // B, majors 1..6
-  std::array<std::int32_t, 7> planned{};  // S, majors 1..6
-  std::array<std::int32_t, nation_count> air{};
-  std::array<std::int32_t, nation_count> naval{};
   major_flags swept{};
 
   ai_goal& goal(int area) { return goals_of(side)[static_cast<std::size_t>(area)]; }
   const force_level& level(int area) const { return (*levels)[static_cast<std::size_t>(area)]; }
 
-  // The Free French pay with Britain; the Axis minors and Vichy France with Germany.
-  int payer(int n) const {
-    if (side == 1) return n == free_french ? britain : n;
-    return n == italy ? italy : germany;
-  }
-
   void start() {
-    for (int n = 1; n <= 6; ++n) {
-      budget[static_cast<std::size_t>(n)] = conquered(n) ? 0 : spendable_brps(n);
-      planned[static_cast<std::size_t>(n)] = 0;
-    }
-    for (int n = 0; n < nation_count; ++n) {
-      air[static_cast<std::size_t>(n)] = nation_table[static_cast<std::size_t>(n)].air_left;
-      naval[static_cast<std::size_t>(n)] = nation_table[static_cast<std::size_t>(n)].naval_left;
-    }
+    take_accounts();
     count = ranked_goal(side, list);
-  }
-
-  // Marks counters of the nation for the goal while the step's sum (when it has one) is below
-  // its target, the payer's cap is above 0, the size rule's guard holds and the allowance
-  // lasts. Returns the factors marked.
-  int buy(int nation, int area, const purchase& p, int* sum = nullptr, int target = 0) {
-    const int pay = payer(nation);
-    if (pay < 1 || pay > 6) return 0;
-    std::int32_t& s = planned[static_cast<std::size_t>(pay)];
-    const std::int32_t b = budget[static_cast<std::size_t>(pay)];
-    std::int32_t& cap = ai_spending_limit[static_cast<std::size_t>(pay)];
-    int total = 0;
-    for (;;) {
-      if (sum != nullptr && *sum >= target) break;
-      if (cap <= 0) break;
-      if (p.rule.strict ? s + p.rule.guard >= b : s + p.rule.guard > b) break;
-      if (p.uses == allowance::air && air[static_cast<std::size_t>(nation)] <= 0) break;
-      if (p.uses == allowance::naval && naval[static_cast<std::size_t>(nation)] < 9) break;
-      int size = p.rule.last;
-      if (p.rule.first != 0 && s + p.rule.first_need <= b) {
-        size = p.rule.first;
-      } else if (p.rule.second != 0 && s + p.rule.second_need <= b) {
-        size = p.rule.second;
-      }
-      int m = mark_pool_unit(nation, area, p.cls, side, size);
-      if (m == 0) break;
-      if (p.cls == 5) m = 9;
-      if (sum != nullptr) *sum += m;
-      cap -= p.cost * m;
-      s += p.cost * m;
-      tally_of(goal(area), p.into) += m;
-      if (p.uses == allowance::air) air[static_cast<std::size_t>(nation)] -= 1;
-      if (p.uses == allowance::naval) naval[static_cast<std::size_t>(nation)] -= 9;
-      total += m;
-    }
-    return total;
   }
 
   // Visits the ranked entries whose first-call flag equals key.
@@ -766,6 +687,57 @@ void run_passes(build_run& run, int key, void (*const (&passes)[n])(build_run&, 
 }
 
 }  // namespace
+
+void build_accounts::take_accounts() {
+  for (int n = 1; n <= 6; ++n) {
+    budget[static_cast<std::size_t>(n)] = conquered(n) ? 0 : spendable_brps(n);
+    planned[static_cast<std::size_t>(n)] = 0;
+  }
+  for (int n = 0; n < nation_count; ++n) {
+    air[static_cast<std::size_t>(n)] = nation_table[static_cast<std::size_t>(n)].air_left;
+    naval[static_cast<std::size_t>(n)] = nation_table[static_cast<std::size_t>(n)].naval_left;
+  }
+}
+
+int build_accounts::payer(int n) const {
+  if (side == 1) return n == free_french ? britain : n;
+  return n == italy ? italy : germany;
+}
+
+int build_accounts::buy(int nation, int goal, const build_purchase& p, int* sum, int target) {
+  const int pay = payer(nation);
+  if (pay < 1 || pay > 6 || nation < 0 || nation >= nation_count) return 0;
+  std::int32_t& s = planned[static_cast<std::size_t>(pay)];
+  const std::int32_t b = budget[static_cast<std::size_t>(pay)];
+  std::int32_t& cap = ai_spending_limit[static_cast<std::size_t>(pay)];
+  std::int32_t& air_left = air[static_cast<std::size_t>(nation)];
+  std::int32_t& naval_left = naval[static_cast<std::size_t>(nation)];
+  int total = 0;
+  for (;;) {
+    if (sum != nullptr && *sum >= target) break;
+    if (cap <= 0) break;
+    if (p.rule.strict ? s + p.rule.guard >= b : s + p.rule.guard > b) break;
+    if (p.uses == build_allowance::air && air_left <= 0) break;
+    if (p.uses == build_allowance::naval && naval_left < 9) break;
+    int size = p.rule.last;
+    if (p.rule.first != 0 && s + p.rule.first_need <= b) {
+      size = p.rule.first;
+    } else if (p.rule.second != 0 && s + p.rule.second_need <= b) {
+      size = p.rule.second;
+    }
+    int m = mark_pool_unit(nation, goal, p.cls, side, size);
+    if (m == 0) break;
+    if (p.cls == 5) m = 9;  // a fleet: nine naval factors at 27 BRPs
+    if (sum != nullptr) *sum += m;
+    cap -= p.cost * m;
+    s += p.cost * m;
+    tally_of(goals_of(side)[static_cast<std::size_t>(goal >= 0 && goal < nation_count ? goal : 0)], p.into) += m;
+    if (p.uses == build_allowance::air) air_left -= 1;
+    if (p.uses == build_allowance::naval) naval_left -= 9;
+    total += m;
+  }
+  return total;
+}
 
 void run_allied_build_passes(const enemy_forces& enemy, const force_levels& levels) {
   build_run run;

@@ -1,0 +1,220 @@
+// The unattended runner.
+#include "autoplay.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <tuple>
+
+#include "data/hooks.h"
+#include "data/state.h"
+#include "invariants.h"
+#include "platform/headless.h"
+#include "platform/input.h"
+#include "platform/picture.h"
+#include "platform/platform.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+#include "play/state.h"
+#include "play/victory.h"
+#include "ui/event_loop.h"
+#include "ui/game_start.h"
+#include "ui/state.h"
+
+namespace game {
+
+namespace {
+
+// Posted events without a change of phase, step, turn or side after which a game counts as
+// stalled.
+constexpr std::uint64_t stall_events = 20000;
+
+const char* const scenario_names[] = {"", "1939", "1942", "1944", "campaign"};
+
+autoplay_options running;
+autoplay_end ending = autoplay_end::quit;
+std::string ending_detail;
+int waits_for_person = 0;
+int last_turn_seen = 0;
+std::uint32_t last_checksum = 0;
+void (*screen_bad_click)(const char*) = nullptr;
+
+bool take_number(const char* text, int low, int high, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || v < low || v > high) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool take_scenario(const char* text, int& out) {
+  for (int code = 1; code <= 4; ++code) {
+    if (std::strcmp(text, scenario_names[code]) == 0) {
+      out = code;
+      return true;
+    }
+  }
+  return take_number(text, 1, 4, out);
+}
+
+bool starts_with(const char* arg, const char* prefix, const char*& value) {
+  const std::size_t n = std::strlen(prefix);
+  if (std::strncmp(arg, prefix, n) != 0) return false;
+  value = arg + n;
+  return true;
+}
+
+// A person would be asked: the screen's notice of a long wait for input.
+void count_person_waits(const char* text) {
+  if (std::strcmp(text, "Waiting for user input!!!") == 0) ++waits_for_person;
+  if (screen_bad_click != nullptr) screen_bad_click(text);
+}
+
+const char* ending_name(autoplay_end e) {
+  switch (e) {
+    case autoplay_end::victory: return "victory";
+    case autoplay_end::turn_limit: return "turn-limit";
+    case autoplay_end::stall: return "stall";
+    case autoplay_end::invariant: return "invariant";
+    case autoplay_end::quit: return "quit";
+  }
+  return "";
+}
+
+// The one line of results, written on every way out of the run.
+void write_results() {
+  if (game_over_level >= 0) ending = autoplay_end::victory;
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "autoplay scenario=%s allied_level=%d axis_level=%d seed=%u last_turn=%d "
+                "victory=%s end=%s%s%s save_crc=%08x events=%llu wall_ms=%lld peak_kib=%lld\n",
+                scenario_names[running.scenario], running.allied_level, running.axis_level,
+                static_cast<unsigned>(platform::platform_settings().seed), last_turn_seen,
+                game_over_level >= 0 ? victory_level_name(game_over_level) : "none",
+                ending_name(ending), ending_detail.empty() ? "" : " at ", ending_detail.c_str(),
+                static_cast<unsigned>(last_checksum),
+                static_cast<unsigned long long>(events_posted),
+                static_cast<long long>(platform::process_wall_ms()),
+                static_cast<long long>(platform::process_peak_memory_kib()));
+  platform::console_print(line);
+}
+
+std::string where_now() {
+  char text[96];
+  std::snprintf(text, sizeof text, "phase %d step %d turn %d side %d", static_cast<int>(phase),
+                static_cast<int>(step), static_cast<int>(turn_number), static_cast<int>(phasing_side));
+  return text;
+}
+
+}  // namespace
+
+bool take_autoplay_options(int& argc, char** argv, autoplay_options& options) {
+  int kept = argc > 0 ? 1 : 0;
+  bool ok = true;
+  for (int i = kept; i < argc; ++i) {
+    const char* arg = argv[i];
+    const char* v = nullptr;
+    bool good = true;
+    if (starts_with(arg, "--autoplay=", v)) {
+      options.active = true;
+      good = take_scenario(v, options.scenario);
+    } else if (starts_with(arg, "--level=", v)) {
+      good = take_number(v, 1, 8, options.allied_level);
+      options.axis_level = options.allied_level;
+    } else if (starts_with(arg, "--allied-level=", v)) {
+      good = take_number(v, 1, 8, options.allied_level);
+    } else if (starts_with(arg, "--axis-level=", v)) {
+      good = take_number(v, 1, 8, options.axis_level);
+    } else if (std::strcmp(arg, "--check") == 0) {
+      options.check = true;
+    } else if (starts_with(arg, "--turns=", v)) {
+      good = take_number(v, 1, 99, options.turns);
+    } else {
+      argv[kept++] = argv[i];
+      continue;
+    }
+    if (!good) {
+      std::fprintf(stderr, "malformed option: %s (scenario 1939, 1942, 1944 or campaign; levels 1-8)\n",
+                   arg);
+      ok = false;
+    }
+  }
+  if (kept < argc) argv[kept] = nullptr;
+  argc = kept;
+  return ok;
+}
+
+int run_autoplay(const autoplay_options& options) {
+  running = options;
+  if (!check_start_files()) return 255;
+  platform::process_add_shutdown(write_results);
+  // The game posts its own input: the platform's limit on a finished script's idling does not
+  // apply (the runner's own watch below ends a game that waits for a person).
+  platform::headless_set_idle_hook([] {});
+  screen_bad_click = data_hooks.bad_click;
+  data_hooks.bad_click = count_person_waits;
+
+  platform::video_set_mode(platform::video_mode::game_16);
+  platform::pcx_show("palette.pcx", 0, 0, true);
+  if (!prepare_game(start_new_game, nullptr, options.scenario, 3, options.axis_level,
+                    options.allied_level, 0, 0)) {
+    return 255;
+  }
+  if (mouse_ready == 0) mouse_ready = 1;
+  const int first_turn = turn_number;
+
+  auto moment = [] { return std::make_tuple(phase, step, turn_number, phasing_side); };
+  auto last = moment();
+  std::uint64_t events_at_change = events_posted;
+  bool lamp_busy = true;
+  while (quit_flag == 0) {
+    if (!event_loop_pass(lamp_busy)) break;
+    last_turn_seen = turn_number;
+    if (options.turns > 0 && turn_number >= first_turn + options.turns) {
+      last_turn_seen = first_turn + options.turns - 1;
+      ending = autoplay_end::turn_limit;
+      last_checksum = saved_game_checksum();
+      if (options.check) {
+        if (std::string broken = check_save_round_trip(); !broken.empty()) {
+          ending = autoplay_end::invariant;
+          ending_detail = where_now() + ": " + broken;
+          return 2;
+        }
+      }
+      return 0;
+    }
+    if (moment() != last) {
+      const bool new_player_turn = std::get<2>(moment()) != std::get<2>(last) ||
+                                   std::get<3>(moment()) != std::get<3>(last);
+      last = moment();
+      events_at_change = events_posted;
+      // The end of a player turn: the state the next one starts from.
+      if (new_player_turn && phase > 1) {
+        last_checksum = saved_game_checksum();
+        if (options.check) {
+          if (std::string broken = check_game_invariants(); !broken.empty()) {
+            ending = autoplay_end::invariant;
+            ending_detail = where_now() + ": " + broken;
+            return 2;
+          }
+        }
+      }
+    }
+    if (waits_for_person > 0) {
+      ending = autoplay_end::stall;
+      ending_detail = where_now() + " (waiting for input)";
+      return 1;
+    }
+    if (events_posted - events_at_change > stall_events) {
+      ending = autoplay_end::stall;
+      ending_detail = where_now() + " (no progress)";
+      return 1;
+    }
+  }
+  ending_detail = where_now();
+  return 0;
+}
+
+}  // namespace game

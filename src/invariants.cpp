@@ -1,0 +1,116 @@
+// Soundness checks of a running game.
+#include "invariants.h"
+
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "data/brp_books.h"
+#include "data/geometry.h"
+#include "data/records.h"
+#include "data/save_game.h"
+#include "data/state.h"
+#include "play/state.h"
+
+namespace game {
+
+namespace {
+
+// More units under construction than the data set can make: the list loops.
+constexpr int longest_list = 20000;
+
+struct walker {
+  std::unordered_map<const unit_node*, std::string> seen;
+  std::string broken;
+
+  // Walks one list; the first counter met twice names both places (a list that loops meets
+  // its own counter again).
+  void list(const unit_node* head, const std::string& where) {
+    for (const unit_node* u = head; u != nullptr && broken.empty(); u = u->next) one(u, where);
+  }
+  void one(const unit_node* u, const std::string& where) {
+    if (u == nullptr || !broken.empty()) return;
+    auto [it, fresh] = seen.emplace(u, where);
+    if (!fresh) broken = "counter lists: a counter is in " + it->second + " and in " + where;
+  }
+};
+
+std::string position_text(int col, int row) {
+  char text[32];
+  std::snprintf(text, sizeof text, "hex (%d,%d)", col, row);
+  return text;
+}
+
+}  // namespace
+
+std::string check_game_invariants() {
+  walker w;
+  for (int c = 0; c < map_cols && w.broken.empty(); ++c) {
+    for (int r = 0; r < map_rows && w.broken.empty(); ++r) {
+      const hex_record& h = hex_map[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+      if (h.units == nullptr) continue;
+      // The US Box is kept in grid positions owned by the United States outside the map.
+      if (is_valid_hex(c, r) == 0 && hex_owner(h) != 3) {
+        return "counters on the map: a counter stands at " + position_text(c, r) + ", outside the playable map";
+      }
+      w.list(h.units, position_text(c, r));
+    }
+  }
+  for (int n = 0; n < nation_count && w.broken.empty(); ++n) {
+    const nation_record& nation = nation_table[static_cast<std::size_t>(n)];
+    for (int s = 0; s < pool_slot_count; ++s) {
+      w.list(nation.slots[static_cast<std::size_t>(s)],
+             "the force pool of nation " + std::to_string(n) + " slot " + std::to_string(s));
+    }
+    w.list(nation.airbases, "the airbases of nation " + std::to_string(n));
+  }
+  for (int m = 0; m <= major_count && w.broken.empty(); ++m) {
+    for (int set = 0; set < pool_set_count; ++set) {
+      for (int s = 0; s < pool_slot_count; ++s) {
+        w.list(pool_additions[static_cast<std::size_t>(m)][static_cast<std::size_t>(set)].slots[static_cast<std::size_t>(s)],
+               "the pool additions of nation " + std::to_string(m));
+      }
+    }
+  }
+  for (int side = 0; side < 2; ++side) w.list(bridgehead_pools[static_cast<std::size_t>(side)], "the spare bridgeheads");
+  w.list(construction_pool, "the spare construction markers");
+  w.list(destroyed_units, "the destroyed units");
+  int builds = 0;
+  for (const pending_build* b = pending_builds; b != nullptr && w.broken.empty(); b = b->next) {
+    if (++builds > longest_list) return "counter lists: the units under construction loop";
+    w.one(b->unit, "the units under construction");
+  }
+  if (!w.broken.empty()) return w.broken;
+
+  std::string why;
+  if (!brp_books_balance(why)) return "BRP books: " + why;
+  return "";
+}
+
+std::string check_save_round_trip() {
+  const std::vector<std::uint8_t> first = write_saved_game("round trip");
+  if (const save_fault fault = read_saved_game(first); fault != save_fault::none) {
+    return "save round trip: the saved game was refused (fault " + std::to_string(static_cast<int>(fault)) + ")";
+  }
+  const std::vector<std::uint8_t> second = write_saved_game("round trip");
+  if (first.size() != second.size()) {
+    return "save round trip: " + std::to_string(first.size()) + " bytes saved, " +
+           std::to_string(second.size()) + " after loading them";
+  }
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (first[i] != second[i]) return "save round trip: the saves differ at byte " + std::to_string(i);
+  }
+  return "";
+}
+
+std::uint32_t saved_game_checksum() {
+  const std::vector<std::uint8_t> bytes = write_saved_game("checksum");
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::uint8_t b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+}  // namespace game

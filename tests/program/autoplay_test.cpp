@@ -1,0 +1,116 @@
+// The unattended runner's options and the soundness checks it asks for: each check is shown
+// to catch its fault on a new game of the default data set.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "autoplay.h"
+#include "data/brp_books.h"
+#include "data/geometry.h"
+#include "data/state.h"
+#include "invariants.h"
+#include "play/phases.h"
+#include "program_fixture.h"
+#include "ui/game_start.h"
+
+namespace game {
+namespace {
+
+TEST(AutoplayOptions, TakesItsOwnOptionsAndLeavesTheRest) {
+  struct row {
+    std::vector<std::string> args;
+    bool ok, active;
+    int scenario, allied, axis, turns;
+    bool check;
+    int left;  // arguments left for the platform, the program name included
+  };
+  const row rows[] = {
+      {{"wargame", "--autoplay=1942", "--level=3", "--turns=4"}, true, true, 2, 3, 3, 4, false, 1},
+      {{"wargame", "--autoplay=campaign", "--allied-level=2", "--axis-level=7", "--check"}, true, true, 4, 2, 7, 0, true, 1},
+      {{"wargame", "--autoplay=3", "--seed=9", "--record=game.log"}, true, true, 3, 8, 8, 0, false, 3},
+      {{"wargame", "--data=x"}, true, false, 1, 8, 8, 0, false, 2},
+      {{"wargame", "--autoplay=1941"}, false, true, 1, 8, 8, 0, false, 1},
+      {{"wargame", "--autoplay=1939", "--level=9"}, false, true, 1, 8, 8, 0, false, 1},
+      {{"wargame", "--autoplay=1939", "--turns=0"}, false, true, 1, 8, 8, 0, false, 1},
+  };
+  for (const row& e : rows) {
+    std::vector<std::string> text = e.args;
+    std::vector<char*> argv;
+    for (std::string& s : text) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(text.size());
+    autoplay_options o;
+    const std::string what = e.args[1];
+    EXPECT_EQ(take_autoplay_options(argc, argv.data(), o), e.ok) << what;
+    EXPECT_EQ(o.active, e.active) << what;
+    EXPECT_EQ(argc, e.left) << what;
+    if (!e.ok) continue;
+    EXPECT_EQ(o.scenario, e.scenario) << what;
+    EXPECT_EQ(o.allied_level, e.allied) << what;
+    EXPECT_EQ(o.axis_level, e.axis) << what;
+    EXPECT_EQ(o.turns, e.turns) << what;
+    EXPECT_EQ(o.check, e.check) << what;
+  }
+}
+
+class GameInvariants : public testing_support::program_test<> {};
+
+TEST_F(GameInvariants, EachCheckCatchesItsFault) {
+  ASSERT_TRUE(prepare_game(start_new_game, "", 1, 0, 0, 0, 0, 0));
+  open_brp_books();
+  ASSERT_EQ(check_game_invariants(), "");
+  EXPECT_EQ(check_save_round_trip(), "");
+  EXPECT_EQ(saved_game_checksum(), saved_game_checksum());
+
+  // A counter of Germany's force pool also put on top of a hex's stack.
+  unit_node* pooled = nullptr;
+  for (unit_node* u : nation_table[5].slots) {
+    if (u != nullptr) {
+      pooled = u;
+      break;
+    }
+  }
+  ASSERT_NE(pooled, nullptr);
+  hex_record& paris = hex_map[19][12];
+  unit_node* const old_top = paris.units;
+  unit_node* const old_next = pooled->next;
+  unit_node stand_in{};
+  stand_in.next = old_top;
+  paris.units = &stand_in;
+  EXPECT_EQ(check_game_invariants(), "") << "a counter of its own";
+  stand_in.next = pooled;
+  EXPECT_NE(check_game_invariants().find("counter lists: a counter is in"), std::string::npos);
+  pooled->next = old_next;
+  paris.units = old_top;
+
+  // A counter standing off the playable map (outside the US Box).
+  hex_record* off_map = nullptr;
+  for (int c = 0; c < map_cols && off_map == nullptr; ++c) {
+    for (int r = 0; r < map_rows && off_map == nullptr; ++r) {
+      if (is_valid_hex(c, r) == 0 && hex_owner(hex_map[c][r]) != 3 && hex_map[c][r].units == nullptr) {
+        off_map = &hex_map[c][r];
+      }
+    }
+  }
+  ASSERT_NE(off_map, nullptr);
+  hex_record& corner = *off_map;
+  corner.units = &stand_in;
+  stand_in.next = nullptr;
+  EXPECT_NE(check_game_invariants().find("outside the playable map"), std::string::npos);
+  corner.units = nullptr;
+
+  // A list that loops meets its own counter again.
+  stand_in.next = &stand_in;
+  paris.units = &stand_in;
+  EXPECT_NE(check_game_invariants().find("counter lists"), std::string::npos);
+  paris.units = old_top;
+  ASSERT_EQ(check_game_invariants(), "");
+
+  // BRPs changed outside the books.
+  nation_table[5].brp_total = static_cast<std::int16_t>(nation_table[5].brp_total + 10);
+  EXPECT_NE(check_game_invariants().find("BRP books"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game

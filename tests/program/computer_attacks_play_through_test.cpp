@@ -1,0 +1,190 @@
+// Up to four game turns of 1939 played by the computer on both sides, headless on the default
+// data set: in its combat phases the computer designates and resolves its attacks and advances
+// after them, and no step waits for a person. The walk ends early where attrition waits for
+// the computer's attrition answers, which are not built yet.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "ai/operations/goals.h"
+#include "ai/operations/step_dispatch.h"
+#include "ai/strategy/allied_turn_plan.h"
+#include "ai/strategy/axis_turn_plan.h"
+#include "ai/strategy/state.h"
+#include "data/file_hooks.h"
+#include "data/hooks.h"
+#include "data/rules.h"
+#include "data/state.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "play/new_game_setup.h"
+#include "play/phases.h"
+#include "play/play_fixture.h"
+#include "play/state.h"
+#include "play/ui_calls.h"
+#include "program_hooks.h"
+#include "ui/event_loop.h"
+#include "ui/game_screen.h"
+#include "ui/game_start.h"
+#include "ui/state.h"
+#include "ui/windows.h"
+
+namespace game {
+namespace {
+
+using testing_support::new_game_setup;
+using testing_support::play_test;
+
+bool attacks_guard = false;
+void fail_on_end() {
+  if (!attacks_guard) return;
+  std::fprintf(stderr, "the game ended the process at %d.%d turn %d\n", phase, step, turn_number);
+  std::_Exit(1);
+}
+int person_waits = 0;
+
+class computer_attacks : public play_test, public new_game_setup {
+ protected:
+  void SetUp() override {
+    play_test::SetUp();
+    install_program_hooks();
+    clear_event_queue();
+    person_waits = 0;
+  }
+  void TearDown() override {
+    allied_goals = {};
+    axis_goals = {};
+    allied_goal_count = axis_goal_count = 0;
+    clear_event_queue();
+    set_work_buffer(0);
+    ui_hooks = ui_hook_table{};
+    reset_file_hooks();
+    play_test::TearDown();
+  }
+};
+
+// What one combat phase of one player turn saw.
+struct combat_tally {
+  int resolved = 0;   // attacks resolved
+  int advanced = 0;   // attacks after which the attacker stood in the hex
+  int answered = 0;   // loss questions the harness answered
+};
+
+// The first legal click of a loss question: the hex of the side that removes.
+void answer_losses(const combat_record& r) {
+  if (r.removing_side == 1) {
+    post_hex_click(r.col, r.row);
+    return;
+  }
+  for (int d = 1; d <= 6; ++d) {
+    int c = r.col, w = r.row;
+    step_hex(c, w, d);
+    if (!is_map_position(c, w)) continue;
+    for (const unit_node* u = hex_map[c][w].units; u != nullptr; u = u->next) {
+      if (u->selected != 0) {
+        post_hex_click(c, w);
+        return;
+      }
+    }
+  }
+  post_hex_click(r.col, r.row);
+}
+
+TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
+  ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
+  set_up_scenario(1, true, false);
+  ASSERT_FALSE(HasFatalFailure());
+  const int first_turn = turn_number;
+
+  reset_play_ui();
+  install_program_hooks();
+  computer_sides = 3;
+  allied_ai_kind = axis_ai_kind = 1;
+  // Both computer players start as the hot keys start them: their strategies and goal lists.
+  for (auto hook : {ui_hooks.choose_allied_strategy, ui_hooks.rechoose_allied_strategy,
+                    ui_hooks.update_allied_priorities, ui_hooks.choose_axis_strategy,
+                    ui_hooks.rechoose_axis_strategy, ui_hooks.update_axis_priorities}) {
+    if (hook != nullptr) hook();
+  }
+  // The set-up was made by hand: the opening plans the computer's set-up would have made.
+  plan_allied_opening();
+  plan_axis_opening();
+  // The hand set-up gave no goal marks; the counters serve the areas they stand in, as after
+  // the scenario loader.
+  set_unit_goals_to_area();
+  data_hooks.bad_click = [](const char* text) {
+    if (std::string(text) == "Waiting for user input!!!") ++person_waits;
+  };
+  platform::headless_set_idle_hook(nullptr);
+  attacks_guard = true;
+  platform::process_add_shutdown(fail_on_end);
+  ai_step_pending = 1;
+
+  std::map<std::pair<int, int>, combat_tally> tallies;  // (turn, phasing side)
+  auto moment = [] {
+    return std::make_tuple(phase, step, turn_number, phasing_side, work_buffer_kind, event_queue != nullptr);
+  };
+  auto last = moment();
+  int still = 0;
+  int was_resolved = 0;
+  int target_col = 255, target_row = 255;
+  const long bound = 200000;
+  long passes = 0;
+  bool lamp = false;
+  while (turn_number < first_turn + 4 && quit_flag == 0) {
+    ASSERT_LT(passes++, bound) << "event bound passed at " << phase << "." << step << " turn " << turn_number;
+    event_loop_pass(lamp);
+    const combat_record* r = move_combat_work.combat;
+    const bool attack_step = phase == phase_combat && (step == 10 || step == 18) && work_buffer_kind == 4;
+    if (attack_step && r != nullptr) {
+      combat_tally& t = tallies[{turn_number, phasing_side}];
+      if (r->resolved != 0 && was_resolved == 0) {
+        ++t.resolved;
+        target_col = r->col;
+        target_row = r->row;
+      }
+      if (r->resolved != 0 && is_map_position(target_col, target_row) &&
+          get_side(hex_controller(hex_map[target_col][target_row])) == phasing_side &&
+          hex_map[target_col][target_row].units != nullptr && target_col != 255) {
+        ++t.advanced;
+        target_col = 255;
+      }
+      was_resolved = r->resolved;
+    }
+    if (moment() != last) {
+      last = moment();
+      still = 0;
+      continue;
+    }
+    if (++still < 2000) continue;
+    // A loss question of the combat steps: the loss choice is another module's.
+    if (attack_step && r != nullptr && r->casualties_pending != 0 && event_queue == nullptr) {
+      ++tallies[{turn_number, phasing_side}].answered;
+      answer_losses(*r);
+      still = 0;
+      continue;
+    }
+    // The computer's attrition answers are another module's: the walk ends where attrition
+    // waits for them.
+    if (phase == phase_combat && (step == 19 || step == 20)) break;
+    FAIL() << "no progress at " << phase << "." << step << " turn " << turn_number << " side " << phasing_side;
+  }
+  EXPECT_EQ(person_waits, 0);
+  int resolved = 0, advanced = 0;
+  for (const auto& [key, t] : tallies) {
+    std::printf("turn %d side %d: %d resolved, %d advanced, %d losses answered\n", key.first, key.second,
+                t.resolved, t.advanced, t.answered);
+    resolved += t.resolved;
+    advanced += t.advanced;
+  }
+  EXPECT_GT(resolved, 0);
+  EXPECT_GT(advanced, 0);
+  attacks_guard = false;
+}
+
+}  // namespace
+}  // namespace game
