@@ -13,7 +13,7 @@ FUZZ_PACKAGES := clang libclang-rt-dev
 FUZZ_SECONDS ?= 60
 FUZZ_FINDINGS ?= build/fuzz/findings
 
-.PHONY: all deps configure build run test bench fuzz format clean
+.PHONY: all deps configure build run test bench fuzz soak format clean
 
 all: build
 
@@ -52,6 +52,13 @@ fuzz:
 	@cmake --preset fuzz >/dev/null || cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	tests/fuzz/run.sh build/fuzz build/default/bin/data $(FUZZ_SECONDS) $(FUZZ_FINDINGS)
+
+# Unattended games played in parallel (SOAK_GAMES of them, seeds 1..SOAK_GAMES) and a table
+# of how they ended; each game's results, log and input recording land in SOAK_DIR.
+SOAK_GAMES ?= 100
+SOAK_DIR ?= build/soak
+soak: build
+	tools/soak/soak.sh $(BUILD)/bin/wargame $(SOAK_DIR) $(SOAK_GAMES) $(JOBS)
 
 format:
 	find src tests tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
