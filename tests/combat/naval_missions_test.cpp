@@ -2,8 +2,10 @@
 // zones of control, bombardment, and the cargo lost with the convoy's fleets.
 #include <gtest/gtest.h>
 
+#include "combat/airdrops.h"
 #include "combat/combat_phase_fixture.h"
 #include "combat/naval_missions.h"
+#include "combat/state.h"
 #include "data/memory.h"
 #include "data/messages.h"
 #include "play/phases.h"
@@ -396,6 +398,110 @@ TEST_F(naval_missions_test, delivery_lands_the_cargo_and_sends_the_fleets_home) 
   EXPECT_TRUE(in_hex(fleet, 20, 20));
   EXPECT_EQ(fleet->mission, 0);
   EXPECT_EQ(move_combat_work.fleet_moves, nullptr);
+}
+
+// An invasion's beach guarded by an enemy fleet of exactly 9 factors: with no ground unit
+// there the airborne drop is offered first; otherwise, or refused, the mission is cancelled.
+class nine_factor_fleet_test : public naval_missions_test {
+ protected:
+  void SetUp() override {
+    naval_missions_test::SetUp();
+    step = 1;
+    at(5).front_options = {option_offensive, option_offensive, option_offensive};
+    for (int col = 18; col <= 26; ++col) {
+      for (int row = 18; row <= 24; ++row) hex_map[col][row].terrain |= static_cast<std::uint32_t>(front_west) << 12;
+    }
+    set_hex_landform(hex_map[24][20], landform_beach);
+    hex_map[24][20].terrain &= ~static_cast<std::uint32_t>(terrain_port);
+    set_hex_controller(hex_map[24][20], 1);
+    fleet = put(20, 20, kind_naval, 5, 9);
+    fleet->mission = mission_invasion;
+    fleet->selected = 1;
+    move_combat_work.selected_unit = fleet;
+    move_combat_work.fleet_col = move_combat_work.from_col = 20;
+    move_combat_work.fleet_row = move_combat_work.from_row = 20;
+    move_combat_work.mission_code = mission_invasion;
+    move_combat_work.run_capacity = mission_invasion;
+    move_combat_work.move_col = move_combat_work.move_row = 255;
+  }
+  void TearDown() override {
+    if (move_combat_work.fleet_move != nullptr) free_record(move_combat_work.fleet_move);
+    move_combat_work.fleet_move = nullptr;
+    naval_missions_test::TearDown();
+  }
+  unit_node* fleet = nullptr;
+};
+
+TEST_F(nine_factor_fleet_test, the_drop_is_offered_only_against_nine_factors_on_an_empty_beach) {
+  constexpr const char* offer = "Do you wish to airborne drop to negate the 9-factor fleet?";
+  struct guard_case {
+    const char* what;
+    int enemy_factors;
+    bool enemy_ground, answer, asked;
+    int step_after;
+    bool cancelled, destination_taken;
+  };
+  const guard_case cases[] = {
+      {"the drop accepted", 9, false, true, true, 2, false, false},
+      {"the drop declined", 9, false, false, true, 1, true, false},
+      {"ground units on the beach", 9, true, true, false, 1, true, false},
+      {"an 8-factor fleet does not guard", 8, false, true, false, 1, false, true},
+  };
+  for (const guard_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    screen = {};
+    screen.answer_yes = k.answer;
+    step = 1;
+    airdrop_fleet_col = airdrop_fleet_row = 0;
+    put(24, 20, kind_naval, 1, k.enemy_factors);
+    if (k.enemy_ground) put(24, 20, kind_ground, 1, 1);
+    click_naval_mission(24, 20);
+    EXPECT_EQ(screen.questions.size(), k.asked ? 1u : 0u);
+    if (k.asked) {
+      EXPECT_EQ(screen.questions[0], offer);
+    }
+    EXPECT_EQ(step, k.step_after);
+    EXPECT_EQ(move_combat_work.selected_unit == nullptr, k.cancelled);
+    EXPECT_EQ(fleet->mission, k.cancelled ? 0 : mission_invasion);
+    EXPECT_EQ(refused(87), k.cancelled);
+    EXPECT_EQ(move_combat_work.fleet_move != nullptr, k.destination_taken);
+    if (k.step_after == 2) {
+      EXPECT_EQ(airdrop_fleet_col, 24);
+      EXPECT_EQ(airdrop_fleet_row, 20);
+    }
+    // Back to the fleet chosen, its destination still open.
+    if (move_combat_work.fleet_move != nullptr) free_record(move_combat_work.fleet_move);
+    move_combat_work.fleet_move = nullptr;
+    hex_map[24][20].marks = 0;
+    free_unit_list(hex_map[24][20].units);
+    hex_map[24][20].units = nullptr;
+    fleet->mission = mission_invasion;
+    move_combat_work.selected_unit = fleet;
+    move_combat_work.fleet_col = move_combat_work.fleet_row = 20;
+  }
+}
+
+// Yes to the offer: the airborne unit chosen in step 2 drops onto the beach at once, the
+// guarding fleet is displaced, and the invasion's destination click is repeated in step 1.
+TEST_F(nine_factor_fleet_test, the_drop_clears_the_beach_and_the_invasion_goes_on) {
+  unit_node* guard = put(24, 20, kind_naval, 1, 9);
+  hex_map[21][20].terrain |= terrain_city;
+  unit_node* para = put(21, 20, kind_ground, 5, 1, class_airborne);
+  screen.answer_yes = true;
+  click_naval_mission(24, 20);
+  ASSERT_EQ(step, 2);
+  click_airdrop(21, 20);
+  EXPECT_TRUE(in_hex(para, 24, 20)) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  EXPECT_EQ(para->moved, 4);
+  EXPECT_EQ(para->supply, supply_combat_first);
+  EXPECT_FALSE(in_hex(guard, 24, 20)) << "the guarding fleet is displaced";
+  EXPECT_EQ(hex_controller(hex_map[24][20]), 5);
+  EXPECT_EQ(step, 1);
+  ASSERT_NE(move_combat_work.fleet_move, nullptr) << "the destination click is repeated";
+  EXPECT_EQ(move_combat_work.move_col, 24);
+  EXPECT_EQ(move_combat_work.move_row, 20);
+  EXPECT_EQ(move_combat_work.selected_unit, fleet);
+  EXPECT_EQ(screen.questions.size(), 1u) << "no second offer once the fleet is gone";
 }
 
 }  // namespace
