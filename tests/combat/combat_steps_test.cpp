@@ -157,6 +157,53 @@ TEST_F(combat_steps_test, transported_units_wait_in_step_3_until_done) {
   EXPECT_EQ(carried->mission, 0);
 }
 
+// Transported units left overstacked when step 3 ends: a person is asked first (No stays in
+// step 3 with the outline taken off again); then the removal runs in a nested loop of its
+// own, after which combat goes on. A computer side is not asked.
+TEST_F(combat_steps_test, overstacked_transported_units_are_removed_before_combat) {
+  struct overstack_case {
+    const char* what;
+    int computer;
+    bool answer, asked;
+    int step_after, left;
+  };
+  const overstack_case cases[] = {
+      {"a person declines", 0, false, true, 3, 3},
+      {"a person goes on", 0, true, true, 10, 2},
+      {"the computer goes on", 2, false, false, 10, 2},
+  };
+  play_hooks.find_overstacked_hex = find_overstacked_hex;
+  static int loops;
+  play_ui.run_event_loop = [] {
+    ++loops;
+    ASSERT_TRUE(hex_map[20][20].units->selected != 0) << "the overstacked units are outlined";
+    click_overstack(0, 20, 20, 1);
+    EXPECT_EQ(quit_flag, 1) << "the removal ends its loop once the hex is within the limit";
+  };
+  for (const overstack_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    screen.questions.clear();
+    screen.answer_yes = k.answer;
+    computer_sides = k.computer;
+    loops = 0;
+    for (int i = 0; i < 3; ++i) put(20, 20, kind_ground, 5, 1)->mission = mission_transported;
+    phase = phase_combat;
+    step = 3;
+    end_transport_moves();
+    EXPECT_EQ(asked("There are overstacked units that will be removed. Continue?"), k.asked);
+    EXPECT_EQ(step, k.step_after);
+    EXPECT_EQ(count_units(20, 20), k.left);
+    EXPECT_EQ(loops, k.step_after == 10 ? 1 : 0);
+    EXPECT_EQ(quit_flag, 0);
+    for (const unit_node* u = hex_map[20][20].units; u != nullptr; u = u->next) {
+      EXPECT_EQ(u->selected, 0) << "no outline is left";
+      EXPECT_EQ(u->mission, k.step_after == 3 ? mission_transported : 0);
+    }
+    free_unit_list(hex_map[20][20].units);
+    hex_map[20][20].units = nullptr;
+  }
+}
+
 // An interception implemented in the attacker's step gives the defender the naval
 // interception step; its Done resolves the interceptions and goes on to the transports.
 TEST_F(combat_steps_test, a_counter_interception_opens_step_21_which_leads_to_the_transports) {
