@@ -22,7 +22,6 @@
 #include "play/redeploy.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
-#include "ui/choosers.h"
 
 namespace game {
 
@@ -112,7 +111,7 @@ int choose_naval_mission() {
   const char* labels[] = {"Sea Transport", bombardment_only() ? "Bombardment       " : "Invasion/Bombardment"};
   const char* row_labels[] = {"", "Naval Unit Mission"};
   std::uint8_t selection = 1;
-  choose_grid_one(2, 1, &selection, labels, row_labels, "Select Mission for naval unit");
+  play_ui.choose_grid_one(2, 1, &selection, labels, row_labels, "Select Mission for naval unit");
   return selection == 2 ? 2 : 1;
 }
 

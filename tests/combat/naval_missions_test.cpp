@@ -2,6 +2,9 @@
 // zones of control, bombardment, and the cargo lost with the convoy's fleets.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "combat/airdrops.h"
 #include "combat/combat_phase_fixture.h"
 #include "combat/naval_missions.h"
@@ -123,6 +126,59 @@ TEST_F(naval_missions_test, invasion_capacity_and_bombardment) {
   click_naval_mission(20, 20);
   ASSERT_FALSE(screen.refusals.empty());
   EXPECT_EQ(screen.refusals.back(), "There are not enough fleet factors in the convoy to carry this unit");
+}
+
+// The mission menu of a fleet: transport or invasion, the first chosen beforehand; in the
+// 1939 scenario's thirteenth turn the Allies may only bombard, and the entry says so.
+TEST_F(naval_missions_test, the_mission_menu_of_a_fleet) {
+  struct menu_case {
+    int scenario_number, turn, side, nation, choice;
+    const char* second_entry;
+    int mission, mess_line;
+  };
+  const menu_case cases[] = {
+      {1, 2, 2, 5, 1, "Invasion/Bombardment", mission_transport, 8},
+      {1, 2, 2, 5, 2, "Invasion/Bombardment", mission_invasion, 9},
+      {1, 13, 1, 2, 2, "Bombardment       ", mission_invasion, 9},
+      {2, 13, 1, 2, 2, "Invasion/Bombardment", mission_invasion, 9},
+      {1, 13, 2, 5, 2, "Invasion/Bombardment", mission_invasion, 9},
+  };
+  static std::vector<std::string> menu;
+  static int answer;
+  play_ui.choose_grid_one = [](int columns, int rows, unsigned char* selection, const char* const* labels,
+                               const char* const* row_labels, const char* title) {
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(*selection, 1);
+    EXPECT_STREQ(title, "Select Mission for naval unit");
+    EXPECT_STREQ(row_labels[0], "");
+    EXPECT_STREQ(row_labels[1], "Naval Unit Mission");
+    menu.assign(labels, labels + columns);
+    *selection = static_cast<unsigned char>(answer);
+  };
+  at(2).setup_order = 1;
+  war(2, 5);
+  step = 1;
+  for (const menu_case& k : cases) {
+    screen.prompts.clear();
+    menu.clear();
+    scenario = k.scenario_number;
+    turn_number = k.turn;
+    phasing_side = k.side;
+    answer = k.choice;
+    unit_node* fleet = put(20, 20, kind_naval, k.nation, 4);
+    click_naval_mission(20, 20);
+    const std::vector<std::string> expected = {"Sea Transport", k.second_entry};
+    EXPECT_EQ(menu, expected) << "scenario " << k.scenario_number << " turn " << k.turn;
+    EXPECT_EQ(move_combat_work.selected_unit, fleet);
+    EXPECT_EQ(fleet->mission, k.mission);
+    EXPECT_EQ(move_combat_work.mission_code, k.mission);
+    EXPECT_EQ(move_combat_work.run_capacity, k.mission);
+    ASSERT_FALSE(screen.prompts.empty());
+    EXPECT_EQ(screen.prompts.back(), get_mess_text(k.mess_line));
+    move_combat_work.selected_unit = nullptr;
+    free_unit_list(hex_map[20][20].units);
+    hex_map[20][20].units = nullptr;
+  }
 }
 
 // When the mission's fleet reaches its destination: fleets left in the embarkation port may
