@@ -88,12 +88,6 @@ void unlink_unit(int col, int row, unit_node* node) {
   }
 }
 
-[[maybe_unused]] int cargo_total(const fleet_move_record* m) {
-  int sum = 0;
-  for (const unit_node* u = m->cargo; u != nullptr; u = u->next) sum += factors_of(u);
-  return sum;
-}
-
 void cancel_selection() {
   unit_node* u = move_combat_work.selected_unit;
   if (u != nullptr) {

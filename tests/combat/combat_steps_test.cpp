@@ -78,11 +78,19 @@ TEST_F(combat_steps_test, an_offensive_option_opens_the_missions) {
 
 TEST_F(combat_steps_test, missions_done_answered_no_stays_in_step_1) {
   step = 1;
+  unit_node* flown = put(20, 20, kind_air, 5, 3);
+  flown->mission = mission_counter_air;
+  flown->used = 2;
+  flown->col = flown->row = 15;
+  put(20, 20, kind_air, 1, 1);
+  set_hex_controller(hex_map[20][20], 1);
   screen.answer_yes = false;
   end_offensive_missions();
   EXPECT_EQ(step, 1);
   EXPECT_TRUE(asked("Have you designated all air/naval units for Offensive Missions? (other than DAS Interception)"));
   EXPECT_TRUE(prompted(get_mess_text(44)));
+  EXPECT_TRUE(in_hex(flown, 20, 20)) << "the mission already flown stays in its target";
+  EXPECT_EQ(flown->mission, mission_counter_air);
 }
 
 TEST_F(combat_steps_test, missions_done_resolves_counter_air_and_hands_over_to_the_defender) {

@@ -7,6 +7,7 @@
 
 #include "combat/airdrops.h"
 #include "combat/combat_phase_fixture.h"
+#include "combat/combat_steps.h"
 #include "combat/naval_missions.h"
 #include "combat/state.h"
 #include "data/memory.h"
@@ -178,6 +179,77 @@ TEST_F(naval_missions_test, the_mission_menu_of_a_fleet) {
     move_combat_work.selected_unit = nullptr;
     free_unit_list(hex_map[20][20].units);
     hex_map[20][20].units = nullptr;
+  }
+}
+
+// Done in step 1 while a naval mission is being designated: a fleet only chosen is let go and
+// the missions' Done goes on; otherwise the Done belongs to the mission: nothing while its
+// path is built, the boarding opened, or the designation completed.
+TEST_F(naval_missions_test, done_during_a_naval_mission) {
+  constexpr const char* offensive = "Select air/naval unit for Offensive Mission, then (if air) Select its target hex";
+  constexpr const char* designated =
+      "Have you designated all air/naval units for Offensive Missions? (other than DAS Interception)";
+  struct done_case {
+    const char* what;
+    bool record, path_open;
+    int mission, boarding;
+    bool ground_in_port;
+    int step_after;
+    bool asked, still_designating;
+    const char* prompt;
+  };
+  const done_case cases[] = {
+      {"a fleet only chosen", false, false, mission_transport, 0, false, 1, true, false, nullptr},
+      {"its path being built", true, true, mission_transport, 0, false, 1, false, true, nullptr},
+      {"a transport opens its moves into the port", true, false, mission_transport, 0, false, 8, false, true,
+       "Select a Unit to be moved to Sea Tranport port or  Select Done"},
+      {"an invasion asks for its units", true, false, mission_invasion, 0, true, 1, false, true,
+       "Select ground unit(s) from the fleet's embarkation port to join Invasion fleet(s)"},
+      {"the boarding is over", true, false, mission_transport, 1, false, 1, false, false, offensive},
+  };
+  for (const done_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    screen = {};
+    step = 1;
+    fleet_move_record* m = nullptr;
+    if (k.record) {
+      m = convoy(k.mission, 9);
+      m->path[2] = {22, 22};
+      hex_map[22][22].marks |= 1;
+    }
+    move_combat_work.mission_code = static_cast<std::uint8_t>(k.mission);
+    move_combat_work.front_mask = static_cast<std::uint8_t>(k.boarding);
+    move_combat_work.fleet_col = move_combat_work.fleet_row = 20;
+    unit_node* fleet = put(k.record ? 24 : 20, 20, kind_naval, 5, 9);
+    fleet->mission = static_cast<std::int16_t>(k.mission);
+    fleet->selected = 1;
+    if (!k.record || k.path_open) move_combat_work.selected_unit = fleet;
+    if (k.ground_in_port) put(20, 20, kind_ground, 5, 1);
+    end_offensive_missions();
+    EXPECT_EQ(step, k.step_after);
+    EXPECT_EQ(!screen.questions.empty() && screen.questions.back() == designated, k.asked);
+    EXPECT_EQ(move_combat_work.fleet_move != nullptr || move_combat_work.selected_unit != nullptr,
+              k.still_designating);
+    if (!k.record) {
+      EXPECT_EQ(fleet->selected, 0);
+      EXPECT_EQ(fleet->mission, 0);
+    }
+    if (k.prompt != nullptr) {
+      ASSERT_FALSE(screen.prompts.empty());
+      EXPECT_EQ(screen.prompts.back(), k.prompt);
+    }
+    if (k.record && k.boarding == 1) {
+      EXPECT_EQ(hex_map[22][22].marks & 1, 0) << "the path's marks go";
+    }
+    hex_map[22][22].marks = 0;
+    for (auto [c, r] : {std::pair{20, 20}, std::pair{24, 20}}) {
+      free_unit_list(hex_map[c][r].units);
+      hex_map[c][r].units = nullptr;
+    }
+    move_combat_work.selected_unit = nullptr;
+    move_combat_work.fleet_move = nullptr;
+    move_combat_work.fleet_moves = nullptr;
+    if (m != nullptr) free_record(m);
   }
 }
 
