@@ -57,6 +57,20 @@ TEST_F(combat_steps_test, without_an_offensive_option_step_19_goes_to_the_end_of
   EXPECT_TRUE(went_on_to_construction());
 }
 
+// What the phase's fleet moves and interceptions left (an interceptor's own move stays after
+// its group is resolved) is freed when combat ends, not dropped with the next movement.
+TEST_F(combat_steps_test, the_end_of_combat_frees_the_phases_fleet_moves) {
+  auto* interceptor_move = new_record<fleet_move_record>(40);
+  interceptor_move->key = 2;
+  move_combat_work.fleet_moves = interceptor_move;
+  move_combat_work.intercept_groups = new_record<interception_group>(41);
+  step = 20;
+  continue_combat_phase();
+  EXPECT_TRUE(went_on_to_construction());
+  EXPECT_EQ(move_combat_work.fleet_moves, nullptr);
+  EXPECT_EQ(move_combat_work.intercept_groups, nullptr);
+}
+
 TEST_F(combat_steps_test, an_offensive_option_opens_the_missions) {
   step = 19;
   at(6).front_options[2] = option_offensive;
