@@ -208,6 +208,57 @@ TEST_F(air_missions_test, recall_only_in_the_step_it_flew) {
   EXPECT_EQ(air->mission, 0);
 }
 
+// Whose air units may be chosen: the phasing side's in the attacker's steps; in the
+// defender's steps an Allied unit only while the Axis is phasing and an Axis unit only while
+// the Allies are, other alignments untested.
+TEST_F(air_missions_test, the_side_that_may_fly_in_each_step) {
+  struct side_case {
+    int step_now, phasing, nationality;
+    int error;         // 0: chosen, unless the text below
+    const char* text;  // a refusal by text
+  };
+  const side_case cases[] = {
+      {1, 2, 5, 0, nullptr},
+      {1, 2, 1, 0, "You may Select only an Axis unit"},
+      {1, 1, 5, 0, "You may Select only an Allied unit"},
+      {5, 2, 1, 0, "You may Select only an Axis unit"},
+      {12, 2, 5, 0, nullptr},
+      {14, 2, 1, 0, "You may Select only an Axis unit"},
+      {4, 2, 1, 0, nullptr},
+      {4, 2, 5, 186, nullptr},
+      {4, 1, 1, 187, nullptr},
+      {4, 1, 5, 0, nullptr},
+      {13, 2, 5, 186, nullptr},
+      {13, 2, 1, 0, nullptr},
+      {4, 2, 20, 0, nullptr},
+      {4, 1, 20, 0, nullptr},
+  };
+  at(20).setup_order = 3;
+  for (const side_case& k : cases) {
+    screen.refusals.clear();
+    record.unit = nullptr;
+    step = k.step_now;
+    phasing_side = k.phasing;
+    unit_node* u = put(20, 20, kind_air, k.nationality, 2);
+    click_air_mission(20, 20);
+    const bool chosen = k.error == 0 && k.text == nullptr;
+    EXPECT_EQ(record.unit == u, chosen) << "step " << k.step_now << ", nationality " << k.nationality;
+    if (k.error != 0) {
+      EXPECT_TRUE(refused(k.error)) << "step " << k.step_now << ", nationality " << k.nationality;
+    }
+    if (k.text != nullptr) {
+      ASSERT_FALSE(screen.refusals.empty());
+      EXPECT_EQ(screen.refusals.back(), k.text);
+    }
+    if (chosen) {
+      EXPECT_EQ(u->selected, 1);
+    }
+    free_unit_list(hex_map[20][20].units);
+    hex_map[20][20].units = nullptr;
+  }
+  record.unit = nullptr;
+}
+
 TEST_F(air_missions_test, own_hex_asks_for_defensive_support_only_in_the_defenders_step) {
   put(22, 20, kind_ground, 1);
   unit_node* air = put(22, 20, kind_air, 1, 3);
