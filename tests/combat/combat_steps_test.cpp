@@ -179,6 +179,52 @@ TEST_F(combat_steps_test, transported_units_wait_in_step_3_until_done) {
   EXPECT_EQ(carried->mission, 0);
 }
 
+// Who designates in the defender's and the attacker's steps and in the naval interception
+// step, and whose turn indicator is shown: the other side and back outside a sub-turn; in a
+// minor's sub-turn the Axis against a minor associated with the Allies, else the Allies.
+TEST_F(combat_steps_test, the_designating_side_and_its_indicator_through_the_steps) {
+  struct side_case {
+    const char* what;
+    int minor, minor_alignment, phasing;
+    int defender_side, defender_indicator, attacker_side, interception_side;
+  };
+  const side_case cases[] = {
+      {"the Axis phasing", 0, 0, 2, 1, 1, 2, 1},
+      {"the Allies phasing", 0, 0, 1, 2, 5, 1, 2},
+      {"a minor associated with the Allies", 20, 5, 1, 2, 20, 2, 2},
+      {"a minor associated with the Axis", 21, 7, 2, 1, 21, 1, 1},
+  };
+  for (int n = 1; n <= 4; ++n) at(n).brp_total = n == 1 ? 100 : 10;  // France leads the Allies
+  for (const side_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    phasing_side = k.phasing;
+    work_buffer_kind = k.minor != 0 ? 4 : 0;
+    move_combat_work.minor_turn = k.minor != 0 ? 1 : 0;
+    move_combat_work.minor_list[0] = k.minor;
+    move_combat_work.minor_index = 0;
+    if (k.minor != 0) at(k.minor).setup_order = static_cast<std::uint8_t>(k.minor_alignment);
+    tur_nation = 0;
+    step = 1;
+    end_offensive_missions();
+    ASSERT_EQ(step, 4);
+    EXPECT_EQ(move_combat_work.intercept_side, k.defender_side);
+    EXPECT_EQ(tur_nation, k.defender_indicator);
+    EXPECT_EQ(phasing_side, k.phasing) << "changed only to draw the indicator";
+    end_das_step();
+    ASSERT_EQ(step, 5);
+    EXPECT_EQ(move_combat_work.intercept_side, k.attacker_side);
+    if (k.minor == 0) {
+      EXPECT_EQ(tur_nation, k.phasing == 2 ? 5 : 1) << "the phasing side's indicator again";
+    }
+    start_naval_interception_step();
+    EXPECT_EQ(step, 21);
+    EXPECT_EQ(move_combat_work.intercept_side, k.interception_side);
+    EXPECT_EQ(phasing_side, k.phasing);
+  }
+  work_buffer_kind = 0;
+  move_combat_work.minor_turn = 0;
+}
+
 // Transported units left overstacked when step 3 ends: a person is asked first (No stays in
 // step 3 with the outline taken off again); then the removal runs in a nested loop of its
 // own, after which combat goes on. A computer side is not asked.
