@@ -129,6 +129,49 @@ TEST_F(naval_missions_test, invasion_capacity_and_bombardment) {
   EXPECT_EQ(screen.refusals.back(), "There are not enough fleet factors in the convoy to carry this unit");
 }
 
+// A fleet that may not take a mission is refused before the menu: the other side's, one
+// already on a mission (204 for the mark 111), a French one while Paris is not French.
+TEST_F(naval_missions_test, fleets_refused_a_mission) {
+  struct fleet_case {
+    const char* what;
+    int side, nationality, used;
+    int error;         // 0: the text below
+    const char* text;
+  };
+  const fleet_case cases[] = {
+      {"the other side's", 2, 1, 0, 0, "You may Select only an Axis unit"},
+      {"the other side's, Allies phasing", 1, 5, 0, 0, "You may Select only an Allied unit"},
+      {"on a mission", 2, 5, 1, 75, nullptr},
+      {"marked 111", 2, 5, 111, 204, nullptr},
+      {"French, Paris lost", 1, 1, 0, 77, nullptr},
+  };
+  static int menus;
+  play_ui.choose_grid_one = [](int, int, unsigned char*, const char* const*, const char* const*, const char*) {
+    ++menus;
+  };
+  step = 1;
+  for (const fleet_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    screen.refusals.clear();
+    menus = 0;
+    phasing_side = k.side;
+    unit_node* fleet = put(20, 20, kind_naval, k.nationality, 4);
+    fleet->used = static_cast<std::uint8_t>(k.used);
+    click_naval_mission(20, 20);
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(move_combat_work.selected_unit, nullptr);
+    EXPECT_EQ(fleet->mission, 0);
+    if (k.error != 0) {
+      EXPECT_TRUE(refused(k.error));
+    } else {
+      ASSERT_FALSE(screen.refusals.empty());
+      EXPECT_EQ(screen.refusals.back(), k.text);
+    }
+    free_unit_list(hex_map[20][20].units);
+    hex_map[20][20].units = nullptr;
+  }
+}
+
 // The mission menu of a fleet: transport or invasion, the first chosen beforehand; in the
 // 1939 scenario's thirteenth turn the Allies may only bombard, and the entry says so.
 TEST_F(naval_missions_test, the_mission_menu_of_a_fleet) {
