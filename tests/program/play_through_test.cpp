@@ -115,6 +115,29 @@ class play_through : public play_test, public new_game_setup {
     return std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, front_option_work.index,
                            move_combat_work.minor_index, work_buffer_kind, sw_purchase_nation);
   }
+  // The last Done of the game: the end of the last turn's second ground movement and combat.
+  static bool at_last_done() {
+    return phase == 6 && step == 4 && !in_minor_subturn() && turn_number == last_turn &&
+           phasing_side != initiative_side;
+  }
+  // Done, which must move the game on.
+  static void done_moves_on() {
+    const auto before = moment();
+    post_key('d', 0x20);
+    run_queue();
+    ASSERT_NE(moment(), before) << "Done refused at " << phase << "." << step << " turn " << turn_number << ": "
+                                << (screen.refusals.empty() ? std::string("(none)") : screen.refusals.back());
+  }
+  // Done through the steps of the last combat phase and the end of the turn, in the process
+  // of a death test: the game must end it.
+  [[noreturn]] static void done_until_the_game_ends() {
+    for (int i = 0; i < 100; ++i) {
+      post_key('d', 0x20);
+      run_queue();
+    }
+    std::fprintf(stderr, "the game did not end at %d.%d\n", static_cast<int>(phase), static_cast<int>(step));
+    std::exit(1);
+  }
 };
 
 TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
@@ -220,15 +243,9 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
       attack_poland();
       ASSERT_FALSE(HasFatalFailure());
     }
-    // The last Done of the game: the end of the last turn's second ground movement and combat.
-    if (phase == 6 && step == 4 && !in_minor_subturn() && turn_number == last_turn && phasing_side != initiative_side) {
-      break;
-    }
-    const auto before = moment();
-    post_key('d', 0x20);
-    run_queue();
-    ASSERT_NE(moment(), before) << "Done refused at " << phase << "." << step << " turn " << turn_number << ": "
-                                << (screen.refusals.empty() ? std::string("(none)") : screen.refusals.back());
+    if (at_last_done()) break;
+    done_moves_on();
+    ASSERT_FALSE(HasFatalFailure());
   }
   ASSERT_EQ(turn_number, 15);
   EXPECT_EQ(us_entry_turn, 12);
@@ -249,16 +266,7 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
   const std::string expected = level == "Stalemate" ? "" : level + " Victory\\]";
   testing_support::process_guard = false;
   // Done through the steps of the last combat phase and the end of the turn: the game ends.
-  EXPECT_EXIT(
-      {
-        for (int i = 0; i < 100; ++i) {
-          post_key('d', 0x20);
-          run_queue();
-        }
-        std::fprintf(stderr, "the game did not end at %d.%d\n", static_cast<int>(phase), static_cast<int>(step));
-        std::exit(1);
-      },
-      testing::ExitedWithCode(0), expected);
+  EXPECT_EXIT(done_until_the_game_ends(), testing::ExitedWithCode(0), expected);
 }
 
 // The later scenarios and the campaign played the same way: the set-up by hand, every step
@@ -305,14 +313,9 @@ TEST_P(scenario_end, IsPlayedToItsVictoryLevelAtOneScreen) {
       attack_poland();
       ASSERT_FALSE(HasFatalFailure());
     }
-    if (phase == 6 && step == 4 && !in_minor_subturn() && turn_number == last_turn && phasing_side != initiative_side) {
-      break;
-    }
-    const auto before = moment();
-    post_key('d', 0x20);
-    run_queue();
-    ASSERT_NE(moment(), before) << "Done refused at " << phase << "." << step << " turn " << turn_number << ": "
-                                << (screen.refusals.empty() ? std::string("(none)") : screen.refusals.back());
+    if (at_last_done()) break;
+    done_moves_on();
+    ASSERT_FALSE(HasFatalFailure());
   }
   ASSERT_EQ(turn_number, c.last_turn) << "phase " << phase << "." << step;
   // The level end_game will find: the objectives held and the turn.
@@ -327,18 +330,16 @@ TEST_P(scenario_end, IsPlayedToItsVictoryLevelAtOneScreen) {
   EXPECT_EXIT(
       {
         platform::process_add_shutdown([] { std::fprintf(stderr, "ended with level %d\n", game_over_level); });
-        for (int i = 0; i < 100; ++i) {
-          post_key('d', 0x20);
-          run_queue();
-        }
-        std::fprintf(stderr, "the game did not end at %d.%d\n", static_cast<int>(phase), static_cast<int>(step));
-        std::exit(1);
+        done_until_the_game_ends();
       },
       testing::ExitedWithCode(0), "ended with level " + std::to_string(level));
 }
 
 INSTANTIATE_TEST_SUITE_P(later, scenario_end,
-                         testing::Values(scenario_case{2, 23}, scenario_case{3, 28}, scenario_case{4, 28}));
+                         testing::Values(scenario_case{2, 23}, scenario_case{3, 28}, scenario_case{4, 28}),
+                         [](const testing::TestParamInfo<scenario_case>& info) {
+                           return "scenario" + std::to_string(info.param.scenario);
+                         });
 
 }  // namespace
 }  // namespace game
