@@ -111,6 +111,12 @@ class play_through : public play_test, public new_game_setup {
     }
     FAIL() << "no Polish hex to attack";
   }
+  // The attack on Poland in Germany's first normal combat.
+  static void attack_poland_once(bool& attacked) {
+    if (phase != 7 || step != 10 || phasing_side != 2 || counters_on_map(15) == 0 || attacked) return;
+    attacked = true;
+    attack_poland();
+  }
   static auto moment() {
     return std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, front_option_work.index,
                            move_combat_work.minor_index, work_buffer_kind, sw_purchase_nation);
@@ -238,11 +244,8 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
       ++charged_offensives;
       continue;
     }
-    if (phase == 7 && step == 10 && turn_number == 2 && phasing_side == 2 && !attacked_poland) {
-      attacked_poland = true;
-      attack_poland();
-      ASSERT_FALSE(HasFatalFailure());
-    }
+    attack_poland_once(attacked_poland);
+    ASSERT_FALSE(HasFatalFailure());
     if (at_last_done()) break;
     done_moves_on();
     ASSERT_FALSE(HasFatalFailure());
@@ -308,11 +311,8 @@ TEST_P(scenario_end, IsPlayedToItsVictoryLevelAtOneScreen) {
       click_german_east_offensive();
       ASSERT_FALSE(HasFatalFailure());
     }
-    if (phase == 7 && step == 10 && phasing_side == 2 && counters_on_map(15) > 0 && !attacked_poland) {
-      attacked_poland = true;
-      attack_poland();
-      ASSERT_FALSE(HasFatalFailure());
-    }
+    attack_poland_once(attacked_poland);
+    ASSERT_FALSE(HasFatalFailure());
     if (at_last_done()) break;
     done_moves_on();
     ASSERT_FALSE(HasFatalFailure());
