@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +25,7 @@
 #include "play/setup.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
+#include "process_guard.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -40,13 +39,6 @@ using testing_support::new_game_setup;
 using testing_support::play_test;
 
 int waits_for_person = 0;
-// The game must not end the process: a game over inside the test fails it.
-bool process_guard = false;
-void fail_on_process_end() {
-  if (!process_guard) return;
-  std::fprintf(stderr, "the game ended the process at %d.%d turn %d\n", phase, step, turn_number);
-  std::_Exit(1);
-}
 
 // The figures of the majors that the levels change: BRPs, growth, allowances, pools.
 using figures = std::vector<int>;
@@ -104,7 +96,7 @@ class computer_builds_game : public play_test, public new_game_setup {
   }
 };
 
-TEST_F(computer_builds_game, TwoYearsOfComputerConstruction) {
+TEST_F(computer_builds_game, SevenTurnsOfComputerConstruction) {
   // Spring 1939 (turn 2) to the set-up step of Winter 1940 (turn 9), where the activation
   // of a minor's forces does not end yet.
   constexpr int last_turn = 9;
@@ -141,8 +133,7 @@ TEST_F(computer_builds_game, TwoYearsOfComputerConstruction) {
     if (phase == 10) platform::headless_push_key(' ', 0x39);
   });
   ai_routine_runner = run_then_keep_poland_war;
-  process_guard = true;
-  platform::process_add_shutdown(fail_on_process_end);
+  testing_support::guard_process_end();
   ai_step_pending = 1;
 
   std::array<int, 7> placed{};
@@ -202,7 +193,7 @@ TEST_F(computer_builds_game, TwoYearsOfComputerConstruction) {
     ASSERT_LT(++unchanged, 20000) << "no progress at " << phase << "." << step << " turn " << turn_number
                                   << " side " << phasing_side;
   }
-  process_guard = false;
+  testing_support::process_guard = false;
   ai_routine_runner = run_ai_routine;
   EXPECT_EQ(turn_number, last_turn);
   EXPECT_GT(construction_steps, 0);
