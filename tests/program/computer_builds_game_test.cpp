@@ -1,5 +1,5 @@
 // A 1939 game on the default data set with the Allies at level 5 and the Axis at level 2,
-// played by the computer on both sides for seven turns, headless: every construction step of
+// played by the computer on both sides for two years, headless: every construction step of
 // a computer side ends with its own Done, the counters it builds leave the force pools
 // through posted picks that the rules charge, and the set-up's figures follow the levels.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "ai/strategy/allied_turn_plan.h"
 #include "ai/strategy/axis_turn_plan.h"
 #include "ai/strategy/computer_levels.h"
+#include "ai/strategy/priorities.h"
 #include "data/file_hooks.h"
 #include "data/hooks.h"
 #include "data/state.h"
@@ -96,10 +97,9 @@ class computer_builds_game : public play_test, public new_game_setup {
   }
 };
 
-TEST_F(computer_builds_game, SevenTurnsOfComputerConstruction) {
-  // Spring 1939 (turn 2) to the set-up step of Winter 1940 (turn 9), where the activation
-  // of a minor's forces does not end yet.
-  constexpr int last_turn = 9;
+TEST_F(computer_builds_game, TwoYearsOfComputerConstruction) {
+  // Spring 1939 (turn 2) to the start of 1941 (turn 10).
+  constexpr int last_turn = 10;
   // The reference: the set-up at level 3, which changes nothing, with the two levels' rows
   // applied afterwards.
   new_game(3, 3);
@@ -122,7 +122,12 @@ TEST_F(computer_builds_game, SevenTurnsOfComputerConstruction) {
   computer_sides = 3;
   allied_ai_kind = ai_kind_for_level(5);
   axis_ai_kind = ai_kind_for_level(2);
+  // What the set-up scripts of computer sides do: the opening strategies, lists and plans.
+  choose_allied_strategy();
+  init_allied_priorities();
   plan_allied_opening();
+  choose_axis_strategy();
+  init_axis_priorities();
   plan_axis_opening();
   data_hooks.bad_click = [](const char* text) {
     if (std::string(text) == "Waiting for user input!!!") ++waits_for_person;
