@@ -75,7 +75,7 @@ std::set<const unit_node*> pool_of(int nation) {
   return out;
 }
 
-class computer_builds_game : public play_test, public new_game_setup {
+class ComputerBuildsGame : public play_test, public new_game_setup {
  protected:
   void SetUp() override {
     play_test::SetUp();
@@ -97,7 +97,7 @@ class computer_builds_game : public play_test, public new_game_setup {
   }
 };
 
-TEST_F(computer_builds_game, TwoYearsOfComputerConstruction) {
+TEST_F(ComputerBuildsGame, TwoYearsOfComputerConstruction) {
   // Spring 1939 (turn 2) to the start of 1941 (turn 10).
   constexpr int last_turn = 10;
   // The reference: the set-up at level 3, which changes nothing, with the two levels' rows
