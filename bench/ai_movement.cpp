@@ -111,7 +111,9 @@ std::int64_t side_positions(int side) {
   return sum;
 }
 
-void BM_plan_movement(benchmark::State& state, int which, int side, int turn) {
+// Times `run` on the position of each iteration: the side's movement step of the turn.
+template <class routine>
+void time_on_position(benchmark::State& state, int which, int side, int turn, routine run) {
   using namespace game;
   if (!start_platform()) {
     state.SkipWithError("no data set");
@@ -125,7 +127,7 @@ void BM_plan_movement(benchmark::State& state, int which, int side, int turn) {
       break;
     }
     state.ResumeTiming();
-    ai_plan_movement();
+    run();
     state.PauseTiming();
     moved = side_positions(side);
     clear_event_queue();
@@ -134,32 +136,16 @@ void BM_plan_movement(benchmark::State& state, int which, int side, int turn) {
   state.counters["units_moved_or_held"] = static_cast<double>(moved);
   free_all_game_data();
 }
+
+void BM_plan_movement(benchmark::State& state, int which, int side, int turn) {
+  time_on_position(state, which, side, turn, [] { game::ai_plan_movement(); });
+}
 BENCHMARK_CAPTURE(BM_plan_movement, axis_1939_turn2, 1, 2, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_plan_movement, axis_1942_turn12, 2, 2, 12)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_plan_movement, allied_1944_turn20, 3, 1, 20)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_offensive_area(benchmark::State& state, int area) {
-  using namespace game;
-  if (!start_platform()) {
-    state.SkipWithError("no data set");
-    return;
-  }
-  std::int64_t moved = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (!game_at_movement(2, 2, 12)) {
-      state.SkipWithError("the game did not reach the movement step");
-      break;
-    }
-    state.ResumeTiming();
-    ai_move_offensive(area, 2);
-    state.PauseTiming();
-    moved = side_positions(2);
-    clear_event_queue();
-    state.ResumeTiming();
-  }
-  state.counters["units_moved_or_held"] = static_cast<double>(moved);
-  free_all_game_data();
+  time_on_position(state, 2, 2, 12, [area] { game::ai_move_offensive(area, 2); });
 }
 BENCHMARK_CAPTURE(BM_offensive_area, area4_1942, 4)->Unit(benchmark::kMillisecond)->Iterations(5);
 
