@@ -385,6 +385,27 @@ TEST_F(AirAndExploitation, TheSecondExploiterJoinsTheFirstAndDropsAWaypoint) {
   EXPECT_EQ(held, nullptr);
   EXPECT_EQ(hold_if_room, 0);
 
+  // A joined exploiter that goes on is deselected where its onward move ends. (22,14) holds
+  // two: the first is sent to the key hex (21,14); the second joins the exploiter standing
+  // beside the French hex, then goes on to the key hex from there.
+  base_map();
+  scene();
+  clicks.clear();
+  unit_node* beside = put(23, 14, germany, armor, 1);
+  unit_node* joining = put(22, 14, germany, armor, 1);
+  unit_node* sent_first = put(22, 14, germany, armor, 1);
+  for (unit_node* u : {beside, joining, sent_first}) {
+    u->mission = 3;
+    u->supply = supply_combat_first;
+  }
+  beside->moved = 1;
+  const hex_list on{{21, 14}, {24, 14}, {23, 14}, {22, 14}};
+  exploit_from_hex(22, 14, 1, germany, on.cols.data(), on.rows.data(), on.count);
+  EXPECT_TRUE(stands_at(sent_first, 21, 14));
+  EXPECT_TRUE(stands_at(joining, 21, 14));
+  EXPECT_EQ(held, nullptr);
+  EXPECT_EQ(joining->selected, 0);
+
   // drop_first_waypoint shifts the waypoints.
   move_plan = new_unit_plan();
   for (int i = 0; i < 7; ++i) move_plan->waypoints[static_cast<std::size_t>(i)] = {10 + i, 5};
