@@ -37,8 +37,10 @@ void wait_key_or_click() {
   int x = 0;
   int y = 0;
   platform::mouse_take_presses(1, x, y);
-  const auto shown = platform::clock_ms();
+  // With no human side nobody presses: the screen goes on once it has been seen.
+  const std::int64_t shown = platform::clock_ms();
   for (;;) {
+    if (computer_sides == 3 && platform::clock_ms() - shown >= unattended_display_ms) return;
     while (event_queue != nullptr) {
       int pressed = 0;
       int button = 0;
@@ -48,8 +50,6 @@ void wait_key_or_click() {
       if ((pressed != 0 && button == 1) || key != 0 || scan != 0) return;
     }
     if (ai_driven != 0) return;
-    // With no human side nobody presses a key: the screen stays up as a box would.
-    if (computer_sides == 3 && platform::clock_ms() - shown >= unattended_display_ms) return;
     platform::platform_service();
     int ascii = 0;
     int scan = 0;

@@ -119,7 +119,9 @@ TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
   data_hooks.bad_click = [](const char* text) {
     if (std::string(text) == "Waiting for user input!!!") ++person_waits;
   };
-  platform::headless_set_idle_hook(nullptr);
+  // The walk's own watch below finds a game that waits: the platform's limit on the idle time
+  // of a finished script (which the unattended dialogs' display times add up to) is off.
+  platform::headless_set_idle_hook([] {});
   attacks_guard = true;
   platform::process_add_shutdown(fail_on_end);
   ai_step_pending = 1;
