@@ -388,6 +388,14 @@ void ai_remove_marked_unit(int col, int row) {
     const int unit_class = base_loss_order(i, &factors);
     if (raise_selected_unit(unit_class, col, row, factors) == 1) return;
   }
+  // A size outside the order: the smallest outlined counter, so that the removal never waits.
+  unit_node* smallest = nullptr;
+  for (unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units; u != nullptr;
+       u = u->next) {
+    if (u->kind == kind_naval || u->selected == 0 || u->type_rec == nullptr) continue;
+    if (smallest == nullptr || u->type_rec->factors < smallest->type_rec->factors) smallest = u;
+  }
+  if (smallest != nullptr) bring_unit_to_top(smallest, col, row);
 }
 
 void ai_eliminate_overstacked() {
@@ -396,7 +404,9 @@ void ai_eliminate_overstacked() {
     for (int row = 0; row < map_rows; ++row) {
       for (const unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units;
            u != nullptr; u = u->next) {
-        if (u->selected == 0) continue;
+        // The rules outline the ground units of the hex to clear; a fleet outlined by an
+        // earlier step is no candidate.
+        if (u->selected == 0 || u->kind != kind_ground) continue;
         ai_remove_marked_unit(col, row);
         post_hex_click(col, row);
         return;

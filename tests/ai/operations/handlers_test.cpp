@@ -184,6 +184,12 @@ TEST_F(handlers_test, OverstackRemovalRaisesTheFirstCounterOfTheLossOrder) {
   put(14, 3, kind_ground, 2, 5, 1, 0);
   ai_remove_marked_unit(14, 3);
   EXPECT_EQ(hex_map[14][3].units, air);
+
+  // Only a selected 4-factor infantry, a size outside the order: it is raised all the same.
+  unit_node* big = put(15, 3, kind_ground, 1, 4, 1, 1);
+  put(15, 3, kind_ground, 1, 1, 1, 0);
+  ai_remove_marked_unit(15, 3);
+  EXPECT_EQ(hex_map[15][3].units, big);
 }
 
 // A stand-in for the removal step's click: takes at most what is due from the top German air
