@@ -313,6 +313,12 @@ TEST_F(SetUpPlacer, VichyClassOrderArmourInfantryReplacementsAirThenDone) {
   clear_event_queue();
   for (std::size_t slot = 0; slot < pool.size(); ++slot) nation_table[40].slots[slot] = nullptr;
   nation_table[40].air_left = 0;
+  // Its Done is posted in developer mode too.
+  debug_mode = 1;
+  ai_setup_minor_40_axis();
+  EXPECT_EQ(testing_support::queued_events(), std::vector<std::string>{"key d"});
+  clear_event_queue();
+  debug_mode = 0;
   for (auto& column : hex_map) {
     for (hex_record& h : column) h.units = nullptr;
   }
