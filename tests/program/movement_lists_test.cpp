@@ -9,6 +9,7 @@
 #include "ai/operations/front_lists.h"
 #include "ai/strategy/hex_lists.h"
 #include "data/state.h"
+#include "data/teardown.h"
 #include "play/hooks.h"
 #include "program_fixture.h"
 #include "ui/game_start.h"
@@ -35,6 +36,7 @@ TEST_F(movement_lists, EveryAreaListHoldsTheNeighboursOfItsFirstHex) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "area " << area;
       }
     }
+    free_all_game_data();
   }
 }
 
