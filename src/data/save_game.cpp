@@ -333,8 +333,10 @@ unit_node* take_head(unit_node*& list) {
 }
 
 // A spare counter taken from its pool (an airbase, a bridgehead, a construction marker) gets
-// the state the saved counter had; its kind, type, nations and definition stay the pool's.
+// the state the saved counter had, its controlling nation among it (a pool's spare keeps the
+// one of its last use); its kind, type, nationality and definition stay the pool's.
 void take_saved_state(unit_node& u, const unit_node& image) {
+  u.nation = image.nation;
   u.displaced_enemy = image.displaced_enemy;
   u.supply_left = image.supply_left;
   u.col = image.col;

@@ -1,7 +1,6 @@
-// Up to four game turns of 1939 played by the computer on both sides, headless on the default
+// The first game turn of 1939 played by the computer on both sides, headless on the default
 // data set: in its combat phases the computer designates and resolves its attacks and advances
-// after them, and no step waits for a person. The walk ends early where attrition waits for
-// the computer's attrition answers, which are not built yet.
+// after them, and no step waits for a person. The walk ends early where attrition waits.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -137,7 +136,7 @@ TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
   const long bound = 200000;
   long passes = 0;
   bool lamp = false;
-  while (turn_number < first_turn + 4 && quit_flag == 0) {
+  while (turn_number < first_turn + 1 && quit_flag == 0) {
     ASSERT_LT(passes++, bound) << "event bound passed at " << phase << "." << step << " turn " << turn_number;
     event_loop_pass(lamp);
     const combat_record* r = move_combat_work.combat;

@@ -88,6 +88,30 @@ TEST_F(handlers_test, HandlersEndTheirStepsAsTheTableSays) {
   debug_mode = 0;
 }
 
+TEST_F(handlers_test, RefusedFrontOptionsGiveUpOneOffensiveAtATime) {
+  play_ui.show_message = [](const char*) {};
+  turn_number = 9;
+  phasing_side = 1;
+  // Britain's choice as the rules keep it after the refused Done: offensives in the East
+  // and the Mediterranean.
+  auto& picked = nation_table[2].front_options;
+  ai_options_britain();
+  clear_event_queue();
+  picked = {option_offensive, option_pass, option_offensive};
+  ai_options_britain();
+  EXPECT_EQ(queued_events(), (std::vector<std::string>{"click 161,411", "click 220,434", "click 220,451", "key d"}));
+  clear_event_queue();
+  ai_options_britain();
+  EXPECT_EQ(queued_events(), (std::vector<std::string>{"click 220,411", "click 220,434", "click 220,451", "key d"}))
+      << "both offensives given up";
+  // A new player turn asks for the plan's choice again.
+  clear_event_queue();
+  turn_number = 10;
+  ai_options_britain();
+  EXPECT_EQ(queued_events().back(), "key d");
+  EXPECT_EQ(queued_events().size(), 1u) << "the plan holds no option in this fixture";
+}
+
 TEST_F(handlers_test, BuildPlanningRunsOncePerSideAndTurn) {
   unit_node* marker = put(10, 10, kind_ground, 1, 3);
   auto plan_again = [&] { marker->plan = new_unit_plan(); };
@@ -185,11 +209,19 @@ TEST_F(handlers_test, OverstackRemovalRaisesTheFirstCounterOfTheLossOrder) {
   ai_remove_marked_unit(14, 3);
   EXPECT_EQ(hex_map[14][3].units, air);
 
-  // Only a selected 4-factor infantry, a size outside the order: it is raised all the same.
-  unit_node* big = put(15, 3, kind_ground, 1, 4, 1, 1);
-  put(15, 3, kind_ground, 1, 1, 1, 0);
-  ai_remove_marked_unit(15, 3);
-  EXPECT_EQ(hex_map[15][3].units, big);
+  // A marked counter of a size the order does not list: the smallest marked one.
+  unit_node* small = put(16, 3, kind_ground, 2, 6, 1, 1);
+  put(16, 3, kind_ground, 1, 7, 1, 1);
+  ai_remove_marked_unit(16, 3);
+  EXPECT_EQ(hex_map[16][3].units, small);
+}
+
+TEST_F(handlers_test, OverstackRemovalPassesOverSelectedFleetsElsewhere) {
+  // A fleet keeps its selection mark in a port to the west; the marked stack is further on.
+  put(5, 5, kind_naval, 0, 9, 1, 1);
+  put(20, 20, kind_ground, 1, 3, 1, 1);
+  ai_eliminate_overstacked();
+  EXPECT_EQ(queued_events(), std::vector<std::string>{"hex 20,20"});
 }
 
 // A stand-in for the removal step's click: takes at most what is due from the top German air
