@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench_data_set.h"
+#include "bench_new_game.h"
 #include "ai/strategy/allied_turn_plan.h"
 #include "ai/strategy/axis_turn_plan.h"
 #include "ai/strategy/priorities.h"
@@ -30,34 +30,12 @@
 
 namespace {
 
-bool platform_ready = false;
+bool start_platform() { return bench::start_platform_once("ai-turn-plan-bench"); }
 
-bool start_platform() {
-  if (platform_ready) return true;
-  if (!bench::start_on_data_set("ai-turn-plan-bench", "39scen.bin")) return false;
-  platform_ready = true;
-  return true;
-}
-
-// A new game of the scenario set up by hand at one screen, standing at its first declarations of war;
-// then both sides are handed to the computer and the screen's own dialogs come back.
+// A new game of the scenario set up by hand at one screen, standing at its first declarations
+// of war; then both sides are handed to the computer.
 bool new_game_at_first_turn(int which) {
-  using namespace game;
-  install_program_hooks();
-  play_ui.show_message = [](const char*) {};
-  play_ui.show_message_lines = [](const char* const*, int) {};
-  play_ui.ask_yes_no = [](const char*) { return false; };
-  play_ui.ask_yes_no_lines = [](const char* const*, int) { return false; };
-  clear_event_queue();
-  computer_sides = 0;
-  if (!prepare_game(start_new_game, nullptr, which, 0, 0, 0, 0, 0)) return false;
-  testing_support::new_game_setup::set_up_scenario(which, true, false);
-  if (phase != phase_player_turn || step != 1) return false;
-  reset_play_ui();
-  install_program_hooks();
-  computer_sides = 3;
-  allied_ai_kind = axis_ai_kind = 1;
-  return true;
+  return bench::new_game_set_up_by_hand(which, 1) && game::phase == game::phase_player_turn && game::step == 1;
 }
 
 // One side's plan, after the strategy and the priority list it plans from.

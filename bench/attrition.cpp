@@ -1,6 +1,7 @@
 // The cost of attrition and the attack scans on the default map (headless, no drawing): the
-// start of an attrition entry on a full Eastern front (attackers collected and the caps), and
-// breakthrough_possible and find_unit_stacked_with_enemy over the whole map.
+// start of an attrition entry on a full Eastern front (attackers collected and the caps),
+// breakthrough_possible and find_unit_stacked_with_enemy over the whole map, and the replay
+// of the recorded hotseat game of 1939 (set-up to the end of its fifth game turn).
 #include "combat/attrition.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,9 @@
 #include <string>
 
 #include "combat/attack.h"
+#include "combat/combat_steps.h"
 #include "combat/state.h"
+#include "data/teardown.h"
 #include "data/geometry.h"
 #include "data/hex_map.h"
 #include "data/hooks.h"
@@ -23,6 +26,7 @@
 #include "play/ui_calls.h"
 #include "ui/game_screen.h"
 #include "ui/state.h"
+#include "program/hotseat_replay.h"
 
 namespace {
 
@@ -171,6 +175,50 @@ void stacked_with_enemy_scan(benchmark::State& state) {
   }
 }
 BENCHMARK(stacked_with_enemy_scan)->Unit(benchmark::kMicrosecond);
+
+// The recorded game from a fresh start of the program to its last save; the start of the
+// game (platform, data set, set-up screen) is timed apart from the replay.
+void year_replay(benchmark::State& state) {
+  namespace replay = game::replay;
+  if (ready) {
+    // What the other benchmarks set up goes; the replay starts the program afresh.
+    game::free_all_game_data();
+    game::after_attrition = game::continue_combat_phase;
+    game::reset_play_ui();
+    game::move_combat_work = game::move_combat_work_record{};
+    game::work_buffer_kind = 0;
+    platform::platform_shutdown();
+    ready = false;
+  }
+  replay::recording list;
+  std::string error;
+  if (!replay::read_recording(IV_REPLAY_LIST, list, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const std::string user_dir = (std::filesystem::temp_directory_path() / "wargame-bench-replay").string();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(user_dir);
+    std::filesystem::create_directories(user_dir);
+    if (!replay::start_replay_game(list.seed, data_dir(), user_dir)) {
+      state.SkipWithError("no data set");
+      return;
+    }
+    state.ResumeTiming();
+    error = replay::replay_recording(list);
+    state.PauseTiming();
+    replay::stop_replay_game();
+    state.ResumeTiming();
+    if (!error.empty()) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  state.counters["batches"] = static_cast<double>(list.batches.size());
+  std::filesystem::remove_all(user_dir);
+}
+BENCHMARK(year_replay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

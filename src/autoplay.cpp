@@ -101,6 +101,18 @@ void write_results() {
   platform::console_print(line);
 }
 
+std::string where_now();
+
+// The pause of every loop, nested ones too: a game that waits for a person ends here.
+void watch_idle() {
+  // The event loop raises its "Waiting for user input" notice after a long idle stretch.
+  if (idle_notice_shown != 0) ++waits_for_person;
+  if (waits_for_person == 0) return;
+  ending = autoplay_end::stall;
+  ending_detail = where_now() + " (waiting for input)";
+  platform::process_exit(1);
+}
+
 std::string where_now() {
   char text[96];
   std::snprintf(text, sizeof text, "phase %d step %d turn %d side %d", static_cast<int>(phase),
@@ -151,8 +163,8 @@ int run_autoplay(const autoplay_options& options) {
   if (!check_start_files()) return 255;
   platform::process_add_shutdown(write_results);
   // The game posts its own input: the platform's limit on a finished script's idling does not
-  // apply (the runner's own watch below ends a game that waits for a person).
-  platform::headless_set_idle_hook([] {});
+  // apply; the runner's own watch ends a game that waits for a person.
+  platform::headless_set_idle_hook(watch_idle);
   screen_bad_click = data_hooks.bad_click;
   data_hooks.bad_click = count_person_waits;
 

@@ -10,6 +10,7 @@
 #include "data/records.h"
 #include "data/save_game.h"
 #include "data/state.h"
+#include "platform/files.h"
 #include "play/state.h"
 
 namespace game {
@@ -88,10 +89,15 @@ std::string check_game_invariants() {
 }
 
 std::string check_save_round_trip() {
+  // Through a file and the loader a person's "load game" uses, so the loaded game is the one
+  // play would go on with.
+  const char* const name = "roundtrp.ivg";
   const std::vector<std::uint8_t> first = write_saved_game("round trip");
-  if (const save_fault fault = read_saved_game(first); fault != save_fault::none) {
-    return "save round trip: the saved game was refused (fault " + std::to_string(static_cast<int>(fault)) + ")";
-  }
+  platform::file_handle* file = platform::file_open_write(name);
+  if (file == nullptr) return "save round trip: the file could not be written";
+  platform::file_write(file, first.data(), first.size());
+  if (!platform::file_close(file)) return "save round trip: the file could not be written";
+  if (!load_game(name)) return "save round trip: the saved game was refused";
   const std::vector<std::uint8_t> second = write_saved_game("round trip");
   if (first.size() != second.size()) {
     return "save round trip: " + std::to_string(first.size()) + " bytes saved, " +

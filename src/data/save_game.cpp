@@ -332,6 +332,26 @@ unit_node* take_head(unit_node*& list) {
   return u;
 }
 
+// A spare counter taken from its pool (an airbase, a bridgehead, a construction marker) gets
+// the state the saved counter had; its kind, type, nations and definition stay the pool's.
+void take_saved_state(unit_node& u, const unit_node& image) {
+  u.displaced_enemy = image.displaced_enemy;
+  u.supply_left = image.supply_left;
+  u.col = image.col;
+  u.row = image.row;
+  u.used = image.used;
+  u.allied_goal = image.allied_goal;
+  u.axis_goal = image.axis_goal;
+  u.moved = image.moved;
+  u.mission = image.mission;
+  u.selected = image.selected;
+  u.action_state = image.action_state;
+  u.mark = image.mark;
+  u.supply = image.supply;
+  u.supply_port_col = image.supply_port_col;
+  u.supply_port_row = image.supply_port_row;
+}
+
 // Replaces the game state with a checked copy.
 void take_staged_game(const staged_game& s) {
   release_game_counters();
@@ -421,6 +441,9 @@ void take_staged_game(const staged_game& s) {
             break;
         }
         if (u == nullptr) continue;
+        if (c.image.kind == kind_airbase || c.image.kind == kind_bridgehead || c.image.kind == kind_construction) {
+          take_saved_state(*u, c.image);
+        }
         if (u->kind == kind_construction) {
           for (std::size_t k = 0; k < records.size(); ++k) {
             const staged_build& b = s.builds[k];

@@ -5,6 +5,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "platform/timer.h"
 #include "play/setup.h"
 #include "play/state.h"
 #include "ui/choosers.h"
@@ -36,7 +37,10 @@ void wait_key_or_click() {
   int x = 0;
   int y = 0;
   platform::mouse_take_presses(1, x, y);
+  // With no human side nobody presses: the screen goes on once it has been seen.
+  const std::int64_t shown = platform::clock_ms();
   for (;;) {
+    if (computer_sides == 3 && platform::clock_ms() - shown >= unattended_display_ms) return;
     while (event_queue != nullptr) {
       int pressed = 0;
       int button = 0;

@@ -293,7 +293,9 @@ bool event_loop_pass(bool& lamp_busy) {
     if (!lamp_busy) set_lamp(lamp_busy, true);
   } else {
     if (idle_notice_shown == 0 && platform::clock_ms() - idle_since_ms >= idle_notice_ms) {
-      if (computer_sides != 0) bad_click("Waiting for user input!!!");
+      // Through the hook table, so that a watch on the game (a test, the unattended runner)
+      // sees the notice.
+      if (computer_sides != 0) data_hooks.bad_click("Waiting for user input!!!");
       idle_notice_shown = 1;
     }
     if (lamp_busy) set_lamp(lamp_busy, false);

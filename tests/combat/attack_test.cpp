@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "combat/combat_steps.h"
@@ -568,6 +569,87 @@ TEST_F(attack_test, TheParisRule) {
   at(1).status = status_capital_lost;
   attacker->selected = 0;
   EXPECT_EQ(check_paris_rule(), 0);
+}
+
+// After the fall of France's capital: an attack on Paris needs 1:2 and a French unit in an
+// attack direction (or French armour on a mission beside it); a hex next to Paris needs a
+// valid armour unit to exploit into it, then 1:2. An undefended hex counts as any odds.
+TEST_F(attack_test, TheParisRuleOnParisAndBesideIt) {
+  phasing_side = 1;
+  at(1).status = status_capital_lost;
+  for (int c = 10; c <= 17; ++c) {
+    for (int r = 11; r <= 18; ++r) open(c, r, 1);
+  }
+  own(13, 14, 5);
+  const auto neighbour = [](int col, int row, int d) {
+    step_hex(col, row, d);
+    return std::pair{col, row};
+  };
+  // Paris's neighbour W in direction 5, another neighbour P2; T beside Paris, N beside T in
+  // T's direction dn, and A beside N.
+  const auto [wc, wr] = neighbour(13, 14, 5);
+  const auto [p2c, p2r] = neighbour(13, 14, 2);
+  int dt = 0;
+  for (int d = 1; d <= 6 && dt == 0; ++d) {
+    if (neighbour(13, 14, d).second == 15) dt = d;
+  }
+  const auto [tc, tr] = neighbour(13, 14, dt);
+  int dn = 0;
+  for (int d = 1; d <= 6 && dn == 0; ++d) {
+    const auto [c, r] = neighbour(tc, tr, d);
+    if (hex_distance(c, r, 13, 14) == 2) dn = d;
+  }
+  const auto [nc, nr] = neighbour(tc, tr, dn);
+  int da = 0;
+  for (int d = 1; d <= 6 && da == 0; ++d) {
+    const auto [c, r] = neighbour(nc, nr, d);
+    if (hex_distance(c, r, tc, tr) == 2 && hex_distance(c, r, 13, 14) >= 2) da = d;
+  }
+  const auto [ac, ar] = neighbour(nc, nr, da);
+  unit_node* infantry = french(wc, wr, 3);
+  unit_node* armour_beside_paris = french(p2c, p2r, 4, class_armor);
+  unit_node* armour_attacking = french(ac, ar, 4, class_armor);
+  unit_node* armour_to_exploit = french(nc, nr, 4, class_armor);
+
+  struct paris_case {
+    const char* what;
+    bool on_paris;
+    int attack, defence;
+    bool infantry_supplied;  // the infantry in the attack direction on Paris
+    int armour_mission;      // of the armour beside Paris
+    int exploiter_used;      // the armour that would exploit
+    int refused;
+    std::string text;
+  };
+  const paris_case cases[] = {
+      {"Paris at worse than 1:2", true, 1, 2, true, 0, 0, 1, "Attacking French Units must have a 1-2 on Paris"},
+      {"Paris with no supplied French unit in the attack direction", true, 4, 2, false, 0, 0, 1,
+       get_error_text(110)},
+      {"Paris with a French unit in the attack direction", true, 4, 2, true, 0, 0, 0, ""},
+      {"Paris with French armour on a mission beside it", true, 4, 2, false, 1, 0, 0, ""},
+      {"Paris undefended", true, 0, 0, true, 0, 0, 0, ""},
+      {"beside Paris with a valid armour unit, worse than 1:2", false, 1, 2, true, 0, 0, 1, get_error_text(113)},
+      {"beside Paris with a valid armour unit", false, 4, 2, true, 0, 0, 0, ""},
+      {"beside Paris with no valid armour unit", false, 4, 2, true, 1, 1, 1,
+       "You must have a valid armor for exploit against Paris"},
+  };
+  for (const paris_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec() = combat_record{};
+    rec().col = c.on_paris ? 13 : tc;
+    rec().row = c.on_paris ? 14 : tr;
+    rec().directions = static_cast<std::uint8_t>(c.on_paris ? 1u << (5 - 1) : 1u << (dn - 1));
+    rec().attack_ground = c.attack;
+    rec().defence_ground = c.defence;
+    infantry->selected = c.on_paris ? 1 : 0;
+    infantry->supply = c.infantry_supplied ? 0 : supply_unsupplied;
+    armour_beside_paris->mission = static_cast<std::int16_t>(c.armour_mission);
+    armour_attacking->selected = c.on_paris ? 0 : 1;
+    armour_to_exploit->used = static_cast<std::uint8_t>(c.exploiter_used);
+    screen.refusals.clear();
+    EXPECT_EQ(check_paris_rule(), c.refused);
+    EXPECT_EQ(last_refusal(), c.text);
+  }
 }
 
 }  // namespace

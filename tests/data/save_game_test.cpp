@@ -119,7 +119,12 @@ class saved_games : public game_files_test {
     push(11, 11, make_stack(2, 2, 3, 1));
     push(11, 11, make_stack(2, 2, 4, 1));
     push(11, 11, take(nation_table[2].airbases));
+    // Spare counters out of their pools keep the state they had in play.
+    hex_map[11][11].units->supply = 1;
+    hex_map[11][11].units->col = 12;
+    hex_map[11][11].units->row = 7;
     push(22, 13, take(bridgehead_pools[1]));
+    hex_map[22][13].units->used = 1;
     push(12, 13, take(bridgehead_pools[0]));
     push(0, 0, make_stack(0, 4, 0, 1));  // a neutral garrison (group 4)
     // A fleet under construction with its marker at stage 2.

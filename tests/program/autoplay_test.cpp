@@ -2,6 +2,13 @@
 // to catch its fault on a new game of the default data set.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +59,44 @@ TEST(AutoplayOptions, TakesItsOwnOptionsAndLeavesTheRest) {
     EXPECT_EQ(o.turns, e.turns) << what;
     EXPECT_EQ(o.check, e.check) << what;
   }
+}
+
+// The results line of an unattended game run by the real program, with its exit status.
+struct autoplay_run {
+  int status = -1;
+  std::string line;
+};
+
+autoplay_run run_autoplay_game(const std::string& options) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("wargame-autoplay-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "user");
+  const std::string command = std::string("\"") + WARGAME_EXE + "\" " + options + " --user=\"" +
+                              (folder / "user").string() + "\" >\"" + (folder / "out.txt").string() +
+                              "\" 2>&1";
+  autoplay_run run;
+  const int status = std::system(command.c_str());
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(folder / "out.txt");
+  for (std::string text; std::getline(in, text);) {
+    if (text.rfind("autoplay ", 0) == 0) run.line = text;
+  }
+  std::filesystem::remove_all(folder);
+  return run;
+}
+
+// The line without its timing and memory figures, which vary from run to run.
+std::string game_part(const std::string& line) { return line.substr(0, line.find(" wall_ms=")); }
+
+TEST(AutoplayGames, TheSameSeedPlaysTheSameGame) {
+  const std::string options = "--autoplay=1939 --level=4 --seed=3 --turns=2 --check";
+  const autoplay_run first = run_autoplay_game(options);
+  const autoplay_run second = run_autoplay_game(options);
+  ASSERT_EQ(first.status, 0) << first.line;
+  EXPECT_NE(first.line.find(" end=turn-limit "), std::string::npos) << first.line;
+  EXPECT_NE(first.line.find(" last_turn=3 "), std::string::npos) << first.line;
+  EXPECT_EQ(game_part(first.line), game_part(second.line));
 }
 
 class GameInvariants : public testing_support::program_test<> {};

@@ -4,7 +4,7 @@
 // defensive support and Germany intercepts it, the convoy wins its naval combat and lands
 // its cargo, the transported unit leaves its landing port, a German airborne unit drops
 // into Poland, and Done leads through normal combat and the end of combat into
-// construction.
+// construction. A second game takes an enemy beach by an invasion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ai/operations/naval_paths.h"
+#include "combat/land_combat.h"
+#include "combat/naval_missions.h"
 #include "data/file_hooks.h"
 #include "data/geometry.h"
 #include "data/hex_map.h"
@@ -25,6 +27,7 @@
 #include "play/front_options.h"
 #include "play/new_game_setup.h"
 #include "play/phases.h"
+#include "play/placement.h"
 #include "play/play_fixture.h"
 #include "play/setup.h"
 #include "play/state.h"
@@ -33,6 +36,7 @@
 #include "ui/game_screen.h"
 #include "ui/game_start.h"
 #include "ui/state.h"
+#include "ui/windows.h"
 
 namespace game {
 namespace {
@@ -113,6 +117,12 @@ class CombatPhasePlayThrough : public play_test, public new_game_setup {
     }
     return nullptr;
   }
+  static bool in_hex_stack(const unit_node* unit, int col, int row) {
+    for (const unit_node* u = hex_map[col][row].units; u != nullptr; u = u->next) {
+      if (u == unit) return true;
+    }
+    return false;
+  }
   static int naval_factors_at(int nation, int col, int row) {
     int sum = 0;
     for (const unit_node* u = hex_map[col][row].units; u != nullptr; u = u->next) {
@@ -121,6 +131,24 @@ class CombatPhasePlayThrough : public play_test, public new_game_setup {
     return sum;
   }
   static inline std::uint32_t naval_combat_seed = 0;
+  // A new hotseat 1939 game, Germany at war with France, Britain and Poland, played by Done
+  // to the German fleet movement, with Offensive options on every German front.
+  void start_german_turn() {
+    ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
+    set_up_scenario(1, true, false);
+    ASSERT_FALSE(HasFatalFailure());
+    for (int enemy : {1, 2, 15}) {
+      nation_table[5].relations[static_cast<std::size_t>(enemy)] = relation_at_war;
+      nation_table[static_cast<std::size_t>(enemy)].relations[5] = relation_at_war;
+    }
+    for (int guard = 0; guard < 200 && !(phase == 6 && step == 1 && phasing_side == 2 && !in_minor_subturn());
+         ++guard) {
+      done();
+    }
+    ASSERT_EQ(phase, 6);
+    ASSERT_EQ(phasing_side, 2);
+    nation_table[5].front_options = {option_offensive, option_offensive, option_offensive};
+  }
   static bool shown_starting(const std::string& start) {
     return std::any_of(screen.messages.begin(), screen.messages.end(),
                        [&start](const std::string& m) { return m.rfind(start, 0) == 0; });
@@ -128,19 +156,8 @@ class CombatPhasePlayThrough : public play_test, public new_game_setup {
 };
 
 TEST_F(CombatPhasePlayThrough, GermanyPlaysTheCombatPhaseIntoConstruction) {
-  ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
-  set_up_scenario(1, true, false);
+  start_german_turn();
   ASSERT_FALSE(HasFatalFailure());
-  for (int enemy : {1, 2, 15}) {
-    nation_table[5].relations[static_cast<std::size_t>(enemy)] = relation_at_war;
-    nation_table[static_cast<std::size_t>(enemy)].relations[5] = relation_at_war;
-  }
-  for (int guard = 0; guard < 200 && !(phase == 6 && step == 1 && phasing_side == 2 && !in_minor_subturn()); ++guard) {
-    done();
-  }
-  ASSERT_EQ(phase, 6);
-  ASSERT_EQ(phasing_side, 2);
-  nation_table[5].front_options = {option_offensive, option_offensive, option_offensive};
 
   // The pieces: German air units next to Poland, a Polish air unit in an empty Polish hex
   // for the counter-air mission, a second one over Polish ground units for defensive support,
@@ -390,6 +407,147 @@ TEST_F(CombatPhasePlayThrough, GermanyPlaysTheCombatPhaseIntoConstruction) {
   EXPECT_EQ(phase, 8);
   EXPECT_EQ(step, 1);
   EXPECT_EQ(move_combat_work.combat, nullptr) << "the combat record is freed";
+}
+
+// An invasion by posted input: the fleet's mission chosen in the menu with the mouse, its
+// path to an enemy beach held by one enemy unit, a German unit of the port boards; after
+// the defender's and the attacker's steps the invader lands, must attack the beach, takes
+// it with the fleet's bombardment, the fleet goes home and Done leads into construction.
+TEST_F(CombatPhasePlayThrough, GermanyInvadesAnEnemyBeach) {
+  start_german_turn();
+  ASSERT_FALSE(HasFatalFailure());
+  const unit_node* infantry_model = pool_model([](const unit_node* u) {
+    return u->kind == kind_ground && u->type_rec != nullptr && u->type_rec->ground_class == class_infantry &&
+           u->type_rec->factors <= 2;
+  });
+  ASSERT_NE(infantry_model, nullptr);
+  unit_node* fleet = nullptr;
+  int pc = -1, pr = -1, bc = -1, br = -1;
+  std::array<int, 200> cols{}, rows{};
+  for (int c = 0; c < map_cols && fleet == nullptr; ++c) {
+    for (int r = 0; r < map_rows && fleet == nullptr; ++r) {
+      if ((hex_map[c][r].terrain & terrain_port) == 0 || hex_controller(hex_map[c][r]) != 5) continue;
+      for (unit_node* u = hex_map[c][r].units; u != nullptr && fleet == nullptr; u = u->next) {
+        if (u->kind != kind_naval || u->nation != 5 || u->type_rec->factors < 3 * infantry_model->type_rec->factors) {
+          continue;
+        }
+        for (int c2 = 0; c2 < map_cols && fleet == nullptr; ++c2) {
+          for (int r2 = 0; r2 < map_rows && fleet == nullptr; ++r2) {
+            const hex_record& b = hex_map[c2][r2];
+            if (hex_landform(b) != landform_beach || hex_distance(c, r, c2, r2) < 3) continue;
+            const int owner = hex_controller(b);
+            if (owner <= 0 || owner >= nation_count || (nation_table[5].relations[static_cast<std::size_t>(owner)] & relation_mask) != relation_at_war) {
+              continue;
+            }
+            // An empty beach: the one defender put there and the invader stay within the stacking limit.
+            if (b.units != nullptr || on_same_sea_front(c2, r2, c, r) == 0 || anglo_french_may_enter(c2, r2, 5) == 0) {
+              continue;
+            }
+            int count = 0;
+            if (!find_naval_path(5, c, r, c2, r2, cols.data(), rows.data(), count, 0)) continue;
+            fleet = u;
+            pc = c, pr = r, bc = c2, br = r2;
+          }
+        }
+      }
+    }
+  }
+  ASSERT_NE(fleet, nullptr) << "no enemy beach within a German fleet's reach";
+  unit_node* invader = counter_of(infantry_model, 5, pc, pr);
+  const unit_node* weakest = pool_model([](const unit_node* u) {
+    return u->kind == kind_ground && u->type_rec != nullptr && u->type_rec->ground_class == class_infantry &&
+           u->type_rec->factors == 1;
+  });
+  ASSERT_NE(weakest, nullptr);
+  unit_node* defender = counter_of(weakest, hex_controller(hex_map[bc][br]), bc, br);
+
+  for (int guard = 0; guard < 20 && phase == 6; ++guard) done();
+  ASSERT_EQ(phase, 7);
+  ASSERT_EQ(step, 1);
+
+  // The mission menu: a click on its second cell (Invasion/Bombardment), then Okay.
+  const char* labels[] = {"Sea Transport", "Invasion/Bombardment", "", "Naval Unit Mission"};
+  int cw = 20;
+  for (int j = 0; j < 2; ++j) cw = std::max(cw, font_width(message_font, labels[j]));
+  const int rw = std::max(font_width(message_font, labels[2]), font_width(message_font, labels[3]));
+  const int n = rw + cw + 2 * (cw + 6) + 21;
+  const int x1 = 320 - n / 2;
+  const int y1 = 240 - (21 + 61) / 2;
+  ASSERT_TRUE(bring_unit_to_top(fleet, pc, pr));
+  post_hex_click(pc, pr);
+  post_mouse_click(1, 1, x1 + (cw + 6) + cw / 2 - 2 + 10, y1 + 45);
+  post_key('o', 0x18);
+  run_queue();
+  ASSERT_EQ(move_combat_work.selected_unit, fleet) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  ASSERT_EQ(fleet->mission, mission_invasion) << "the menu's second cell";
+  click(bc, br);  // the beach
+  ASSERT_NE(move_combat_work.fleet_move, nullptr) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  click(bc, br);  // a far click: the posted path takes the fleet there
+  ASSERT_EQ(move_combat_work.selected_unit, nullptr) << "the fleet arrived";
+  EXPECT_TRUE(bring_unit_to_top(fleet, bc, br));
+  if (move_combat_work.front_mask == 0) done();  // other fleets of the port do not join
+  ASSERT_EQ(move_combat_work.front_mask, 1) << "boarding";
+  ASSERT_TRUE(bring_unit_to_top(invader, pc, pr));
+  click(pc, pr);  // the invader boards
+  ASSERT_FALSE(in_hex_stack(invader, pc, pr)) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  if (move_combat_work.fleet_move != nullptr) done();  // the others of the port stay
+  EXPECT_EQ(move_combat_work.fleet_move, nullptr) << "the designation is complete";
+  EXPECT_EQ(invasion_cargo_in_hex(bc, br), 1);
+
+  done();  // the offensive missions: to the defender's step
+  ASSERT_EQ(step, 4);
+  done();
+  ASSERT_EQ(step, 5);
+  done();  // no interception: the invader lands, and normal combat begins
+  ASSERT_EQ(step, 10);
+  EXPECT_TRUE(in_hex_stack(invader, bc, br));
+  EXPECT_EQ(invader->mission, mission_landed);
+  EXPECT_TRUE(in_hex_stack(defender, bc, br));
+  EXPECT_EQ(invasion_fleet_in_hex(bc, br), 1) << "the fleet stays to bombard";
+  EXPECT_EQ(invasion_cargo_in_hex(bc, br), 0);
+  // Done does not leave normal combat while the invader stands with the enemy: its beach
+  // becomes the hex to attack.
+  done();
+  EXPECT_EQ(step, 10);
+  EXPECT_TRUE(shown_starting("There are units stacked with the enemy that must attack"));
+  ASSERT_NE(move_combat_work.combat, nullptr);
+  EXPECT_EQ(move_combat_work.combat->col, bc);
+  EXPECT_EQ(move_combat_work.combat->row, br);
+
+  // The invader attacks from inside the beach with the fleet's bombardment; the die is
+  // the first one of the odds column the odds box shows that eliminates the defender.
+  ASSERT_TRUE(bring_unit_to_top(invader, bc, br));
+  click(bc, br);
+  EXPECT_EQ(invader->selected, 1) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  int attack = 0, defence = 0, column = 0;
+  ASSERT_NE(ui_hooks.combat_odds, nullptr);
+  ASSERT_TRUE(ui_hooks.combat_odds(attack, defence, column));
+  int die = 0;
+  for (int d = 1; d <= 6 && die == 0; ++d) {
+    if (column < no_roll_column && combat_results[static_cast<std::size_t>(d - 1)][static_cast<std::size_t>(column)] ==
+                                       crt_defender_eliminated) {
+      die = d;
+    }
+  }
+  ASSERT_NE(die, 0) << "odds column " << column;
+  for (std::uint32_t seed = 1;; ++seed) {
+    seed_random(seed);
+    if (random_below(6) == die - 1) {
+      seed_random(seed);
+      break;
+    }
+  }
+  done();  // resolved: the defender is eliminated and the beach is German
+  EXPECT_FALSE(in_hex_stack(defender, bc, br));
+  EXPECT_EQ(hex_controller(hex_map[bc][br]), 5);
+  EXPECT_TRUE(in_hex_stack(invader, bc, br));
+  for (int guard = 0; guard < 6 && invasion_fleet_in_hex(bc, br) != 0; ++guard) done();
+  EXPECT_EQ(invasion_fleet_in_hex(bc, br), 0) << "the invasion fleets have gone home";
+  EXPECT_TRUE(in_hex_stack(fleet, pc, pr));
+  EXPECT_EQ(fleet->mission, 0);
+  for (int guard = 0; guard < 6 && phase == 7; ++guard) done();
+  EXPECT_EQ(phase, 8) << "on to construction";
+  EXPECT_TRUE(in_hex_stack(invader, bc, br)) << "the invader holds the beach";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // to the first strategic redeployment step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -15,6 +17,8 @@
 #include "ai/strategy/state.h"
 #include "data/file_hooks.h"
 #include "data/hooks.h"
+#include "data/saved_globals.h"
+#include "data/rules.h"
 #include "data/state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -70,7 +74,29 @@ void checked_hex_click(int kind, int col, int row, int button) {
   }
 }
 
+// The redeployments each side's computer steps of phase 9 used (the allowances are reset as
+// the step ends, so they are read around the step's own routines).
+std::array<int, 3> srs_used{};
+int all_srs() {
+  int n = 0;
+  for (int m = 1; m <= major_count; ++m) n += srs_left[static_cast<std::size_t>(m)];
+  return n;
+}
+
+std::vector<std::string> minor_routines;  // the routines run in step 4.2, with the turn
+
 void record_and_run(ai_routine routine, int nation) {
+  if (phase == phase_player_turn && step == 2) {
+    minor_routines.push_back(std::string(ai_routine_name(routine)) + "(" + std::to_string(nation) + ") turn " +
+                             std::to_string(turn_number));
+  }
+  if (phase == phase_redeployment && (phasing_side == 1 || phasing_side == 2)) {
+    const int side = phasing_side;
+    const int before = all_srs();
+    run_ai_routine(routine, nation);
+    if (phase == phase_redeployment) srs_used[static_cast<std::size_t>(side)] += before - all_srs();
+    return;
+  }
   if (phase == phase_setup || phase == phase_italian_fleet) {
     setup_routines.push_back(std::string(ai_routine_name(routine)) + "(" + std::to_string(nation) + ")");
   }
@@ -110,6 +136,7 @@ class ComputerSetUpGame : public play_test, public testing::WithParamInterface<i
     install_program_hooks();
     clear_event_queue();
     setup_routines.clear();
+    minor_routines.clear();
     refusals.clear();
     unplaced.clear();
     setup_clicks = 0;
@@ -127,37 +154,43 @@ class ComputerSetUpGame : public play_test, public testing::WithParamInterface<i
     reset_file_hooks();
     play_test::TearDown();
   }
+  // A new game of the scenario, both sides computer-played, with every set-up click,
+  // refusal, notice and computer routine watched.
+  static void start_watched_game(int scen) {
+    reset_play_ui();
+    install_program_hooks();
+    data_hooks.bad_click = [](const char* text) {
+      if (std::string(text) == "Waiting for user input!!!") {
+        ++waits_for_person;
+      } else if (phase == phase_setup) {
+        refusals.emplace_back(text);
+      }
+    };
+    // A Done that passes with factors no counter takes, or by the leftover placer giving up,
+    // says so on the prompt line: the pool was not emptied.
+    data_hooks.show_prompt = [](const char* text) {
+      const std::string t = text;
+      if (phase == phase_setup && (t.find("factors left") != std::string::npos || t == "nothing placeable left")) {
+        unplaced.push_back(nation_name(build_work.nation) + std::string(": ") + t);
+      }
+    };
+    platform::headless_set_idle_hook(nullptr);
+    ai_routine_runner = record_and_run;
+    process_guard = true;
+    platform::process_add_shutdown(fail_on_process_end);
+    game_hex_click = ui_hooks.dispatch_hex_click;
+    EXPECT_NE(game_hex_click, nullptr);
+    ui_hooks.dispatch_hex_click = checked_hex_click;
+    EXPECT_TRUE(prepare_game(start_new_game, nullptr, scen, 3, 1, 1, 0, 0));
+    EXPECT_EQ(phase, phase_setup);
+    ai_step_pending = 1;
+  }
 };
 
 TEST_P(ComputerSetUpGame, EveryNationByItsScriptThenPlayToTheFirstRedeployment) {
   const int scen = GetParam();
-  reset_play_ui();
-  install_program_hooks();
-  data_hooks.bad_click = [](const char* text) {
-    if (std::string(text) == "Waiting for user input!!!") {
-      ++waits_for_person;
-    } else if (phase == phase_setup) {
-      refusals.emplace_back(text);
-    }
-  };
-  // A Done that passes with factors no counter takes, or by the leftover placer giving up,
-  // says so on the prompt line: the pool was not emptied.
-  data_hooks.show_prompt = [](const char* text) {
-    const std::string t = text;
-    if (phase == phase_setup && (t.find("factors left") != std::string::npos || t == "nothing placeable left")) {
-      unplaced.push_back(nation_name(build_work.nation) + std::string(": ") + t);
-    }
-  };
-  platform::headless_set_idle_hook(nullptr);
-  ai_routine_runner = record_and_run;
-  process_guard = true;
-  platform::process_add_shutdown(fail_on_process_end);
-  game_hex_click = ui_hooks.dispatch_hex_click;
-  ASSERT_NE(game_hex_click, nullptr);
-  ui_hooks.dispatch_hex_click = checked_hex_click;
-  ASSERT_TRUE(prepare_game(start_new_game, nullptr, scen, 3, 1, 1, 0, 0));
-  ASSERT_EQ(phase, phase_setup);
-  ai_step_pending = 1;
+  start_watched_game(scen);
+  ASSERT_FALSE(HasFailure());
   std::vector<int> listed;  // the nations of the set-up list
   for (int i = 0; i < build_work.count; ++i) listed.push_back(build_work.list[static_cast<std::size_t>(i)].nation);
 
@@ -170,8 +203,19 @@ TEST_P(ComputerSetUpGame, EveryNationByItsScriptThenPlayToTheFirstRedeployment) 
   bool lamp = false;
   bool setup_checked = false;
   int passes = 0;
-  while (phase != phase_redeployment && quit_flag == 0 && passes++ < 200000) {
+  // Each side's first redeployment step: entered, then left by the side's own Done, with
+  // the redeployments it used.
+  int in_sr = 0;
+  std::array<bool, 3> sr_done{};
+  srs_used = {};
+  while (!(sr_done[1] && sr_done[2]) && quit_flag == 0 && passes++ < 400000) {
     event_loop_pass(lamp);
+    if (phase == phase_redeployment && in_sr == 0 && (phasing_side == 1 || phasing_side == 2)) {
+      in_sr = phasing_side;
+    } else if (phase != phase_redeployment && in_sr != 0) {
+      sr_done[static_cast<std::size_t>(in_sr)] = true;
+      in_sr = 0;
+    }
     // A placement may open a nested phase (12); the set-up is over once play has started.
     if (!setup_checked && phase >= phase_after_setup && phase <= phase_final_supply) {
       setup_checked = true;
@@ -194,9 +238,77 @@ TEST_P(ComputerSetUpGame, EveryNationByItsScriptThenPlayToTheFirstRedeployment) 
         << " step due " << int(ai_step_pending) << " queue " << (event_queue != nullptr) << " dialog " << dialog_kind;
     ASSERT_EQ(waits_for_person, 0) << "at " << phase << "." << step << " turn " << turn_number;
   }
-  ASSERT_LT(passes, 200000) << "at " << phase << "." << step;
-  EXPECT_EQ(phase, phase_redeployment);
+  ASSERT_LT(passes, 400000) << "at " << phase << "." << step;
   EXPECT_TRUE(setup_checked);
+  EXPECT_TRUE(sr_done[1] && sr_done[2]);
+  EXPECT_GT(srs_used[1], 0) << "the Allies redeployed";
+  EXPECT_GT(srs_used[2], 0) << "the Axis redeployed";
+}
+
+// More counters in Poland's pool than its hexes hold: its script leaves counters, a second
+// computer step places what fits with the leftover placer, a third finds nothing placeable
+// and Done passes; the set-up goes on. Without that the set-up asks for Poland's script again
+// and again, which the bound of dispatches turns into a failure.
+TEST_F(ComputerSetUpGame, AScriptLeavingCountersEndsByTheLeftoverPlacer) {
+  start_watched_game(1);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(build_work.nation, 15);
+  for (int k = 0; k < 150; ++k) ASSERT_NE(add_pool_counter(15, 8), nullptr);
+  bool lamp = false;
+  int passes = 0;
+  while (phase == phase_setup && build_work.nation == 15 && passes++ < 5000) {
+    event_loop_pass(lamp);
+    ASSERT_LT(setup_routines.size(), 10u) << "Poland's set-up does not end at " << phase << "." << step;
+  }
+  EXPECT_NE(build_work.nation, 15) << "Poland's set-up ended";
+  EXPECT_EQ(setup_routines, (std::vector<std::string>{"ai_setup_nation15(15)", "ai_place_leftover_units(15)",
+                                                      "ai_place_leftover_units(15)"}));
+  ASSERT_EQ(unplaced.size(), 1u);
+  EXPECT_NE(unplaced[0].find("nothing placeable left"), std::string::npos);
+  EXPECT_EQ(build_work.ai_nothing_placeable, 0) << "the pass is used once";
+}
+
+// Play goes on for two years of 1939: every minor activated on the way is set up in its step
+// 4.2 by the computer side it joins, by its script and, for what the script leaves, the
+// leftover placer, and the step ends by itself.
+TEST_F(ComputerSetUpGame, MinorsActivatedInPlayAreSetUpByTheComputer) {
+  start_watched_game(1);
+  ASSERT_FALSE(HasFailure());
+  bool lamp = false;
+  int passes = 0;
+  std::int64_t last_change = platform::headless_now_ms();
+  auto last = std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, work_buffer_kind);
+  bool was_in_minor_setup = false;
+  int minor_setups = 0;
+  while (turn_number < 10 && quit_flag == 0 && passes++ < 2000000) {
+    event_loop_pass(lamp);
+    if (phase >= phase_after_setup && phase <= phase_final_supply) {
+      nation_table[5].relations[15] &= static_cast<std::uint8_t>(~relation_declared_this_turn);
+    }
+    const bool in_minor_setup = phase == phase_player_turn && step == 2;
+    if (in_minor_setup && !was_in_minor_setup) ++minor_setups;
+    was_in_minor_setup = in_minor_setup;
+    const auto now = std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, work_buffer_kind);
+    if (now != last) {
+      last = now;
+      last_change = platform::headless_now_ms();
+    }
+    ASSERT_LT(platform::headless_now_ms() - last_change, 60000)
+        << "no progress at " << phase << "." << step << " turn " << turn_number << " nation " << build_work.nation;
+    ASSERT_EQ(waits_for_person, 0) << "at " << phase << "." << step << " turn " << turn_number;
+  }
+  std::string all;
+  for (const std::string& r : minor_routines) all += r + "; ";
+  SCOPED_TRACE(all);
+  EXPECT_EQ(turn_number, 10);
+  EXPECT_GT(minor_setups, 0) << "a minor was activated in two years";
+  EXPECT_FALSE(minor_routines.empty());
+  EXPECT_EQ(unplaced, std::vector<std::string>{});
+  // In turn 9 the minors that join the Axis are set up by the Axis scripts.
+  for (int minor : {8, 10, 12, 16}) {
+    const std::string script = "ai_setup_minor_" + std::to_string(minor) + "_axis(" + std::to_string(minor) + ") turn 9";
+    EXPECT_NE(all.find(script), std::string::npos) << script;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ComputerSetUpGame, testing::Values(1, 2, 3, 4));

@@ -13,8 +13,10 @@
 // The list, one line a batch: the events of a line are posted together, then the event loop
 // runs computer-driven until they are used up (a box that finds nothing posted for it takes
 // its default, as for the computer player). Events: `p SLOT`, `h COL ROW`, `m BUTTON COUNT X
-// Y`, `k KEY SCAN`. A line `? y QUESTION` or `? n QUESTION` answers the next yes/no box of the
-// batch before it, posted when the box opens; `? t TEXT` is typed into the next text entry.
+// Y`, `k KEY SCAN`. The lines after a batch give, in order, the input its boxes and nested
+// loops wait for, posted as each opens (as a player answers what the screen shows): `? y
+// QUESTION` or `? n QUESTION` for a yes/no box, `? t TEXT` typed into a text entry, `? e
+// EVENTS` posted while a nested loop of the rules waits (nothing: it ends unanswered).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +36,7 @@
 #include "data/hex_map.h"
 #include "data/hooks.h"
 #include "data/rules.h"
+#include "data/shared_rules.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
 #include "data/teardown.h"
@@ -55,189 +58,36 @@
 #include "ui/records.h"
 #include "ui/state.h"
 #include "ui/windows.h"
+#include "hotseat_replay.h"
 
 namespace game {
 namespace {
 
 const std::string events_file = std::string(IV_FIXTURE_DIR) + "/hotseat_1939.events";
 const std::string sum_file = std::string(IV_FIXTURE_DIR) + "/hotseat_1939.sum";
-constexpr int final_turn = 5;                 // the game turn whose last player turn saves
-constexpr int idle_bound_per_batch = 200000;  // idles of one batch (timed waits only)
+constexpr int final_turn = 5;  // the game turn whose last player turn saves
 
-// The answer given to one box: 'y' or 'n' for a question, 't' with the text typed.
-struct box_answer {
-  char kind = 'n';
-  std::string text;
-};
-
-// Who answers the boxes: the replayed list or the scripted player. Called as a box opens.
-std::function<box_answer(char kind, const std::string& question)> answer_box;
-play_ui_table program_ui{};
-file_hook_table program_files{};
-int idles = 0;
-
-std::string joined(const char* const* lines, int count) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += (i > 0 ? " " : "") + std::string(lines[i]);
-  return text;
-}
-
-void post_answer(const std::string& question) {
-  const box_answer a = answer_box('q', question);
-  if (a.kind == 'y') {
-    post_key('y', 0x15);
-  } else {
-    post_key('n', 0x31);
-  }
-}
-
-// The program's own boxes, each answered by posted input as it opens.
-void answer_boxes_by_posted_input() {
-  program_ui = play_ui;
-  program_files = file_hooks;
-  play_ui.ask_yes_no = [](const char* q) {
-    post_answer(q);
-    return program_ui.ask_yes_no(q);
-  };
-  play_ui.ask_yes_no_lines = [](const char* const* lines, int count) {
-    post_answer(joined(lines, count));
-    return program_ui.ask_yes_no_lines(lines, count);
-  };
-  if (std::getenv("WARGAME_REPLAY_TRACE") != nullptr) {
-    play_ui.show_message = [](const char* text) {
-      std::fprintf(stderr, "  [%s]\n", text);
-      program_ui.show_message(text);
-    };
-    data_hooks.bad_click = [](const char* text) { std::fprintf(stderr, "  refused: %s\n", text); };
-  }
-  file_hooks.ask_yes_no = [](const char* q) {
-    post_answer(q);
-    return program_files.ask_yes_no(q);
-  };
-  file_hooks.edit_text = [](const char* prompt, std::string& text, int max_length) {
-    const box_answer a = answer_box('t', prompt);
-    // Whatever the entry offers is rubbed out first, then the text is typed and entered.
-    platform::headless_push_key(27, 1);
-    for (char ch : a.text) platform::headless_push_key(static_cast<unsigned char>(ch), 0);
-    platform::headless_push_key(13, 28);
-    return program_files.edit_text(prompt, text, max_length);
-  };
-}
-
-// The queued events as one line of the list.
-std::string queued_events() {
-  std::ostringstream line;
-  for (const input_event* e = event_queue; e != nullptr; e = e->next) {
-    if (e != event_queue) line << ' ';
-    switch (e->kind) {
-      case event_pool_choice: line << "p " << e->item; break;
-      case event_hex_click: line << "h " << e->x << ' ' << e->y; break;
-      case event_mouse_click: line << "m " << e->item << ' ' << e->count << ' ' << e->x << ' ' << e->y; break;
-      case event_key: line << "k " << e->x << ' ' << e->y; break;
-      default: line << "? " << e->kind; break;
-    }
-  }
-  return line.str();
-}
-
-// Posts the events of a line; false on a word it does not know.
-bool post_events(const std::string& text) {
-  std::istringstream in(text);
-  std::string kind;
-  while (in >> kind) {
-    int a = 0, b = 0, c = 0, d = 0;
-    if (kind == "p" && in >> a) {
-      post_pool_choice(a);
-    } else if (kind == "h" && in >> a >> b) {
-      post_hex_click(a, b);
-    } else if (kind == "m" && in >> a >> b >> c >> d) {
-      post_mouse_click(a, b, c, d);
-    } else if (kind == "k" && in >> a >> b) {
-      post_key(a, b);
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-// FNV-1a, 64 bits.
-std::string checksum_of(const std::vector<std::uint8_t>& bytes) {
-  std::uint64_t h = 14695981039346656037ull;
-  for (std::uint8_t b : bytes) {
-    h ^= b;
-    h *= 1099511628211ull;
-  }
-  char text[20];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-  return text;
-}
-
-std::string moment() {
-  char text[80];
-  std::snprintf(text, sizeof text, "phase %d step %d, turn %d, side %d", static_cast<int>(phase),
-                static_cast<int>(step), static_cast<int>(turn_number), static_cast<int>(phasing_side));
-  return text;
-}
-
-// Runs the loop computer-driven until the posted events are used up.
-void run_posted() {
-  idles = 0;
-  ai_driven = 1;
-  run_event_loop();
-  ai_driven = 0;
-}
+using namespace replay;
 
 class hotseat_replay : public testing::Test {
  protected:
-  // A fresh headless game of the program with its seed: the 1939 set-up, both sides human.
   void start(std::uint32_t seed) {
-    platform::platform_config config;
     const char* data = std::getenv("IV_DATA_DIR");
-    config.data_dir = data != nullptr ? data : "";
     std::string pattern = (std::filesystem::temp_directory_path() / "wargame-replay-XXXXXX").string();
     user_dir = mkdtemp(pattern.data());
-    config.user_dir = user_dir;
-    config.headless = true;
-    config.seed_given = true;
-    config.seed = seed;
-    ASSERT_TRUE(platform::platform_init_with(config, platform::headless_backend()));
-    install_program_hooks();
-    answer_boxes_by_posted_input();
-    // Only timed waits idle in a computer-driven loop; a batch that keeps waiting is stuck.
-    platform::headless_set_idle_hook([] {
-      if (++idles > idle_bound_per_batch) {
-        std::fprintf(stderr, "the game waits for input at %s\n", moment().c_str());
-        std::_Exit(1);
-      }
-    });
     started = true;
-    ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
-    clear_event_queue();
+    ASSERT_TRUE(start_replay_game(seed, data != nullptr ? data : "", user_dir));
   }
   void stop() {
     if (!started) return;
     started = false;
-    clear_event_queue();
-    free_all_game_data();
-    while (window_list != nullptr) close_window(window_list->id);
-    save_file_name = {};
-    save_file_set = 0;
-    save_description = {};
-    phase = step = saved_phase = saved_step = 0;
-    phasing_side = initiative_side = 0;
-    reset_play_ui();
-    reset_file_hooks();
-    platform::platform_shutdown();
+    stop_replay_game();
     std::error_code ignored;
     std::filesystem::remove_all(user_dir, ignored);
   }
   void TearDown() override { stop(); }
 
-  std::vector<std::uint8_t> saved_game() const {
-    std::ifstream in(user_dir + "/ivsave00.ivg", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::vector<std::uint8_t> saved_game() const { return user_file(user_dir, "ivsave00.ivg"); }
 
   std::string user_dir;
   bool started = false;
@@ -270,6 +120,12 @@ class scripted_player : public testing_support::new_game_setup {
     if (event_queue != nullptr) {
       ADD_FAILURE() << "a box opened before its batch was used up: " << question;
     }
+    if (kind == 'e') {
+      a.kind = 'e';
+      a.text = nested_input();
+      lines.push_back("? e" + (a.text.empty() ? std::string() : " " + a.text));
+      return a;
+    }
     if (kind == 't') {
       a.kind = 't';
       a.text = "hotseat 1939, turn " + std::to_string(turn_number);
@@ -281,6 +137,16 @@ class scripted_player : public testing_support::new_game_setup {
     return a;
   }
 
+  // The clicks a nested loop waits for: an overstacked unit to remove.
+  std::string nested_input() {
+    if (phase == 101) {
+      for (auto [c, r] : hexes_where([](int c, int r) { return top(c, r) != nullptr && top(c, r)->selected != 0; })) {
+        return "h " + std::to_string(c) + " " + std::to_string(r);
+      }
+    }
+    return {};
+  }
+
   bool yes_to(const std::string& q) {
     if (q == "Do you wish to save the game?") {
       const bool last = turn_number == final_turn && phasing_side != initiative_side && !in_minor_subturn();
@@ -288,10 +154,12 @@ class scripted_player : public testing_support::new_game_setup {
       if (last) finished = true;
       return last || first;
     }
-    static const char* const yes[] = {"Have you finished", "Has the", "Do you wish to exit", "Have you designated all",
+    static const char* const yes[] = {"Have you finished", "Intercept this group?", "Implement this Interception?",
+                                      "Has the", "Do you wish to exit", "Have you designated all",
                                       "There are overstacked units", "There are air factors",
                                       "Units are unsupplied", "Do you want to overwrite",
                                       "You have not finished retreating"};
+    if (q.find(" declares war on ") != std::string::npos) return true;
     for (const char* y : yes) {
       if (q.starts_with(y)) return true;
     }
@@ -350,21 +218,40 @@ class scripted_player : public testing_support::new_game_setup {
     }
     return sum;
   }
+  // The hex holds the enemy's ground units and nothing else of the enemy.
   static bool only_ground(int col, int row) {
+    const int owner = hex_controller(hex_map[col][row]);
+    bool ground = false;
     for (const unit_node* u = hex_map[col][row].units; u != nullptr; u = u->next) {
+      if (u->nation != owner) continue;
       if (u->kind != kind_ground) return false;
+      ground = true;
     }
-    return hex_map[col][row].units != nullptr;
+    return ground;
   }
-  // A German unit on top of its hex that may attack next to it.
-  static bool fresh_attacker(int col, int row, int nation) {
-    const unit_node* u = top(col, row);
-    return u != nullptr && u->nation == nation && u->kind == kind_ground && u->used == 0 && u->mission == 0 &&
-           u->selected == 0 && u->type_rec != nullptr && u->type_rec->ground_class != class_replacement &&
-           u->type_rec->factors >= 2;
+  static int enemy_ground_factors(int col, int row) {
+    const int owner = hex_controller(hex_map[col][row]);
+    int sum = 0;
+    for (const unit_node* u = hex_map[col][row].units; u != nullptr; u = u->next) {
+      if (u->kind == kind_ground && u->nation == owner && u->type_rec != nullptr) sum += u->type_rec->factors;
+    }
+    return sum;
+  }
+  static bool may_attack(const unit_node* u, int nation) {
+    return u->nation == nation && u->kind == kind_ground && u->used == 0 && u->mission == 0 && u->selected == 0 &&
+           u->type_rec != nullptr && u->type_rec->ground_class != class_replacement && u->type_rec->factors >= 2;
+  }
+  // The strongest unit of the hex that may attack next to it (null none).
+  static unit_node* fresh_attacker(int col, int row, int nation) {
+    unit_node* best = nullptr;
+    for (unit_node* u = top(col, row); u != nullptr; u = u->next) {
+      if (may_attack(u, nation) && (best == nullptr || u->type_rec->factors > best->type_rec->factors)) best = u;
+    }
+    return best;
   }
 
-  int attacks = 0, exchanges = 0, advances = 0;
+  int attacks = 0, exchanges = 0, advances = 0, air_missions = 0, exchange_advances = 0;
+  int ground_moves = 0, builds = 0, redeployments = 0, declarations = 0, interceptions = 0, fleet_moves = 0;
 
   // A cell of the front-option grid on the hex panel.
   void click_front_option(int front, int option) {
@@ -422,89 +309,277 @@ class scripted_player : public testing_support::new_game_setup {
     return chosen;
   }
 
-  // Normal combat of the nation against the enemy's clear hexes of ground units: attacking
-  // hexes whose top units make odds of 1:1 to 3:1 and can pay an exchange with one of them
-  // left to advance.
-  void attack_with(int nation, int enemy, int at_most) {
-    for (int n = 0; n < at_most; ++n) {
-      int tc = -1, tr = -1;
-      std::vector<std::pair<int, int>> by;
-      for (int c = 0; c < map_cols && tc < 0; ++c) {
-        for (int r = 0; r < map_rows && tc < 0; ++r) {
+  struct planned_attack {
+    int col = -1, row = -1;
+    std::vector<std::pair<int, int>> by;
+  };
+
+  // An enemy clear hex of ground units with attacking hexes whose top units make odds of
+  // 1:1 to 2:1 (else to 3:1) and can pay an exchange with one of them left to advance.
+  static planned_attack find_attack(int nation, int enemy) {
+    for (int widest = 2; widest <= 3; ++widest) {
+      for (int c = 0; c < map_cols; ++c) {
+        for (int r = 0; r < map_rows; ++r) {
           const hex_record& h = hex_map[c][r];
           if (!is_map_position(c, r) || hex_controller(h) != enemy || !only_ground(c, r)) continue;
           if ((hex_flags(h) & flag_attacked) != 0 || hex_landform(h) != landform_clear) continue;
-          const int defence = 2 * ground_factors(c, r);
+          const int defence = 2 * enemy_ground_factors(c, r);
           std::vector<std::pair<int, int>> from;
           for (int d = 1; d <= 6; ++d) {
             int ac = 0, ar = 0;
             if (land_neighbour(c, r, d, ac, ar) && fresh_attacker(ac, ar, nation)) from.emplace_back(ac, ar);
           }
-          // Every subset of two or three attacking hexes, the first that fits.
           const std::size_t k = from.size();
-          for (unsigned mask = 1; mask < (1u << k) && tc < 0; ++mask) {
+          for (unsigned mask = 1; mask < (1u << k); ++mask) {
             const int count = std::popcount(mask);
             if (count < 2 || count > 3) continue;
             std::vector<int> factors;
-            std::vector<std::pair<int, int>> hexes;
+            planned_attack plan{c, r, {}};
             int attack = 0;
             for (std::size_t i = 0; i < k; ++i) {
               if ((mask & (1u << i)) == 0) continue;
-              hexes.push_back(from[i]);
-              factors.push_back(top(from[i].first, from[i].second)->type_rec->factors);
+              plan.by.push_back(from[i]);
+              factors.push_back(fresh_attacker(from[i].first, from[i].second, nation)->type_rec->factors);
               attack += factors.back();
             }
-            if (attack < defence || attack >= 3 * defence) continue;
+            if (attack < defence || attack >= widest * defence) continue;
             if (payers(factors, defence).size() >= factors.size()) continue;
-            tc = c, tr = r;
-            by = hexes;
+            return plan;
           }
         }
       }
-      if (tc < 0) {
+    }
+    return {};
+  }
+
+  std::vector<planned_attack> plans;
+
+  // Offensive missions: an air unit of the nation flies ground support over the first
+  // planned attack.
+  void support_attack(int nation) {
+    if (plans.empty()) return;
+    const planned_attack& p = plans.front();
+    for (auto [c, r] : hexes_where([nation, &p](int c, int r) {
+           const unit_node* u = top(c, r);
+           return u != nullptr && u->kind == kind_air && u->nation == nation && u->used == 0 && u->mission == 0 &&
+                  hex_distance(c, r, p.col, p.row) <= 4;
+         })) {
+      unit_node* air = top(c, r);
+      click(c, r);
+      click(p.col, p.row);
+      if (air->mission == mission_ground_support) {
+        ++air_missions;
+        if (trace()) std::fprintf(stderr, "ground support from (%d,%d) over (%d,%d)\n", c, r, p.col, p.row);
+        return;
+      }
+    }
+  }
+
+  // Defensive air support: an air unit of the defender flies over the planned target; then
+  // the attacker intercepts it with an air unit of its own.
+  void defend_from_air(int defender) {
+    if (plans.empty()) return;
+    const planned_attack& p = plans.front();
+    for (auto [c, r] : hexes_where([defender, &p](int c, int r) {
+           const unit_node* u = top(c, r);
+           return u != nullptr && u->kind == kind_air && u->nation == defender && u->used == 0 && u->mission == 0 &&
+                  hex_distance(c, r, p.col, p.row) <= 4;
+         })) {
+      unit_node* air = top(c, r);
+      click(c, r);
+      click(p.col, p.row);
+      if (air->mission == mission_ground_support) {
+        ++air_missions;
+        das_col = p.col, das_row = p.row;
+        if (trace()) std::fprintf(stderr, "defensive support from (%d,%d) over (%d,%d)\n", c, r, p.col, p.row);
+        return;
+      }
+    }
+  }
+  void intercept_air(int nation) {
+    if (das_col < 0) return;
+    for (auto [c, r] : hexes_where([nation, this](int c, int r) {
+           const unit_node* u = top(c, r);
+           return u != nullptr && u->kind == kind_air && u->nation == nation && u->used == 0 && u->mission == 0 &&
+                  hex_distance(c, r, das_col, das_row) <= 4;
+         })) {
+      unit_node* air = top(c, r);
+      click(c, r);
+      click(das_col, das_row);
+      if (air->mission == mission_counter_air) {
+        ++interceptions;
+        if (trace()) std::fprintf(stderr, "interception from (%d,%d) over (%d,%d)\n", c, r, das_col, das_row);
+        break;
+      }
+    }
+    das_col = das_row = -1;
+  }
+  int das_col = -1, das_row = -1;
+
+  // Fleet movement: a fleet of the nation to another port of its own by a far click, in the
+  // western waters first.
+  void move_fleet(int nation) {
+    auto fleets = hexes_where([nation](int c, int r) {
+      for (const unit_node* u = top(c, r); u != nullptr; u = u->next) {
+        if (u->kind == kind_naval && u->nation == nation && u->moved == 0 && u->used == 0) return true;
+      }
+      return false;
+    });
+    std::stable_partition(fleets.begin(), fleets.end(),
+                          [](auto h) { return (water_fronts(hex_map[h.first][h.second]) & front_west) != 0; });
+    for (auto [c, r] : fleets) {
+      const unit_node* fleet = nullptr;
+      for (const unit_node* u = top(c, r); u != nullptr && fleet == nullptr; u = u->next) {
+        if (u->kind == kind_naval && u->nation == nation && u->moved == 0 && u->used == 0) fleet = u;
+      }
+      if (!turn_up(c, r, [fleet](const unit_node* u) { return u == fleet; })) continue;
+      auto ports = hexes_where([nation, c, r, fleet](int x, int y) {
+        const hex_record& h = hex_map[x][y];
+        const int d = hex_distance(c, r, x, y);
+        return (h.terrain & terrain_port) != 0 && hex_controller(h) == nation && d >= 1 && d <= 8 &&
+               naval_room(x, y) >= fleet->type_rec->factors &&
+               sea_areas_compatible(water_fronts(h), water_fronts(hex_map[c][r]));
+      });
+      std::stable_partition(ports.begin(), ports.end(),
+                            [](auto h) { return (water_fronts(hex_map[h.first][h.second]) & front_west) != 0; });
+      if (ports.size() > 3) ports.resize(3);
+      for (auto [dc, dr] : ports) {
+        if (!turn_up(c, r, [fleet](const unit_node* u) { return u == fleet; })) break;
+        click(c, r);
+        if (move_combat_work.selected_unit != fleet) break;
+        click(dc, dr);
+        click(dc, dr);
+        bool arrived = false;
+        for (const unit_node* u = top(dc, dr); u != nullptr; u = u->next) arrived |= u == fleet;
+        if (move_combat_work.selected_unit == fleet) click(move_combat_work.fleet_col, move_combat_work.fleet_row);
+        if (arrived) {
+          ++fleet_moves;
+          if (trace()) std::fprintf(stderr, "fleet (%d,%d) to (%d,%d)\n", c, r, dc, dr);
+          return;
+        }
+      }
+    }
+  }
+
+  // Naval interception: a fleet of the nation sails to a point of the enemy's fleet move by a
+  // far click, and the interception is implemented.
+  void intercept_fleet(int nation) {
+    for (const fleet_move_record* t = move_combat_work.fleet_moves; t != nullptr; t = t->next) {
+      if (t->length < 2) continue;
+      const int dc = t->path[static_cast<std::size_t>(t->length - 1)][0];
+      const int dr = t->path[static_cast<std::size_t>(t->length - 1)][1];
+      for (auto [c, r] : hexes_where([nation](int c, int r) {
+             for (const unit_node* u = top(c, r); u != nullptr; u = u->next) {
+               if (u->kind == kind_naval && u->nation == nation && u->used == 0) return true;
+             }
+             return false;
+           })) {
+        const unit_node* fleet = nullptr;
+        for (const unit_node* u = top(c, r); u != nullptr && fleet == nullptr; u = u->next) {
+          if (u->kind == kind_naval && u->nation == nation && u->used == 0) fleet = u;
+        }
+        for (int i = t->length - 1; i >= 1; --i) {
+          const int pc = t->path[static_cast<std::size_t>(i)][0];
+          const int pr = t->path[static_cast<std::size_t>(i)][1];
+          if (trace()) {
+            std::fprintf(stderr, "  interceptor (%d,%d) point (%d,%d): distance %d, same front %d, group %d\n", c, r, pc,
+                         pr, hex_distance(c, r, pc, pr), on_same_sea_front(c, r, pc, pr),
+                         move_combat_work.current_group != nullptr ? 1 : 0);
+          }
+          if (hex_distance(c, r, pc, pr) > 10 || !on_same_sea_front(c, r, pc, pr)) continue;
+          if (move_combat_work.current_group == nullptr) click(dc, dr);
+          if (move_combat_work.current_group == nullptr) return;
+          if (!turn_up(c, r, [fleet](const unit_node* u) { return u == fleet; })) break;
+          click(c, r);
+          if (move_combat_work.interceptor != fleet) break;
+          click(pc, pr);
+          click(pc, pr);
+          const interception_group* g = move_combat_work.current_group;
+          if (g != nullptr && g->naval == fleet) {
+            if (trace()) std::fprintf(stderr, "naval interception from (%d,%d) at (%d,%d)\n", c, r, pc, pr);
+            done();  // implemented
+            ++naval_interceptions;
+            return;
+          }
+          break;
+        }
+      }
+    }
+  }
+  int naval_interceptions = 0;
+
+  // Normal combat: the planned attacks, each followed to its end.
+  void attack_with(int nation, int enemy, int at_most) {
+    for (int n = 0; n < at_most; ++n) {
+      planned_attack plan = n < static_cast<int>(plans.size()) ? plans[static_cast<std::size_t>(n)] : find_attack(nation, enemy);
+      if (plan.col < 0) {
         if (trace()) dump_front(nation, enemy);
         return;
       }
-      if (trace()) std::fprintf(stderr, "attack on (%d,%d) from %zu hexes\n", tc, tr, by.size());
+      bool fresh = (hex_flags(hex_map[plan.col][plan.row]) & flag_attacked) == 0;
+      for (auto [c, r] : plan.by) fresh = fresh && fresh_attacker(c, r, nation) != nullptr;
+      if (!fresh) plan = find_attack(nation, enemy);
+      if (plan.col < 0) return;
+      if (trace()) std::fprintf(stderr, "attack on (%d,%d) from %zu hexes\n", plan.col, plan.row, plan.by.size());
       ++attacks;
-      click(tc, tr);
-      for (auto [c, r] : by) click(c, r);
+      click(plan.col, plan.row);
+      for (auto [c, r] : plan.by) {
+        const unit_node* best = fresh_attacker(c, r, nation);
+        if (best != nullptr && turn_up(c, r, [best](const unit_node* u) { return u == best; })) click(c, r);
+      }
       done();
-      settle_attack(by, tc, tr);
+      settle_attack(plan.by, plan.col, plan.row);
     }
+    plans.clear();
+  }
+
+  // Plans the attacks of the turn before the air missions.
+  void plan_attacks(int nation, int enemy, int at_most) {
+    plans.clear();
+    planned_attack p = find_attack(nation, enemy);
+    if (p.col >= 0) plans.push_back(p);
+    (void)at_most;
   }
 
   // After the roll: the exchange paid by clicks, then the advance of what is left.
   void settle_attack(const std::vector<std::pair<int, int>>& by, int tc, int tr) {
+    bool paid = false;
     for (int guard = 0; guard < 10 && move_combat_work.combat != nullptr; ++guard) {
       const combat_record& r = *move_combat_work.combat;
       if (!is_map_position(r.col, r.row)) return;
       if (r.casualties_pending != 0) {
-        if (guard == 0) ++exchanges;
+        if (!paid) ++exchanges;
+        paid = true;
         if (r.removing_side == 1) {
           click(tc, tr);
           continue;
         }
         std::vector<int> factors;
         std::vector<std::pair<int, int>> hexes;
+        std::vector<const unit_node*> units;
         for (auto [c, w] : by) {
-          const unit_node* u = top(c, w);
-          if (u == nullptr || u->selected == 0 || u->type_rec == nullptr) continue;
-          factors.push_back(u->type_rec->factors);
-          hexes.emplace_back(c, w);
+          for (const unit_node* u = top(c, w); u != nullptr; u = u->next) {
+            if (u->selected == 0 || u->type_rec == nullptr) continue;
+            factors.push_back(u->type_rec->factors);
+            hexes.emplace_back(c, w);
+            units.push_back(u);
+          }
         }
         const std::vector<std::size_t> pay = payers(factors, r.factors_to_remove);
         if (pay.empty()) return;
-        click(hexes[pay[0]].first, hexes[pay[0]].second);
+        const unit_node* payer = units[pay[0]];
+        const auto [pc, pr] = hexes[pay[0]];
+        if (turn_up(pc, pr, [payer](const unit_node* u) { return u == payer; })) click(pc, pr);
         continue;
       }
       if (r.resolved != 0 && r.breakthrough_stage == 0 && r.advanced == 0) {
         bool moved = false;
         for (auto [c, w] : by) {
-          if (top(c, w) != nullptr && top(c, w)->selected != 0) {
+          if (has_selected(c, w) && turn_up(c, w, [](const unit_node* u) { return u->selected != 0; })) {
             click(c, w);
             moved = true;
             ++advances;
+            if (paid) ++exchange_advances;
             break;
           }
         }
@@ -530,6 +605,12 @@ class scripted_player : public testing_support::new_game_setup {
     return false;
   }
   static bool marked(int col, int row) { return (hex_map[col][row].marks & 1) != 0; }
+  static bool has_selected(int col, int row) {
+    for (const unit_node* u = top(col, row); u != nullptr; u = u->next) {
+      if (u->selected != 0) return true;
+    }
+    return false;
+  }
   template <class Test>
   static std::vector<std::pair<int, int>> hexes_where(Test test) {
     std::vector<std::pair<int, int>> found;
@@ -541,13 +622,15 @@ class scripted_player : public testing_support::new_game_setup {
     return found;
   }
 
-  int attrition_rounds = 0;
+  int attrition_rounds = 0, attrition_steps = 0;
 
   // Turns the stack of the hex over by a click of the second button on it, as a player picks
   // a unit under the top one; the first click brings the hex into view.
   void rotate(int col, int row) {
-    post_hex_click(col, row);
-    run();
+    if (hex_fully_visible(col, row) == 0) {
+      post_hex_click(col, row);
+      run();
+    }
     int px = 0, py = 0;
     hex_to_pixel(col, row, px, py);
     int c = -1, r = -1;
@@ -572,6 +655,7 @@ class scripted_player : public testing_support::new_game_setup {
   // The sub-steps of an attrition entry by clicks of both players, then its Done.
   void attrition() {
     auto& w = move_combat_work;
+    ++attrition_steps;
     for (int guard = 0; guard < 80 && phase == 7 && (step == 19 || step == 20); ++guard) {
       const int attacker = w.attrition_entries[static_cast<std::size_t>(w.attrition_index % attrition_entry_count)].nation;
       const auto defender_hex = [attacker](int c, int r) {
@@ -623,7 +707,8 @@ class scripted_player : public testing_support::new_game_setup {
         for (auto [c, r] : hexes_where([](int c, int r) { return marked(c, r) && top(c, r) == nullptr; })) {
           for (int d = 1; d <= 6 && !acted; ++d) {
             int ac = 0, ar = 0;
-            if (!land_neighbour(c, r, d, ac, ar) || top(ac, ar) == nullptr || top(ac, ar)->selected == 0) continue;
+            if (!land_neighbour(c, r, d, ac, ar) || !has_selected(ac, ar)) continue;
+            if (!turn_up(ac, ar, [](const unit_node* u) { return u->selected != 0; })) continue;
             click(ac, ar);
             if (w.selected_unit != nullptr) click(c, r);
             acted = top(c, r) != nullptr;
@@ -636,6 +721,117 @@ class scripted_player : public testing_support::new_game_setup {
         done();
       }
     }
+  }
+
+  // Ground movement: up to `count` top units of the nation step into an empty hex of their
+  // own next to them, nearer the enemy when one is given.
+  void move_ground(int nation, int enemy, int count) {
+    int moved = 0;
+    for (auto [c, r] : hexes_where([nation](int c, int r) {
+           const unit_node* u = top(c, r);
+           return u != nullptr && u->kind == kind_ground && u->nation == nation && u->moved == 0 && u->used == 0 &&
+                  u->mission == 0 && u->type_rec != nullptr && u->type_rec->movement >= 2;
+         })) {
+      if (moved >= count) break;
+      unit_node* u = top(c, r);
+      int tc = -1, tr = -1;
+      for (int d = 1; d <= 6 && tc < 0; ++d) {
+        int nc = 0, nr = 0;
+        if (!land_neighbour(c, r, d, nc, nr) || hex_map[nc][nr].units != nullptr) continue;
+        const int form = hex_landform(hex_map[nc][nr]);
+        if (hex_controller(hex_map[nc][nr]) != nation || form < landform_clear || form > landform_quattera) continue;
+        bool near_enemy = enemy == 0;
+        for (int e = 1; e <= 6 && !near_enemy; ++e) {
+          int ec = 0, er = 0;
+          near_enemy = land_neighbour(nc, nr, e, ec, er) && hex_controller(hex_map[ec][er]) == enemy &&
+                       enemy_ground_factors(ec, er) > 0;
+        }
+        bool near_now = false;
+        for (int e = 1; e <= 6 && !near_now && enemy != 0; ++e) {
+          int ec = 0, er = 0;
+          near_now = land_neighbour(c, r, e, ec, er) && hex_controller(hex_map[ec][er]) == enemy;
+        }
+          if (near_enemy && !near_now) tc = nc, tr = nr;
+      }
+      if (tc < 0) continue;
+      click(c, r);
+      if (trace()) {
+        std::fprintf(stderr, "  move (%d,%d) to (%d,%d): selected %d, %s\n", c, r, tc, tr,
+                     move_combat_work.selected_unit == u ? 1 : 0, prompt_text.data());
+      }
+      if (move_combat_work.selected_unit != u) continue;
+      click(tc, tr);
+      if (move_combat_work.selected_unit == u) click(move_combat_work.move_col, move_combat_work.move_row);
+      if (hex_map[tc][tr].units == u) {
+        ++moved;
+        ++ground_moves;
+        if (trace()) std::fprintf(stderr, "moved (%d,%d) to (%d,%d)\n", c, r, tc, tr);
+      }
+    }
+  }
+
+  // Construction: one counter of the nation's palette placed where the rules take it.
+  void build_one() {
+    const int nation = build_work.nation;
+    const int slot = next_slot();
+    if (slot < 0) return;
+    std::vector<std::pair<int, int>> hexes = candidates(nation);
+    if (hexes.size() > 40) hexes.resize(40);
+    if (place_one(nation, slot, hexes, nullptr)) {
+      ++builds;
+      if (trace()) std::fprintf(stderr, "built slot %d of nation %d\n", slot, nation);
+    }
+  }
+
+  // Strategic redeployment: a ground unit of the nation far from the enemy to an empty hex
+  // of its own three to six hexes away.
+  void redeploy(int nation) {
+    for (auto [c, r] : hexes_where([nation](int c, int r) {
+           const unit_node* u = top(c, r);
+           return u != nullptr && u->kind == kind_ground && u->nation == nation && u->used == 0 && u->mission == 0;
+         })) {
+      unit_node* u = top(c, r);
+      click(c, r);
+      if (move_combat_work.selected_unit != u && hex_map[c][r].units == u && u->selected == 0) {
+        // not taken up: the next one
+      }
+      for (auto [dc, dr] : hexes_where([nation, c, r](int x, int y) {
+             const int d = hex_distance(c, r, x, y);
+             return d >= 3 && d <= 6 && hex_map[x][y].units == nullptr && hex_controller(hex_map[x][y]) == nation &&
+                    hex_landform(hex_map[x][y]) == landform_clear;
+           })) {
+        click(dc, dr);
+        if (hex_map[dc][dr].units == u) {
+          ++redeployments;
+          if (trace()) std::fprintf(stderr, "redeployed (%d,%d) to (%d,%d)\n", c, r, dc, dr);
+          return;
+        }
+        break;
+      }
+      if (hex_map[c][r].units == u) click(c, r);
+      if (redeployments > 0) return;
+      return;
+    }
+  }
+
+  // A declaration of war by the first flag of the panel on the country of the hex.
+  void declare_war(int target) {
+    const window_record* w = find_window(hex_panel_window);
+    ASSERT_NE(w, nullptr);
+    post_mouse_click(1, 1, flag_panel_offset + 125 + 20, 395);
+    run();
+    for (auto [c, r] : hexes_where([target](int c, int r) { return hex_owner(hex_map[c][r]) == target; })) {
+      click(c, r);
+      if (trace()) std::fprintf(stderr, "declared on %d at (%d,%d)\n", target, c, r);
+      ++declarations;
+      return;
+    }
+  }
+  static int nation_named(const char* name) {
+    for (int n = 1; n < nation_count; ++n) {
+      if (std::string(nation_name(n)) == name) return n;
+    }
+    return 0;
   }
 
   void play() {
@@ -658,29 +854,82 @@ class scripted_player : public testing_support::new_game_setup {
           front_option_work.nations[static_cast<std::size_t>(front_option_work.index)] == 5 && turn_number > 2 &&
           counters_on_map(15) > 0) {
         click_front_option(front_row_east, option_attrition);
+        if (turn_number == 3) click_front_option(front_row_west, option_attrition);
+      }
+      // Britain takes the western waters by attrition, so its fleets may intercept there.
+      if (phase == 4 && step == 3 && same == 0 && work_buffer_kind == 3 && turn_number == 2 &&
+          front_option_work.nations[static_cast<std::size_t>(front_option_work.index)] == 2) {
+        click_front_option(front_row_west, option_attrition);
       }
       if (phase == 7 && (step == 19 || step == 20)) {
         attrition();
         continue;
       }
-      if (phase == 7 && step == 10 && same == 0 && phasing_side == 2 && !in_minor_subturn()) {
-        attack_with(5, 15, turn_number == 2 ? 3 : 1);
+      const bool axis = phasing_side == 2 && !in_minor_subturn();
+      const bool allied = phasing_side == 1 && !in_minor_subturn();
+      if (same == 0 && phase == 4 && step == 1 && axis && turn_number == 3) {
+        const int target = nation_named("Denmark");
+        if (target != 0 && !at_war(5, target)) declare_war(target);
       }
+      if (same == 0 && phase == 6 && step == 4 && axis && turn_number == 2) move_ground(5, 15, 4);
+      if (same == 0 && phase == 6 && step == 4 && axis && turn_number == 3) move_ground(5, 0, 2);
+      if (same == 0 && phase == 6 && step == 4 && allied) move_ground(1, 0, 1);
+      if (same == 0 && phase == 7 && step == 1 && axis && turn_number == 2) {
+        plan_attacks(5, 15, 3);
+        support_attack(5);
+      }
+      if (same == 0 && phase == 7 && step == 4 && turn_number == 2 && phasing_side == 2) defend_from_air(15);
+      if (same == 0 && phase == 7 && step == 5 && axis && turn_number == 2) intercept_air(5);
+      if (same == 0 && phase == 6 && step == 1 && axis && turn_number == 3) move_fleet(5);
+      if (same == 0 && phase == 6 && step == 2 && phasing_side == 2 && turn_number == 3 &&
+          move_combat_work.intercept_side == 1) {
+        intercept_fleet(2);
+      }
+      if (same == 0 && phase == 7 && step == 10 && axis && turn_number == 2) attack_with(5, 15, 3);
+      if (same == 0 && phase == 8 && step == 1 && (build_work.nation == 5 || build_work.nation == 2) &&
+          turn_number == 3) {
+        build_one();
+      }
+      if (same == 0 && phase == 9 && step == 1 && axis && turn_number == 3) redeploy(5);
       done();
     }
     ASSERT_TRUE(finished) << "the scripted game stopped at " << moment();
-    if (trace()) std::fprintf(stderr, "attacks %d, exchanges %d, advances %d\n", attacks, exchanges, advances);
+    if (trace()) {
+      std::fprintf(stderr,
+                   "attacks %d, exchanges %d, advances %d (after an exchange %d), air missions %d, ground moves %d, "
+                   "builds %d, redeployments %d, declarations %d, attrition Dones %d, interceptions %d+%d, "
+                   "fleet moves %d\n",
+                   attacks, exchanges, advances, exchange_advances, air_missions, ground_moves, builds, redeployments,
+                   declarations, attrition_rounds, interceptions, naval_interceptions, fleet_moves);
+    }
   }
 };
 
 TEST_F(hotseat_replay, RenewTheRecording) {
   if (std::getenv("WARGAME_RENEW_REPLAY") == nullptr) GTEST_SKIP() << "set WARGAME_RENEW_REPLAY=1 to renew";
-  const std::uint32_t seed = 1;
+  // The first seed whose game has an exchange paid by the attacker followed by an advance.
+  std::uint32_t seed = 1;
   scripted_player player;
-  answer_box = [&player](char kind, const std::string& q) { return player.answer(kind, q); };
-  start(seed);
-  player.play();
-  ASSERT_FALSE(HasFailure());
+  for (;; ++seed) {
+    ASSERT_LT(seed, 60u) << "no seed gave an exchange and an advance";
+    player = scripted_player{};
+    answer_box = [&player](char kind, const std::string& q) { return player.answer(kind, q); };
+    start(seed);
+    player.play();
+    ASSERT_FALSE(HasFailure());
+    if (player.exchange_advances > 0) break;
+    stop();
+  }
+  // What the recording is meant to hold.
+  EXPECT_GT(player.declarations, 0);
+  EXPECT_GT(player.ground_moves, 0);
+  EXPECT_GT(player.air_missions, 0);
+  EXPECT_GT(player.attrition_steps, 0);
+  EXPECT_GT(player.builds, 0);
+  EXPECT_GT(player.redeployments, 0);
+  EXPECT_GT(player.interceptions, 0);
+  EXPECT_GT(player.naval_interceptions, 0);
+  EXPECT_GT(player.fleet_moves, 0);
   const std::vector<std::uint8_t> saved = saved_game();
   ASSERT_FALSE(saved.empty());
   std::filesystem::create_directories(std::filesystem::path(events_file).parent_path());
@@ -693,62 +942,16 @@ TEST_F(hotseat_replay, RenewTheRecording) {
 }
 
 TEST_F(hotseat_replay, HotseatYearReplay) {
-  std::ifstream in(events_file);
-  ASSERT_TRUE(in) << events_file;
+  recording list;
+  std::string error;
+  ASSERT_TRUE(read_recording(events_file, list, error)) << error;
+  ASSERT_GT(list.batches.size(), 100u);
   std::string expected;
   std::ifstream(sum_file) >> expected;
   ASSERT_EQ(expected.size(), 16u) << sum_file;
-
-  struct batch {
-    int line = 0;
-    std::string events;
-    std::vector<std::pair<box_answer, std::string>> answers;  // with the question
-  };
-  std::vector<batch> batches;
-  std::uint32_t seed = 0;
-  std::string text;
-  for (int number = 1; std::getline(in, text); ++number) {
-    if (text.empty() || text[0] == '#') continue;
-    if (text.starts_with("seed ")) {
-      seed = static_cast<std::uint32_t>(std::stoul(text.substr(5)));
-    } else if (text.starts_with("? ") && text.size() >= 3 && !batches.empty()) {
-      box_answer a;
-      a.kind = text[2];
-      const std::string rest = text.size() > 4 ? text.substr(4) : "";
-      if (a.kind == 't') a.text = rest;
-      batches.back().answers.emplace_back(a, a.kind == 't' ? std::string() : rest);
-    } else {
-      ASSERT_TRUE(post_events(text)) << "line " << number << ": " << text;
-      clear_event_queue();
-      batches.push_back({number, text, {}});
-    }
-  }
-  ASSERT_GT(batches.size(), 100u);
-
-  const batch* current = nullptr;
-  std::size_t next_answer = 0;
-  std::string divergence;
-  answer_box = [&](char kind, const std::string& question) {
-    box_answer a;  // a box the list does not answer: No
-    if (current == nullptr || next_answer >= current->answers.size()) {
-      if (divergence.empty()) divergence = "an unanswered box: " + question;
-      return a;
-    }
-    const auto& [given, asked] = current->answers[next_answer++];
-    const bool same = (kind == 't') == (given.kind == 't') && (kind == 't' || asked == question);
-    if (!same && divergence.empty()) divergence = "the game asked \"" + question + "\", the list answers \"" + asked + "\"";
-    return given;
-  };
-  start(seed);
-  for (const batch& b : batches) {
-    current = &b;
-    next_answer = 0;
-    ASSERT_TRUE(post_events(b.events));
-    run_posted();
-    if (divergence.empty() && next_answer != b.answers.size()) divergence = "a box of the list was not asked";
-    ASSERT_TRUE(divergence.empty()) << "replay diverged at line " << b.line << " (" << moment() << "): " << divergence;
-  }
-  current = nullptr;
+  start(list.seed);
+  const std::string divergence = replay_recording(list);
+  ASSERT_TRUE(divergence.empty()) << divergence;
   const std::vector<std::uint8_t> saved = saved_game();
   ASSERT_FALSE(saved.empty()) << "the game was not saved";
   EXPECT_EQ(checksum_of(saved), expected) << "the recorded game plays differently now (" << moment() << ")";

@@ -163,7 +163,7 @@ OWNED(play_hooks, post_ok_key)  // computer opponent: operations
 // combat_hooks
 OWNED(combat_hooks, post_naval_path_clicks)
 OWNED(combat_hooks, ai_accept_attrition_fronts)
-WAITING(combat_hooks, ai_choose_old_bridgehead)  // computer opponent: operations
+OWNED(combat_hooks, ai_choose_old_bridgehead)
 OWNED(combat_hooks, find_marked_hex)
 OWNED(combat_hooks, side_has_airborne_units)
 OWNED(play_hooks, resolve_naval_combat)

@@ -9,7 +9,9 @@
 #include <tuple>
 #include <vector>
 
+#include "combat/state.h"
 #include "data/file_hooks.h"
+#include "data/geometry.h"
 #include "data/hooks.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
@@ -21,6 +23,7 @@
 #include "play/victory.h"
 #include "play/new_game_setup.h"
 #include "play/play_fixture.h"
+#include "process_guard.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -75,6 +78,38 @@ class play_through : public play_test, public new_game_setup {
       ASSERT_TRUE(place_one(nation, slot, hexes, nullptr)) << "nation " << nation << " slot " << slot;
     }
   }
+  // Germany's attack on Poland in its first normal combat, which the declaration demands: a
+  // Polish hex next to a German ground unit on top of its stack, that unit designated, the
+  // roll, and an exchange paid with the attacker or the defender.
+  static void attack_poland() {
+    for (int c = 0; c < map_cols; ++c) {
+      for (int r = 0; r < map_rows; ++r) {
+        const hex_record& h = hex_map[c][r];
+        if (hex_controller(h) != 15 || h.units == nullptr || h.units->kind != kind_ground) continue;
+        for (int d = 1; d <= 6; ++d) {
+          int ac = c, ar = r;
+          step_hex(ac, ar, d);
+          if (!has_side(land_sides(h), d) || !is_map_position(ac, ar)) continue;
+          const unit_node* u = hex_map[ac][ar].units;
+          if (u == nullptr || u->nation != 5 || u->kind != kind_ground || u->used != 0) continue;
+          post_hex_click(c, r);
+          post_hex_click(ac, ar);
+          post_key('d', 0x20);
+          run_queue();
+          for (int guard = 0; guard < 10 && move_combat_work.combat->casualties_pending != 0; ++guard) {
+            if (move_combat_work.combat->removing_side == 1) {
+              post_hex_click(c, r);
+            } else {
+              post_hex_click(ac, ar);
+            }
+            run_queue();
+          }
+          return;
+        }
+      }
+    }
+    FAIL() << "no Polish hex to attack";
+  }
   static auto moment() {
     return std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, front_option_work.index,
                            move_combat_work.minor_index, work_buffer_kind, sw_purchase_nation);
@@ -122,8 +157,10 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
   int subturns = 0;
   int us_entry_turn = 0;
   int charged_offensives = 0;
+  bool attacked_poland = false;
   int previous_turn = turn_number;
   int guard = 0;
+  testing_support::guard_process_end();
   while (guard++ < 4000) {
     if (turn_number != previous_turn) {
       // The additions of the new turn came with their messages.
@@ -177,6 +214,11 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
       ++charged_offensives;
       continue;
     }
+    if (phase == 7 && step == 10 && turn_number == 2 && phasing_side == 2 && !attacked_poland) {
+      attacked_poland = true;
+      attack_poland();
+      ASSERT_FALSE(HasFatalFailure());
+    }
     // The last Done of the game: the end of the last turn's second ground movement and combat.
     if (phase == 6 && step == 4 && !in_minor_subturn() && turn_number == last_turn && phasing_side != initiative_side) {
       break;
@@ -204,10 +246,16 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
   const std::string level = victory_level_name(victory_level_1939(count_objectives(2), allied));
   play_ui.print_text = [](int, int, const char* text) { std::fprintf(stderr, "[%s]\n", text); };
   const std::string expected = level == "Stalemate" ? "" : level + " Victory\\]";
+  testing_support::process_guard = false;
+  // Done through the steps of the last combat phase and the end of the turn: the game ends.
   EXPECT_EXIT(
       {
-        post_key('d', 0x20);
-        run_queue();
+        for (int i = 0; i < 100; ++i) {
+          post_key('d', 0x20);
+          run_queue();
+        }
+        std::fprintf(stderr, "the game did not end at %d.%d\n", static_cast<int>(phase), static_cast<int>(step));
+        std::exit(1);
       },
       testing::ExitedWithCode(0), expected);
 }

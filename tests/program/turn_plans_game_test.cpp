@@ -1,6 +1,6 @@
 // A 1939 game played by the computer on both sides for two years, headless on the default
-// data set: each computer player turn plans, declares war and chooses its front options
-// through the ordinary dialogs, and nothing waits for a person.
+// data set, from the computer's own set-up: each computer player turn plans, declares war and
+// chooses its front options through the ordinary dialogs, and nothing waits for a person.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -52,19 +52,18 @@ class turn_plans_game : public play_test, public new_game_setup {
 };
 
 TEST_F(turn_plans_game, TwoYearsOfComputerTurns) {
-  ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
-  set_up_scenario(1, true, false);
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_EQ(turn_number, 2);
-
+  // A new game of both computer players: the set-up scripts place every nation and plan the
+  // openings.
   reset_play_ui();
   install_program_hooks();
-  computer_sides = 3;
-  allied_ai_kind = axis_ai_kind = 1;
-  // The openings the set-up scripts of a computer side call.
-  plan_allied_opening();
-  plan_axis_opening();
-  ASSERT_EQ(axis_goals[15].posture, 3);
+  ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 3, 1, 1, 0, 0));
+  ASSERT_EQ(phase, phase_setup);
+  bool setup_lamp = false;
+  // A placement may open a nested phase; the set-up has ended when the first player turn opens.
+  ai_step_pending = 1;
+  for (int guard = 0; phase != phase_player_turn && guard < 100000; ++guard) event_loop_pass(setup_lamp);
+  ASSERT_EQ(turn_number, 2);
+  ASSERT_EQ(axis_goals[15].posture, 3) << "the Axis opening planned by Germany's set-up";
   data_hooks.bad_click = [](const char* text) {
     if (std::string(text) == "Waiting for user input!!!") ++waits_for_person;
   };

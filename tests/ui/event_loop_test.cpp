@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "data/hooks.h"
 #include "platform/headless.h"
 #include "platform/sound.h"
 #include "platform/timer.h"
 #include "ui/choosers.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop.h"
+#include "ui/prompt.h"
 #include "ui/state.h"
 #include "ui/windows.h"
 #include "ui_fixture.h"
@@ -319,6 +321,9 @@ TEST_F(loop, OnlyAPassWithNothingToDoPausesForInput) {
 
 TEST_F(loop, IdleNoticeAfterAMinuteOncePerStretchWithAComputerSide) {
   create_window(9, 15, 0, 639, 13, 11, ignore_click, record_prompt);
+  // The notice goes through the hook table, as the program fills it.
+  void (*const kept)(const char*) = data_hooks.bad_click;
+  data_hooks.bad_click = bad_click;
   for (int sides : {0, 1}) {
     SCOPED_TRACE(sides);
     computer_sides = sides;
@@ -339,6 +344,7 @@ TEST_F(loop, IdleNoticeAfterAMinuteOncePerStretchWithAComputerSide) {
       EXPECT_LT(prompt_times[0] - start, 61000);
     }
   }
+  data_hooks.bad_click = kept;
 }
 
 TEST_F(loop, RefusalWaitsTwoSecondsForAPersonAndBrieflyForQueuedInput) {

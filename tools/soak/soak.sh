@@ -2,8 +2,10 @@
 # Plays unattended games in parallel and prints a table of how they ended.
 #   soak.sh WARGAME OUT_DIR [GAMES] [JOBS]
 # Game i (seeds 1..GAMES) plays scenario (i-1)%4+1 with the Allied level ((i-1)/4)%8+1 and
-# the Axis level (i-1)%8+1, with the soundness checks on and its input recorded, so any game
-# can be played again from OUT_DIR/game-i.rec (wargame --replay=...).
+# the Axis level (i-1)%8+1, with the soundness checks on. The same options and seed play the
+# same game again; a game that fails is played once more with its input recorded (a whole
+# game's recording takes hundreds of megabytes), kept as OUT_DIR/game-i.rec for
+# wargame --replay=... .
 set -u
 wargame=${1:?the game executable}
 out=${2:?the output folder}
@@ -15,16 +17,22 @@ limit=${SOAK_GAME_SECONDS:-600}
 mkdir -p "$out"
 rm -f "$out"/game-*.txt
 
+# The options of game i.
+game_options() {
+  local i=$1
+  echo "--autoplay=$(( (i - 1) % 4 + 1 )) --allied-level=$(( (i - 1) / 4 % 8 + 1 ))" \
+       "--axis-level=$(( (i - 1) % 8 + 1 )) --seed=$i --check"
+}
+
 play_one() {
   local i=$1
-  local scenario=$(( (i - 1) % 4 + 1 ))
-  local allied=$(( (i - 1) / 4 % 8 + 1 ))
-  local axis=$(( (i - 1) % 8 + 1 ))
   local user="$out/user-$i"
+  rm -rf "$user"
   mkdir -p "$user"
-  timeout "$limit" "$wargame" --autoplay="$scenario" --allied-level="$allied" --axis-level="$axis" \
-    --seed="$i" --check --user="$user" --record="$out/game-$i.rec" >"$out/game-$i.log" 2>&1
+  # shellcheck disable=SC2046
+  timeout "$limit" "$wargame" $(game_options "$i") --user="$user" >"$out/game-$i.log" 2>&1
   local status=$?
+  rm -rf "$user"
   local line
   line=$(grep '^autoplay ' "$out/game-$i.log" | tail -n 1)
   if [ "$status" = 124 ] && [ -n "$line" ]; then
@@ -39,7 +47,7 @@ play_one() {
   fi
   echo "$line status=$status" >"$out/game-$i.txt"
 }
-export -f play_one
+export -f play_one game_options
 export wargame out limit
 
 seq 1 "$games" | xargs -P "$jobs" -I{} bash -c 'play_one {}'
@@ -56,10 +64,22 @@ for i in $(seq 1 "$games"); do
   esac
 done
 
+# Each failure is played again with its input recorded.
+for f in "${failures[@]}"; do
+  i=${f#seed }
+  i=${i%%:*}
+  user="$out/user-$i"
+  mkdir -p "$user"
+  # shellcheck disable=SC2046
+  timeout "$limit" "$wargame" $(game_options "$i") --user="$user" --record="$out/game-$i.rec" >/dev/null 2>&1
+  rm -rf "$user"
+done
+
 printf '%-28s %5s\n' "games" "$games"
 printf '%-28s %5s\n' "ended by victory level" "$victory"
 printf '%-28s %5s\n' "ended by stall" "$stall"
 printf '%-28s %5s\n' "ended by invariant" "$invariant"
 printf '%-28s %5s\n' "crashed, hung or quit" "$other"
 for f in "${failures[@]}"; do echo "  $f"; done
+[ ${#failures[@]} = 0 ] || echo "recordings of the failures: $out/game-SEED.rec"
 [ "$victory" = "$games" ]

@@ -3,30 +3,41 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "ai/strategy/area_queries.h"
 #include "ai/strategy/hex_lists.h"
 #include "ai/strategy/state.h"
 #include "data/geometry.h"
+#include "data/messages.h"
 #include "data/records.h"
 #include "data/rules.h"
 #include "data/shared_rules.h"
 #include "data/state.h"
+#include "platform/platform.h"
 #include "ui/dialogs.h"
 
 namespace game {
 
 namespace {
 
+constexpr int fatal_too_many = 121;  // an area's lists hold more hexes than a candidate list
+
 void append_run(std::int32_t* cols, std::int32_t* rows, int& count, const std::uint8_t* c,
-                const std::uint8_t* r, std::size_t size, hex_run run) {
+                const std::uint8_t* r, std::size_t size, hex_run run, int area) {
   for (int i = 0; i < run.count; ++i) {
     const std::size_t at = static_cast<std::size_t>(run.first + i);
     if (at >= size) break;
     bool seen = false;
     for (int k = 0; k < count && !seen; ++k) seen = cols[k] == c[at] && rows[k] == r[at];
-    if (seen || count >= candidate_capacity) continue;
+    if (seen) continue;
+    if (count >= candidate_capacity) {
+      // More hexes than a candidate list holds: the area's lists are broken.
+      char what[32];
+      std::snprintf(what, sizeof what, "the hex lists of area %d", area);
+      fatal_crit_args3(fatal_too_many, what, 0, 0);
+    }
     cols[count] = c[at];
     rows[count] = r[at];
     ++count;
@@ -58,11 +69,11 @@ bool has_ground_class(int col, int row, int ground_class) {
 void get_front_hexes(std::int32_t* cols, std::int32_t* rows, int area, int& count) {
   count = 0;
   append_run(cols, rows, count, iops_cols.data(), iops_rows.data(), iops_cols.size(),
-             area_run(area_list::infantry, area));
+             area_run(area_list::infantry, area), area);
   append_run(cols, rows, count, aops_cols.data(), aops_rows.data(), aops_cols.size(),
-             area_run(area_list::armor, area));
+             area_run(area_list::armor, area), area);
   append_run(cols, rows, count, mops_cols.data(), mops_rows.data(), mops_cols.size(),
-             area_run(area_list::minimum_defence, area));
+             area_run(area_list::minimum_defence, area), area);
 }
 
 int count_closed_hexsides(int col, int row) {
@@ -148,9 +159,16 @@ void order_first_hex_neighbours(std::int32_t* cols, std::int32_t* rows, int coun
     }
   }
   if (found != n) {
+    // A neighbour missing from the list is a data fault: a box only for the developer, so
+    // that a computer turn never waits for Ok; a log line otherwise.
     char text[48];
     std::snprintf(text, sizeof text, "tmp!=hexes: col %d row %d", col, row);
-    show_message(text);
+    if (debug_mode != 0) {
+      show_message(text);
+    } else {
+      std::strncat(text, "\n", sizeof text - std::strlen(text) - 1);
+      platform::console_print(text);
+    }
   }
   std::array<int, 6> adjusted{};
   for (int i = 0; i < found; ++i) {

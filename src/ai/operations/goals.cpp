@@ -1,6 +1,7 @@
 // Goal marks of the counters on the map.
 #include "ai/operations/goals.h"
 
+#include "ai/operations/bridgeheads.h"
 #include "ai/operations/handlers.h"
 #include "ai/operations/input.h"
 #include "ai/operations/marked_hex.h"
@@ -36,6 +37,7 @@ void install_operations_hooks() {
   install_handler_hooks();
   combat_hooks.post_naval_path_clicks = post_naval_path_clicks;
   combat_hooks.side_has_airborne_units = side_has_airborne_units;
+  combat_hooks.ai_choose_old_bridgehead = ai_choose_old_bridgehead;
 }
 
 }  // namespace game

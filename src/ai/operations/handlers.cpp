@@ -388,6 +388,15 @@ void ai_remove_marked_unit(int col, int row) {
     const int unit_class = base_loss_order(i, &factors);
     if (raise_selected_unit(unit_class, col, row, factors) == 1) return;
   }
+  // A marked counter of a size the order does not list: the smallest one goes, so the
+  // elimination never waits for a click it cannot choose.
+  unit_node* smallest = nullptr;
+  for (unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units; u != nullptr;
+       u = u->next) {
+    if (u->kind == kind_naval || u->selected == 0 || u->type_rec == nullptr) continue;
+    if (smallest == nullptr || u->type_rec->factors < smallest->type_rec->factors) smallest = u;
+  }
+  if (smallest != nullptr) bring_unit_to_top(smallest, col, row);
 }
 
 void ai_eliminate_overstacked() {
@@ -396,7 +405,9 @@ void ai_eliminate_overstacked() {
     for (int row = 0; row < map_rows; ++row) {
       for (const unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units;
            u != nullptr; u = u->next) {
-        if (u->selected == 0) continue;
+        // Fleets keep a selection mark of their own; the marked counters to remove are the
+        // others (as the raising of a marked counter also passes fleets over).
+        if (u->selected == 0 || u->kind == kind_naval) continue;
         ai_remove_marked_unit(col, row);
         post_hex_click(col, row);
         return;

@@ -417,9 +417,37 @@ int sr_move_next_unit(const std::int32_t* cols, const std::int32_t* rows, int co
     sr_swap_for_italian(u, col, row, to_col, to_row, area, mode, unit_class, factors, side);
     return 1;
   }
-  const int mover = apply_africa_hand_back(col, row, to_col, to_row) != 0 ? 6 : nation;
+  // A lent Italian air counter that must go back to Italy goes as Italy's, handed back only
+  // when a route is there to post.
+  int mover = nation;
+  if (africa_hand_back_due(col, row, to_col, to_row) != 0) {
+    int ec = 0, er = 0, tc = 0, tr = 0, dc = 0, dr = 0;
+    if (find_sea_route(col, row, to_col, to_row, 6, ec, er, dc, dr, area, phasing_side, nationality) == 0 &&
+        find_transit_route(col, row, to_col, to_row, 6, ec, er, tc, tr, dc, dr, area, phasing_side, nationality) ==
+            0) {
+      return 1;
+    }
+    apply_africa_hand_back(col, row, to_col, to_row);
+    mover = 6;
+  }
   ai_sr_by_sea(col, row, mover, to_col, to_row, area, mode, unit_class, factors, nationality);
   return 1;
+}
+
+// False when no counter of the nation could pass find_sr_unit's counter test for the area, so
+// that its scans of every class can be left out.
+bool may_have_sr_unit(int nation, int area, int side) {
+  const bool first = sr_first_pass != 0;
+  for (const auto& column : hex_map) {
+    for (const hex_record& h : column) {
+      for (const unit_node* u = h.units; u != nullptr; u = u->next) {
+        if ((u->kind != kind_ground && u->kind != kind_air) || u->nation != nation || goal_of(u, side) != area) continue;
+        if (is_done(u) || u->supply == supply_unsupplied) continue;
+        if (u->plan != nullptr || first) return true;
+      }
+    }
+  }
+  return false;
 }
 
 // The US Box slots in the order their counters leave, with the class and factors reported.
@@ -621,13 +649,15 @@ void ai_sr_area(int area, int side) {
   ai_step_pending = 0;
   ai_driven_scope driven;
   sea_route_cache_scope routes;
-  hex_list cols{};
-  hex_list rows{};
-  const int count = destination_list(area, side, cols, rows);
   std::array<int, 7> flags{};
   if (!mover_flags(area, side, flags)) return;
+  // The list is made once a major of the area has a counter the search could take.
+  hex_list cols{};
+  hex_list rows{};
+  int count = -1;
   for (const int nation : {2, 1, 3, 4, 5, 6}) {
-    if (flags[static_cast<std::size_t>(nation)] == 0) continue;
+    if (flags[static_cast<std::size_t>(nation)] == 0 || !may_have_sr_unit(nation, area, side)) continue;
+    if (count < 0) count = destination_list(area, side, cols, rows);
     for (const class_step& k : classes) {
       if (k.later_passes_only && sr_first_pass != 0) continue;
       reset_class_cursors();
@@ -665,7 +695,11 @@ void ai_plan_redeployment() {
 void ai_allied_redeploy_late() {
   int ac = 0, ar = 0;
   get_box_slot(kind_air, 0, ac, ar);
-  for (int i = 0; i < pool_slot_count && has_mergeable_air_pair(3, ac, ar) != 0; ++i) merge_air_units_in_hex(3, ac, ar);
+  // Pairs of 1-factor US air counters merged while possible (a merge the pool cannot take
+  // ends it).
+  for (int i = 0; i < pool_slot_count && has_mergeable_air_pair(3, ac, ar) != 0; ++i) {
+    if (merge_air_units_in_hex(3, ac, ar) == 0) break;
+  }
   ai_driven_scope driven;
   // Each counter is taken once (marked before its click), so the box empties in bounded steps.
   while (units_srd_from_box() < 6 && srs_left[3] > 0) {

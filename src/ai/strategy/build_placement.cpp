@@ -2,6 +2,7 @@
 // placement kind, then the posted pool choice and hex click, carried out at once.
 #include "ai/strategy/build_placement.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -381,7 +382,7 @@ void place_ai_builds(int nation, int side) {
   ai_driven_scope driven;
   ai_step_pending = 0;
   ranked_list list{};
-  const int count = ranked_goal(side, list);
+  const int count = std::min(ranked_goal(side, list), nation_count);
   if (nation == usa) {
     place_us_builds();
     return;

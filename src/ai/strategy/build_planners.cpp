@@ -84,7 +84,8 @@ struct build_run : build_accounts {
 
   void start() {
     take_accounts();
-    count = ranked_goal(side, list);
+    // A list longer than the areas would be read past its end.
+    count = std::min(ranked_goal(side, list), nation_count);
   }
 
   // Visits the ranked entries whose first-call flag equals key.

@@ -34,6 +34,7 @@ std::string hex_name(int col, int row) {
 }
 
 std::vector<std::string> posted;  // "slot@NAME" per click carried out, "Done" for the key
+std::vector<int> posted_goals;     // the Axis goal mark given at each click carried out
 int chosen_slot = -1;
 std::vector<unit_node*> made;
 counter_type infantry{nullptr, 4, 3, class_infantry, 0, 0};
@@ -64,6 +65,7 @@ class DeploymentScripts : public ops_test {
   void SetUp() override {
     ops_test::SetUp();
     posted.clear();
+    posted_goals.clear();
     made.clear();
     path_tests.clear();
     path_answers.clear();
@@ -89,6 +91,7 @@ class DeploymentScripts : public ops_test {
     ui_hooks.pool_slot_select = [](int, int slot) { chosen_slot = slot; };
     ui_hooks.dispatch_hex_click = [](int, int col, int row, int) {
       posted.push_back(std::to_string(chosen_slot) + "@" + hex_name(col, row));
+      posted_goals.push_back(setup_axis_goal);
     };
   }
   void TearDown() override {
@@ -304,6 +307,64 @@ TEST_F(DeploymentScripts, MinorSeventeenSixGroups) {
     }
     EXPECT_EQ(firsts, e.first);
     EXPECT_EQ(tail(got, 5), (std::vector<std::string>{"7@Z11", "7@Z11", "7@Z11", "7@Z11", "Done"}));
+  }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(DeploymentScripts, Germany1942HoldsBackInfantryWhenTheKeyHexIsHeld) {
+  // Area 41's list: a British hex and a German city hex beside it.
+  const int hc = 20;
+  const int hr = 20;
+  int nc = hc;
+  int nr = hr;
+  step_hex(nc, nr, 1);
+  for (auto& column : hex_map) {
+    for (hex_record& h : column) set_hex_controller(h, 5);
+  }
+  set_hex_controller(hex_map[hc][hr], 2);
+  hex_map[nc][nr].terrain |= terrain_city;
+  std::size_t i = 0;
+  for (int area = 1; area <= 42; ++area) {
+    if (area == 41) {
+      for (const auto& [c, r] : {std::pair{hc, hr}, std::pair{nc, nr}}) {
+        iops_cols[i] = static_cast<std::uint8_t>(c);
+        iops_rows[i] = static_cast<std::uint8_t>(r);
+        ++i;
+      }
+    }
+    iops_cols[i] = iops_rows[i] = 255;
+    ++i;
+  }
+  scenario = 2;
+  const std::string at_n = hex_name(nc, nr);
+  for (const int key_hex_counters : {1, 2}) {
+    SCOPED_TRACE(key_hex_counters == 2 ? "8 factors at (29,3)" : "4 factors at (29,3)");
+    posted.clear();
+    posted_goals.clear();
+    hex_map[29][3].units = nullptr;
+    for (int k = 0; k < key_hex_counters; ++k) put(29, 3, 4);
+    run_script(5, ai_setup_germany);
+    std::vector<int> infantry_goals;
+    std::vector<int> air_goals;
+    for (std::size_t k = 0; k < posted_goals.size(); ++k) {
+      if (posted[k] == "0@" + at_n) infantry_goals.push_back(posted_goals[k]);
+      if (posted[k] == "6@" + at_n) air_goals.push_back(posted_goals[k]);
+    }
+    if (key_hex_counters == 2) {
+      EXPECT_TRUE(infantry_goals.empty()) << "no infantry for area 41";
+      ASSERT_FALSE(air_goals.empty());
+      EXPECT_EQ(air_goals.front(), 4) << "the air keeps goal 4";
+    } else {
+      EXPECT_EQ(infantry_goals, std::vector<int>{41});
+      ASSERT_FALSE(air_goals.empty());
+      EXPECT_EQ(air_goals.front(), 41);
+    }
+    EXPECT_EQ(static_cast<int>(air_goals.size()), 20) << "the air budget of 20, spent on one hex with room";
   }
 }
 

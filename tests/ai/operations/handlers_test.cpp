@@ -184,6 +184,20 @@ TEST_F(handlers_test, OverstackRemovalRaisesTheFirstCounterOfTheLossOrder) {
   put(14, 3, kind_ground, 2, 5, 1, 0);
   ai_remove_marked_unit(14, 3);
   EXPECT_EQ(hex_map[14][3].units, air);
+
+  // A marked counter of a size the order does not list: the smallest marked one.
+  unit_node* small = put(16, 3, kind_ground, 2, 6, 1, 1);
+  put(16, 3, kind_ground, 1, 7, 1, 1);
+  ai_remove_marked_unit(16, 3);
+  EXPECT_EQ(hex_map[16][3].units, small);
+}
+
+TEST_F(handlers_test, OverstackRemovalPassesOverSelectedFleetsElsewhere) {
+  // A fleet keeps its selection mark in a port to the west; the marked stack is further on.
+  put(5, 5, kind_naval, 0, 9, 1, 1);
+  put(20, 20, kind_ground, 1, 3, 1, 1);
+  ai_eliminate_overstacked();
+  EXPECT_EQ(queued_events(), std::vector<std::string>{"hex 20,20"});
 }
 
 // A stand-in for the removal step's click: takes at most what is due from the top German air

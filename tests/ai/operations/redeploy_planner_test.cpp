@@ -11,6 +11,7 @@
 
 #include "ai/operations/input.h"
 #include "ai/operations/movement_queries.h"
+#include "ai/operations/sea_zones.h"
 #include "ai/operations/sea_routes.h"
 #include "ai/operations/sr_rules.h"
 #include "ai/strategy/commitment.h"
@@ -82,6 +83,8 @@ class RedeployPlanner : public supply_fixture {
     box_exit_extra = 0;
     ai_sr_mode = 0;
     sr_first_pass = 0;
+    sr_scan_col = 0;
+    for (auto& cursor : sr_list_cursors) cursor.fill(0);
     phase = 9;
     step = 1;
     phasing_side = 1;
@@ -103,6 +106,8 @@ class RedeployPlanner : public supply_fixture {
     sr_record = sr_work_record{};
     goals_of(1) = {};
     goal_count_of(1) = 0;
+    goals_of(2) = {};
+    goal_count_of(2) = 0;
     supply_fixture::TearDown();
   }
   // The area's infantry list (the other lists stay empty).
@@ -154,6 +159,141 @@ TEST_F(RedeployPlanner, NoMoverWithoutRankOrRedeployments) {
   EXPECT_EQ(sr_area_has_movers(1, 1), 1);
   srs_left = {0, 0, 0, 0, 0, 9, 5};
   EXPECT_EQ(sr_area_has_movers(1, 1), 0);
+}
+
+// The Axis on its second turn keeps the plans of the turn and redeploys for Poland first, even
+// out of a hex near a hostile one; from its third turn such a counter loses its plan.
+TEST_F(RedeployPlanner, AxisSecondTurnKeepsItsPlans) {
+  struct turn_case {
+    int turn;
+    bool polish_land_near, moved;
+  };
+  static constexpr turn_case cases[] = {{2, true, true}, {4, true, false}, {4, false, true}};
+  for (const turn_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turn " << c.turn << (c.polish_land_near ? " near Poland" : ""));
+    TearDown();
+    SetUp();
+    land_block(0, 50, 0, 39, 5);
+    for (auto& column : hex_map) {
+      for (hex_record& h : column) h.terrain |= 1u << 12;
+    }
+    if (c.polish_land_near) set_hex_controller(hex_map[24][20], 15);  // two steps from the counter
+    phasing_side = 2;
+    computer_sides = 2;
+    turn_number = c.turn;
+    goals_of(2)[15].rank = 1;
+    goal_count_of(2) = 1;
+    set_list(15, {{30, 10}, {31, 10}});
+    unit_node* u = mover(22, 20, kind_ground, 5, 15);
+    ai_plan_redeployment();
+    EXPECT_EQ(at(u, 30, 10), c.moved);
+    EXPECT_EQ(ai_sr_mode, 0);
+  }
+}
+
+TEST_F(RedeployPlanner, AxisThirdTurnSendsTheAirbaseWest) {
+  land_block(0, 50, 0, 39, 5);
+  phasing_side = 2;
+  computer_sides = 2;
+  turn_number = 3;
+  put(23, 14, kind_ground, 5);
+  unit_node* base = put(23, 14, kind_airbase, 5, 0);
+  put(23, 14, kind_air, 5, 1);
+  ai_plan_redeployment();
+  EXPECT_TRUE(at(base, 19, 12));
+  EXPECT_EQ(srs_left[5], 8);
+}
+
+// Air used this turn is sent on only from hexes out of contact; a hex next to a hostile one
+// keeps its counters whatever the SR step would allow.
+TEST_F(RedeployPlanner, UsedAirLeavesOnlyHexesOutOfContact) {
+  turn_number = 5;
+  nation_table[2].relations[5] = nation_table[5].relations[2] = 0;  // German land is hostile
+  goals_of(1)[2].rank = 1;
+  goal_count_of(1) = 1;
+  set_list(2, {{12, 10}, {14, 10}});
+  hex_map[12][10].terrain |= terrain_city;
+  set_hex_controller(hex_map[31][30], 5);
+  unit_node* quiet = put(30, 20, kind_air, 2, 1);
+  unit_node* exposed = put(30, 30, kind_air, 2, 1);
+  for (unit_node* u : {quiet, exposed}) {
+    u->used = 1;
+    u->allied_goal = 2;
+  }
+  ai_plan_redeployment();
+  EXPECT_TRUE(at(quiet, 12, 10));
+  EXPECT_TRUE(at(exposed, 30, 30));
+}
+
+// The campaign's scripted fleet moves of the Allies on turns 12 and 13, each only while the
+// hexes it needs are Allied.
+TEST_F(RedeployPlanner, CampaignFleetScripts) {
+  struct script_case {
+    int turn;
+    int from_col, from_row;
+    bool gibraltar_allied, moved;
+  };
+  static constexpr script_case cases[] = {
+      {12, 11, 11, true, true}, {12, 11, 11, false, false}, {13, 13, 1, true, true}, {13, 11, 11, true, false}};
+  for (const script_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turn " << c.turn << " from " << c.from_col << "," << c.from_row);
+    TearDown();
+    SetUp();
+    scenario = 4;
+    turn_number = c.turn;
+    for (auto [col, row] : {std::pair{11, 11}, std::pair{13, 1}, std::pair{33, 37}}) {
+      hex_map[col][row].terrain |= terrain_port;
+      set_water(col, row, front_west);
+    }
+    if (!c.gibraltar_allied) set_hex_controller(hex_map[4][26], 5);
+    unit_node* fleet = put(c.from_col, c.from_row, kind_naval, 2, 9);
+    ai_plan_redeployment();
+    EXPECT_EQ(at(fleet, 33, 37), c.moved);
+  }
+  scenario = 1;
+}
+
+// Germany over its North Africa limit: an Italian counter of the same class goes by sea in the
+// German counter's place, and the German counter takes the Italian's goal and goes there by land.
+TEST_F(RedeployPlanner, AnItalianCounterGoesToAfricaInGermanysPlace) {
+  land_block(0, 50, 0, 39, 5);
+  for (int r = 0; r <= 39; ++r) set_hex_controller(hex_map[31][r], 2);  // Egypt only by sea
+  for (int c = 32; c <= 36; ++c) {
+    for (int r = 30; r <= 35; ++r) set_hex_owner(hex_map[c][r], 30);
+  }
+  set_hex_controller(hex_map[19][32], 2);
+  for (int i = 0; i < 4; ++i) put(19, 32, kind_air, 2, 5);  // Malta: the limit is below 0
+  for (auto [c, r] : {std::pair{22, 10}, std::pair{33, 32}}) {
+    hex_map[c][r].terrain |= terrain_port;
+    set_water(c, r, front_west);
+  }
+  put(22, 10, kind_naval, 5, 9);
+  put(22, 10, kind_naval, 6, 9);
+  phasing_side = 2;
+  computer_sides = 2;
+  turn_number = 5;
+  goals_of(2)[30].rank = 1;
+  goal_count_of(2) = 1;
+  set_list(5, {{20, 11}, {21, 11}});
+  std::vector<std::pair<int, int>> egypt = {{33, 33}, {34, 33}};
+  // Area 30's run follows area 5's in the list; the areas between stay empty.
+  std::size_t i = 0;
+  for (int a = 1; a < 5; ++a) ++i;
+  i += 3;
+  for (int a = 6; a < 30; ++a) ++i;
+  for (const auto& [c, r] : egypt) {
+    iops_cols[i] = static_cast<std::uint8_t>(c);
+    iops_rows[i] = static_cast<std::uint8_t>(r);
+    ++i;
+  }
+  unit_node* german = mover(20, 8, kind_ground, 5, 30);
+  unit_node* italian = put(24, 12, kind_ground, 6);
+  italian->axis_goal = 5;
+  ai_sr_area(30, 2);
+  EXPECT_TRUE(at(italian, 33, 33));
+  EXPECT_EQ(italian->axis_goal, 30);
+  EXPECT_EQ(german->axis_goal, 5);
+  EXPECT_TRUE(at(german, 20, 11));
 }
 
 // Which counter the search takes, in the first pass and after it.
@@ -247,6 +387,43 @@ TEST_F(RedeployPlanner, CountersThePassesMayTake) {
   }
 }
 
+// Where the scans of each search mode look first: Britain's replacements go to a threatened
+// coast first, ground counters to the front first, and replacements never stay put in pass 1.
+TEST_F(RedeployPlanner, EachModeLooksFirstWhereItShould) {
+  struct mode_case {
+    const char* what;
+    int nation, mode, unit_class, first_pass;
+    std::pair<int, int> expected;
+  };
+  static const mode_case cases[] = {
+      {"British replacements: the threatened coast first", 2, sr_mode_replacements, 3, 0, {31, 10}},
+      {"French replacements: the list in order", 1, sr_mode_replacements, 3, 0, {20, 20}},
+      {"French replacements in pass 1 do not stay", 1, sr_mode_replacements, 3, 1, {30, 10}},
+      {"infantry: the front first", 2, sr_mode_ground, 1, 0, {32, 10}},
+  };
+  for (const mode_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    nation_table[2].relations[5] = nation_table[5].relations[2] = 0;  // German land is hostile
+    set_hex_landform(hex_map[31][10], landform_beach);
+    set_water(31, 10, front_west);
+    sea_zone_factors = {0, 0, 0, 0, 0, 0, 9, 0};  // Axis fleets in the West
+    set_hex_controller(hex_map[33][10], 5);
+    sr_first_pass = c.first_pass;
+    const std::int32_t cols[] = {20, 30, 31, 32};
+    const std::int32_t rows[] = {20, 10, 10, 10};
+    unit_node* u = mover(20, 20, kind_ground, c.nation, c.nation);
+    u->type_rec->ground_class = static_cast<std::int16_t>(c.unit_class);
+    int to_col = 0, to_row = 0;
+    ASSERT_EQ(choose_sr_destination(20, 20, cols, rows, 4, c.nation, c.nation, 1, c.mode, c.unit_class, 3, c.nation,
+                                    sr_route_land, to_col, to_row),
+              1);
+    EXPECT_EQ(std::make_pair(to_col, to_row), c.expected);
+  }
+  sea_zone_factors = {};
+}
+
 TEST_F(RedeployPlanner, AirSettlesMoreThanFourHexesFromTheEnemy) {
   for (int c = 34; c <= 50; ++c) {
     for (int r = 0; r <= 39; ++r) set_hex_controller(hex_map[c][r], 5);
@@ -317,6 +494,19 @@ TEST_F(RedeployPlanner, TransitRouteOnlyWithoutADirectOne) {
   EXPECT_EQ(std::make_pair(ec, er), std::make_pair(22, 20));
   EXPECT_EQ(std::make_pair(tc, tr), std::make_pair(transit_col, transit_row));
   EXPECT_EQ(std::make_pair(dc, dr), std::make_pair(40, 20));
+
+  // Posted: the transit port is clicked with its own Yes while the mode is 99.
+  static std::vector<int>* mode_log = nullptr;
+  std::vector<int> modes;
+  mode_log = &modes;
+  ui_hooks.dispatch_hex_click = [](int, int col, int row, int) {
+    clicks.push_back(std::to_string(col) + "," + std::to_string(row));
+    mode_log->push_back(ai_sr_mode);
+    if (const int key = take_queued_key(); key != 0) clicks.push_back(std::string("key ") + static_cast<char>(key));
+  };
+  EXPECT_EQ(ai_sr_by_sea(20, 20, 2, 42, 20, 2, sr_mode_air, 0, 1, 2), 1);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"20,20", "22,20", "key y", "4,26", "key y", "40,20", "42,20", "key n"}));
+  EXPECT_EQ(modes, (std::vector<int>{3, 3, 99, 3, 3}));
 }
 
 // The US Box from turn 12: fleets first when the fleet slot holds two, then the other slots

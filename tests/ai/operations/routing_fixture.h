@@ -38,7 +38,7 @@ inline std::size_t click_bound = 0;
 inline bool stalled = false;
 
 // The movement click in miniature: select the top counter, move it to a neighbour (one
-// movement point), deselect it by a click on its own hex.
+// movement point; an air unit anywhere), deselect it by a click on its own hex.
 inline void stand_in_move_click(int, int col, int row, int) {
   clicks.push_back(std::to_string(col) + "," + std::to_string(row));
   if (click_bound > 0 && clicks.size() > click_bound) {
@@ -62,7 +62,8 @@ inline void stand_in_move_click(int, int col, int row, int) {
     held = nullptr;
     return;
   }
-  if (refuse_moves || direction_to(held_col, held_row, col, row) == 0) return;
+  // Ground units step to a neighbour; air units fly to the clicked hex.
+  if (refuse_moves || (held->kind != kind_air && direction_to(held_col, held_row, col, row) == 0)) return;
   move_unit(held, held_col, held_row, col, row);
   held->moved = static_cast<std::int16_t>(held->moved + 1);
   held_col = col;
@@ -118,6 +119,7 @@ class routing_test : public ops_test {
     set_hex_landform(hex, landform_clear);
     set_hex_owner(hex, owner);
     set_hex_controller(hex, controller < 0 ? owner : controller);
+    hex.start_control = static_cast<std::uint32_t>(hex_controller(hex));
   }
   static void war(int a, int b) {
     nation_table[static_cast<std::size_t>(a)].relations[static_cast<std::size_t>(b)] = relation_at_war;

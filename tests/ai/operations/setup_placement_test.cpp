@@ -13,6 +13,7 @@
 #include "data/geometry.h"
 #include "data/memory.h"
 #include "data/records.h"
+#include "data/rules.h"
 #include "data/state.h"
 #include "play/state.h"
 #include "ui/hooks.h"
@@ -77,6 +78,7 @@ class SetUpPlacer : public ops_test {
       }
       if (build_work.nation == 40) {
         unit_node*& head = nation_table[40].slots[static_cast<std::size_t>(chosen_slot)];
+        if (head != nullptr && head->kind == kind_air) nation_table[40].air_left -= head->type_rec->factors;
         if (head != nullptr) head = head->next;
       }
       put(col, row, chosen_slot == 1 ? &armour : &infantry, 5, setup_axis_goal);
@@ -91,6 +93,23 @@ class SetUpPlacer : public ops_test {
     iops_cols.fill(0);
     iops_rows.fill(0);
     ops_test::TearDown();
+  }
+  // The infantry list of area 40 alone (the areas before it empty).
+  static void vichy_list(std::initializer_list<std::pair<int, int>> hexes) {
+    iops_cols.fill(0);
+    iops_rows.fill(0);
+    std::size_t i = 0;
+    for (int area = 1; area <= 40; ++area) {
+      if (area == 40) {
+        for (const auto& [c, r] : hexes) {
+          iops_cols[i] = static_cast<std::uint8_t>(c);
+          iops_rows[i] = static_cast<std::uint8_t>(r);
+          ++i;
+        }
+      }
+      iops_cols[i] = iops_rows[i] = 255;
+      ++i;
+    }
   }
   static std::pair<int, int> next_to(int col, int row, int d) {
     step_hex(col, row, d);
@@ -212,20 +231,7 @@ TEST_F(SetUpPlacer, PostedClicksByModeListAndBudget) {
 
 TEST_F(SetUpPlacer, VichyClassPlacerSkipsARefusingHexAndStops) {
   // Area 40's infantry list: two hexes of the Vichy block; the first refuses every counter.
-  iops_cols.fill(0);
-  iops_rows.fill(0);
-  std::size_t i = 0;
-  for (int area = 1; area <= 40; ++area) {
-    if (area == 40) {
-      for (const auto& [c, r] : {std::pair{13, 18}, std::pair{13, 19}}) {
-        iops_cols[i] = static_cast<std::uint8_t>(c);
-        iops_rows[i] = static_cast<std::uint8_t>(r);
-        ++i;
-      }
-    }
-    iops_cols[i] = iops_rows[i] = 255;
-    ++i;
-  }
+  vichy_list({{13, 18}, {13, 19}});
   build_work.nation = 40;
   std::vector<unit_node*> pool;
   for (int k = 0; k < 2; ++k) {
@@ -243,6 +249,41 @@ TEST_F(SetUpPlacer, VichyClassPlacerSkipsARefusingHexAndStops) {
   ai_place_class_from_slots(class_armor);
   EXPECT_EQ(clicks, (std::vector<std::string>{"0@13,18", "0@13,19"}));
   nation_table[40].slots[0] = nullptr;
+}
+
+TEST_F(SetUpPlacer, VichyAirStopsAtTheAllowanceOrTheEmptySlot) {
+  // Area 40's list: one city hex of the Vichy block with room for air.
+  vichy_list({{13, 18}});
+  hex_map[13][18].terrain |= terrain_city;
+  static counter_type air{nullptr, 1, 1, 0, 0, 0};
+  build_work.nation = 40;
+  struct row {
+    const char* what;
+    int counters, air_left, clicks;
+  };
+  for (const row& e : {row{"the allowance used up first", 3, 1, 1}, row{"the slot empty first", 2, 5, 2}}) {
+    SCOPED_TRACE(e.what);
+    clicks.clear();
+    nation_table[40].slots[2] = nullptr;
+    for (int k = 0; k < e.counters; ++k) {
+      unit_node* u = new_record<unit_node>(12);
+      placed.push_back(u);
+      u->kind = kind_air;
+      u->nationality = u->nation = 40;
+      u->type_rec = &air;
+      u->next = nation_table[40].slots[2];
+      nation_table[40].slots[2] = u;
+    }
+    nation_table[40].air_left = e.air_left;
+    ASSERT_GT(air_room(13, 18, 40), e.counters) << "the fixture's hex has room";
+    ai_place_air_from_slots();
+    EXPECT_EQ(static_cast<int>(clicks.size()), e.clicks);
+  }
+  nation_table[40].slots[2] = nullptr;
+  nation_table[40].air_left = 0;
+  for (auto& column : hex_map) {
+    for (hex_record& h : column) h.units = nullptr;
+  }
 }
 
 TEST_F(SetUpPlacer, OnePlacementRunsNowAndKeepsTheCallersDrivenMode) {

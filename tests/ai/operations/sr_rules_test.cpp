@@ -11,6 +11,7 @@
 #include "ai/operations/movement_queries.h"
 #include "ai/operations/ops_fixture.h"
 #include "ai/operations/redeploy_planner.h"
+#include "ai/strategy/state.h"
 #include "data/geometry.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
@@ -357,6 +358,59 @@ TEST_F(RedeployRules, AirborneTestCountsEveryEnemyCounter) {
   hex_map[a.col][a.row].terrain |= terrain_city;
   EXPECT_EQ(test(a), 1);
   EXPECT_EQ(ai_all_targets, 1);
+}
+
+// The hex tests the destination scans filter by: Britain at peace with Germany (whose land
+// then counts as hostile) and at war with Hungary (whose counters then count as enemies).
+TEST_F(RedeployRules, FrontSecondLineEscortAndIslandHexes) {
+  struct hex_case {
+    const char* what;
+    void (*arrange)();
+    int front, second_line;
+  };
+  static const hex_case cases[] = {
+      {"quiet", [] {}, 0, 0},
+      {"a neighbour held by Germany", [] { set_hex_controller(hex_map[23][20], 5); }, 1, 1},
+      {"German land two steps away", [] { set_hex_controller(hex_map[24][20], 5); }, 0, 1},
+      {"empty, a neighbour next to an enemy counter", [] { put(24, 20, kind_ground, 8); }, 1, 1},
+      {"held, a neighbour next to an enemy counter",
+       [] {
+         put(24, 20, kind_ground, 8);
+         put(22, 20, kind_ground, 2);
+       },
+       0, 1},
+  };
+  for (const hex_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepare();
+    nation_table[2].relations[5] = nation_table[5].relations[2] = 0;
+    war(2, 8);
+    c.arrange();
+    EXPECT_EQ(sr_front_hex(22, 20, 2, 2), c.front);
+    EXPECT_EQ(sr_second_line_hex(22, 20, 2, 2), c.second_line);
+  }
+
+  prepare();
+  set_water(22, 20, front_west);
+  set_water(23, 20, front_med);
+  put(22, 20, kind_naval, 2, 9);
+  put(23, 20, kind_naval, 2, 9);
+  EXPECT_EQ(port_can_escort(22, 20, 2, 3), 1);
+  EXPECT_EQ(port_can_escort(22, 20, 2, 4), 0) << "three naval factors per factor carried";
+  EXPECT_EQ(port_can_escort(23, 20, 2, 3), 0) << "off Britain's waters";
+
+  iops_cols.fill(255);
+  iops_rows.fill(255);
+  iops_cols[1] = 22;
+  iops_rows[1] = 20;
+  iops_cols[2] = 25;
+  iops_rows[2] = 25;
+  set_hex_landform(hex_map[25][25], landform_island);
+  EXPECT_EQ(area_has_enemy_island_hex(2, 1), 0);
+  set_hex_controller(hex_map[25][25], 5);
+  EXPECT_EQ(area_has_enemy_island_hex(2, 1), 1);
+  iops_cols.fill(0);
+  iops_rows.fill(0);
 }
 
 // Germany's North Africa limit with Malta full of Allied air: German ground stays out, a lent

@@ -309,5 +309,26 @@ TEST_F(BuildPlacement, RefusedPicksEndTheSteps) {
   ai_driven = 0;
 }
 
+// The United States' counters go to the US Box by the pool choice alone, replacements before
+// infantry, and only counters that carry an Allied mark.
+TEST_F(BuildPlacement, TheUnitedStatesPlaceReplacementsFirst) {
+  static std::vector<int> slots;
+  slots.clear();
+  ui_hooks.pool_slot_is_air = [](int, int slot) {
+    slots.push_back(slot);
+    return 0;
+  };
+  phase = phase_construction;
+  build_work_active = 1;
+  build_work.nation = 3;
+  nation(3).brp_total = 50;
+  nation(3).spending_limit = 50;
+  pool(3, 1, kind_ground, class_infantry, 3, 7, 1);
+  pool(3, 5, kind_ground, class_replacement, 1, 7, 1);
+  pool(3, 6, kind_ground, class_infantry, 2, 0, 1);
+  place_ai_builds(3, 1);
+  EXPECT_EQ(slots, (std::vector<int>{5, 1}));
+}
+
 }  // namespace
 }  // namespace game

@@ -1,0 +1,155 @@
+// The computer's supply runs and grants: who a fleet run may serve, the German Africa budget,
+// the Persian route, and the Italian grant that a threatened capital stops.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ai/operations/defence_fixture.h"
+#include "ai/operations/supply_runs.h"
+#include "ai/strategy/spending_limits.h"
+#include "data/saved_globals.h"
+#include "play/africa_supply.h"
+#include "ui/hooks.h"
+
+namespace game::testing_support {
+namespace {
+
+std::vector<std::string> map_clicks;
+
+class supply_runs_test : public defence_test {
+ protected:
+  void SetUp() override {
+    defence_test::SetUp();
+    saved_ui = ui_hooks;
+    map_clicks.clear();
+    for (int n : {2, 3, 4}) nation_table[static_cast<std::size_t>(n)].setup_order = 1;
+    nation_table[6].setup_order = 2;
+  }
+  void TearDown() override {
+    ui_hooks = saved_ui;
+    ai_spending_limit = {};
+    defence_test::TearDown();
+  }
+  ui_hook_table saved_ui{};
+};
+
+TEST_F(supply_runs_test, AFleetRunServesOnlyTheUnitsItsRulesAllow) {
+  struct run_case {
+    const char* name;
+    int nation;       // of the unsupplied unit that opens the run
+    int turn;
+    int paris;        // controller of Paris
+    std::vector<std::pair<int, int>> units;   // nationality -> may be supplied
+    std::vector<std::pair<int, int>> fleets;  // nationality -> may carry
+  };
+  const std::vector<run_case> cases{
+      {"a British run before turn 12 with Paris French", 2, 5, 1, {{2, 1}, {1, 0}, {3, 1}, {4, 0}}, {{2, 1}, {4, 0}}},
+      {"a British run once Paris has fallen", 2, 5, 5, {{2, 1}, {1, 1}, {4, 0}}, {{1, 1}, {4, 0}}},
+      {"a British run from turn 12", 2, 12, 1, {{1, 1}, {4, 0}}, {{2, 1}, {4, 0}}},
+      {"a French run", 1, 5, 1, {{1, 1}, {2, 1}, {4, 0}}, {{2, 1}, {4, 0}}},
+      {"a Soviet run", 4, 5, 1, {{4, 1}, {2, 0}, {1, 0}}, {{4, 1}, {2, 0}}},
+      {"an Axis run", 5, 5, 1, {{5, 1}, {6, 1}}, {{5, 1}, {6, 1}}},
+  };
+  for (const run_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    turn_number = c.turn;
+    control(13, 14, c.paris);
+    set_fleet_supply_rules(c.nation);
+    for (auto [n, ok] : c.units) EXPECT_EQ(unit_usable_for_fleet_supply(n), ok) << "unit " << n;
+    for (auto [n, ok] : c.fleets) EXPECT_EQ(fleet_usable_for_supply(n), ok) << "fleet " << n;
+  }
+}
+
+TEST_F(supply_runs_test, AfricaSuppliesTheDearestUnitThatFitsTheBudget) {
+  ui_hooks.dispatch_hex_click = [](int kind, int col, int row, int button) {
+    map_clicks.push_back(std::to_string(col) + "," + std::to_string(row));
+    click_africa_supply(kind, col, row, button);
+  };
+  struct africa_case {
+    int budget;
+    std::vector<std::string> clicks;
+    std::vector<std::string> then;
+  };
+  // A 4-factor infantry (cost 4) in (12,12), a 3-factor armour (cost 6) in (14,14).
+  for (const africa_case& a : {africa_case{5, {"14,14"}, {"key d", "key n"}},
+                               africa_case{7, {"14,14", "12,12"}, {"key d"}},
+                               africa_case{3, {"14,14"}, {"key d"}}, africa_case{2, {}, {"key d", "key n"}}}) {
+    SCOPED_TRACE("budget " + std::to_string(a.budget));
+    clear_counters();
+    map_clicks.clear();
+    for (auto [c, r, cls, f] : {std::array<int, 4>{12, 12, 1, 4}, std::array<int, 4>{14, 14, 2, 3}}) {
+      unit_node* u = put(c, r, 5, kind_ground, cls, f, 1);
+      u->supply = supply_africa_a;
+    }
+    africa_budget = a.budget;
+    ai_supply_africa();
+    EXPECT_EQ(map_clicks, a.clicks);
+    EXPECT_EQ(queued_events(), a.then);
+  }
+  africa_budget = 0;
+}
+
+TEST_F(supply_runs_test, ThePersianRouteOpensOnlyWithTwentyFiveBrpsToSpare) {
+  grant_work.nations = {3, 4, 1, 2};
+  grant_work.count = 4;
+  for (auto [brps, spent, opened] : {std::array<int, 3>{30, 0, 1}, std::array<int, 3>{30, 10, 0},
+                                     std::array<int, 3>{24, 0, 0}}) {
+    SCOPED_TRACE(std::to_string(brps) + " BRPs, " + std::to_string(spent) + " spent");
+    clear_event_queue();
+    nation_table[3].brp_total = static_cast<std::int16_t>(brps);
+    nation_table[3].spent = spent;
+    ai_spending_limit[3] = 40;
+    EXPECT_EQ(open_persian_route(3), opened);
+    EXPECT_EQ(ai_spending_limit[3], opened != 0 ? 15 : 40);
+    const std::vector<std::string> events = queued_events();
+    if (opened != 0) {
+      ASSERT_EQ(events.size(), 4u);
+      EXPECT_EQ(events[2], "key o");
+      EXPECT_EQ(events[3], "key y");
+    } else {
+      EXPECT_TRUE(events.empty());
+    }
+  }
+  grant_work = {};
+}
+
+TEST_F(supply_runs_test, ItalyGrantsNothingWhileRomeOrBerlinHasAnEnemyNextDoor) {
+  grant_work.nations = {5, 6};
+  grant_work.count = 2;
+  nation_table[5].relations[6] = relation_allied;
+  nation_table[6].relations[5] = relation_allied;
+  nation_table[6].brp_total = 30;
+  nation_table[6].brp_base = 40;
+  nation_table[6].spending_limit = 20;
+  nation_table[1].relations[6] = nation_table[6].relations[1] = relation_at_war;
+  ai_spending_limit[6] = 12;
+  for (int c = 17; c <= 21; ++c) {
+    for (int r = 10; r <= 25; ++r) hex_map[c][r].terrain = static_cast<std::uint32_t>(landform_clear) << 28 | 0x3F;
+  }
+  struct threat {
+    const char* name;
+    int col, row;  // a French infantry there, or none
+    bool grants;
+  };
+  for (const threat& t : {threat{"no threat", -1, -1, true}, threat{"next to Rome", 19, 24, false},
+                          threat{"next to Berlin", 21, 11, false}, threat{"two hexes from Rome", 20, 24, true}}) {
+    SCOPED_TRACE(t.name);
+    clear_counters();
+    if (t.col >= 0) put(t.col, t.row, 1, kind_ground, 1, 3);
+    ai_grant_italy_to_germany();
+    const std::vector<std::string> events = queued_events();
+    if (t.grants) {
+      // Italy's flag, Germany's flag, one click per BRP of the smallest amount (10, half the
+      // spending limit), Done.
+      ASSERT_EQ(events.size(), 13u);
+      EXPECT_EQ(events.back(), "key d");
+    } else {
+      EXPECT_TRUE(events.empty());
+    }
+  }
+  grant_work = {};
+}
+
+}  // namespace
+}  // namespace game::testing_support

@@ -1,0 +1,206 @@
+// Games played by the computer on both sides, headless on the default data set, through two
+// game turns: every movement and exploitation step of each side is ended by its own Done
+// within a bound, units of both sides are moved by posted clicks, no unit stays selected at
+// a step's end, and nothing waits for a person.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+
+#include "ai/operations/step_dispatch.h"
+#include "ai/strategy/allied_turn_plan.h"
+#include "ai/strategy/axis_turn_plan.h"
+#include "ai/strategy/priorities.h"
+#include "ai/strategy/state.h"
+#include "data/file_hooks.h"
+#include "data/hooks.h"
+#include "data/records.h"
+#include "data/rules.h"
+#include "data/state.h"
+#include "platform/headless.h"
+#include "play/new_game_setup.h"
+#include "play/phases.h"
+#include "play/play_fixture.h"
+#include "play/state.h"
+#include "play/ui_calls.h"
+#include "program_hooks.h"
+#include "ui/dialogs.h"
+#include "ui/event_loop.h"
+#include "ui/game_screen.h"
+#include "ui/game_start.h"
+#include "ui/state.h"
+
+namespace game {
+namespace {
+
+using testing_support::new_game_setup;
+using testing_support::play_test;
+
+int waits_for_person = 0;
+int boxes_in_move_steps = 0;
+int idle_calls = 0;
+
+// While set, a game that ends the process fails the test instead of passing it by status 0.
+bool process_guard = false;
+void fail_on_process_end() {
+  if (!process_guard) return;
+  std::fprintf(stderr, "the game ended the process at %d.%d turn %d\n", phase, step, turn_number);
+  std::_Exit(1);
+}
+
+// Where every counter of a side stands, by its address.
+std::vector<std::tuple<const unit_node*, int, int>> positions(int side) {
+  std::vector<std::tuple<const unit_node*, int, int>> out;
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      for (const unit_node* u = hex_map[c][r].units; u != nullptr; u = u->next) {
+        if ((u->kind == kind_ground || u->kind == kind_air) && get_side(u->nation) == side) out.emplace_back(u, c, r);
+      }
+    }
+  }
+  return out;
+}
+
+int moved_count(const std::vector<std::tuple<const unit_node*, int, int>>& before) {
+  int moved = 0;
+  for (const auto& [u, c, r] : before) {
+    bool there = false;
+    for (const unit_node* v = hex_map[c][r].units; v != nullptr && !there; v = v->next) there = v == u;
+    moved += there ? 0 : 1;
+  }
+  return moved;
+}
+
+class computer_moves_game : public play_test, public new_game_setup, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    play_test::SetUp();
+    install_program_hooks();
+    clear_event_queue();
+    waits_for_person = 0;
+  }
+  void TearDown() override {
+    allied_goals = {};
+    axis_goals = {};
+    allied_goal_count = axis_goal_count = 0;
+    clear_event_queue();
+    set_work_buffer(0);
+    ui_hooks = ui_hook_table{};
+    reset_file_hooks();
+    play_test::TearDown();
+  }
+};
+
+TEST_P(computer_moves_game, BothSidesMoveInTheFirstTwoGameTurns) {
+  const int which = GetParam();
+  ASSERT_TRUE(prepare_game(start_new_game, nullptr, which, 0, 0, 0, 0, 0));
+  set_up_scenario(which, true, false);
+  ASSERT_FALSE(HasFatalFailure());
+  const int first_turn = turn_number;
+
+  reset_play_ui();
+  install_program_hooks();
+  computer_sides = 3;
+  allied_ai_kind = axis_ai_kind = 1;
+  // What the computer's set-up does for its sides: the opening strategies, goal lists and plans.
+  choose_allied_strategy();
+  choose_axis_strategy();
+  init_allied_priorities();
+  init_axis_priorities();
+  plan_allied_opening();
+  plan_axis_opening();
+  data_hooks.bad_click = [](const char* text) {
+    if (std::string(text) == "Waiting for user input!!!") ++waits_for_person;
+  };
+  // A box that waits is answered, and counted when it stands in a movement step.
+  boxes_in_move_steps = 0;
+  idle_calls = 0;
+  platform::headless_set_idle_hook([] {
+    if (dialog_kind == dialog_none) return;
+    if ((phase == 6 && step == 4) || (phase == 7 && step == 11)) ++boxes_in_move_steps;
+    if (++idle_calls > 200) {
+      std::fprintf(stderr, "the game waits for input at %d.%d turn %d\n", phase, step, turn_number);
+      std::_Exit(1);
+    }
+    post_key('o', 0);
+  });
+  // Germany's opening war on Poland must be followed by an attack, or the game ends.
+  nation_table[5].relations[15] &= static_cast<std::uint8_t>(~relation_declared_this_turn);
+  process_guard = true;
+  platform::process_add_shutdown(fail_on_process_end);
+  // The 1942 and 1944 games begin with a year start whose first purchase screen opened
+  // before the computer took the sides over: it is ended as a person would.
+  if (phase == phase_year_start) post_key('d', 0x20);
+  ai_step_pending = 1;
+
+  std::array<int, 3> moved_by_side{};
+  std::array<int, 3> movement_steps{};
+  std::array<int, 3> normal_moves{};  // the side's own movement steps (6.4, not a minor's)
+  bool in_move_step = false;
+  int step_side = 0;
+  std::int64_t step_began = 0;
+  std::vector<std::tuple<const unit_node*, int, int>> before;
+  bool lamp = false;
+  int passes = 0;
+  const auto moving = [] { return (phase == 6 && step == 4) || (phase == 7 && step == 11); };
+  auto moment = [] {
+    return std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, front_option_work.index,
+                           move_combat_work.minor_index, work_buffer_kind);
+  };
+  auto last = moment();
+  std::int64_t last_change = platform::headless_now_ms();
+  // Two game turns: both sides through their second movement and combat phases (the year
+  // start after them waits for a person, not for the computer).
+  const auto done = [&] {
+    return turn_number > first_turn + 1 ||
+           (turn_number == first_turn + 1 && normal_moves[1] >= 2 && normal_moves[2] >= 2 && phase >= 8 &&
+            !in_move_step);
+  };
+  while (!done() && quit_flag == 0 && passes++ < 400000) {
+    const bool now = moving();
+    if (now && !in_move_step) {
+      in_move_step = true;
+      step_side = phasing_side;
+      if (phase == 6 && !in_minor_subturn()) ++normal_moves[static_cast<std::size_t>(phasing_side)];
+      step_began = platform::headless_now_ms();
+      before = positions(phasing_side);
+    }
+    const unit_node* selected = move_combat_work.selected_unit;
+    event_loop_pass(lamp);
+    if (in_move_step && !moving()) {
+      // The step was ended by the side's own Done, with no unit left selected.
+      in_move_step = false;
+      EXPECT_EQ(selected, nullptr) << "at the end of a movement step, turn " << turn_number;
+      moved_by_side[static_cast<std::size_t>(step_side)] += moved_count(before);
+      ++movement_steps[static_cast<std::size_t>(step_side)];
+    }
+    if (in_move_step) {
+      ASSERT_LT(platform::headless_now_ms() - step_began, 120000)
+          << "a movement step does not end: " << phase << "." << step << " turn " << turn_number;
+    }
+    if (moment() != last) {
+      last = moment();
+      last_change = platform::headless_now_ms();
+    }
+    ASSERT_LT(platform::headless_now_ms() - last_change, 120000)
+        << "no progress at " << phase << "." << step << " turn " << turn_number << " side " << phasing_side;
+    ASSERT_EQ(waits_for_person, 0) << "at " << phase << "." << step << " turn " << turn_number;
+  }
+  process_guard = false;
+  EXPECT_TRUE(done()) << "stopped at " << phase << "." << step << " turn " << turn_number;
+  platform::headless_set_idle_hook(nullptr);
+  EXPECT_EQ(boxes_in_move_steps, 0);
+  EXPECT_GE(movement_steps[1], 2);
+  EXPECT_GE(movement_steps[2], 2);
+  EXPECT_GT(moved_by_side[1], 0);
+  EXPECT_GT(moved_by_side[2], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(scenarios, computer_moves_game, testing::Values(1, 2, 3, 4));
+
+}  // namespace
+}  // namespace game
