@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/operations/advance.h"
 #include "ai/operations/attack_on_hex.h"
 #include "ai/operations/attack_planner.h"
 #include "ai/operations/attackers.h"
@@ -16,6 +17,7 @@
 #include "data/geometry.h"
 #include "data/hex_map.h"
 #include "data/plans.h"
+#include "data/rules.h"
 #include "data/teardown.h"
 
 namespace game::testing_support {
@@ -215,6 +217,41 @@ TEST_F(attack_planner_map, AFullEnemyFleetStopsAnyLanding) {
   EXPECT_EQ(plan_naval_support(tc, tr, poland, 10, 1), 0);
   EXPECT_EQ(plan_naval_support(tc, tr, poland, 10, 0), 0);
   EXPECT_EQ(any_plans(), 0);
+}
+
+struct advance_case {
+  const char* name;
+  bool river;      // a river between the hex and enemy ground units beyond it
+  int exploiters;  // planned near the hex
+  int combat_step;
+  int wanted;
+};
+
+TEST_F(attack_planner_map, WantedAdvanceStack) {
+  const int limit = ground_stack_limit(germany, tc, tr);
+  ASSERT_EQ(limit, 2);
+  const advance_case cases[] = {
+      {"no river, no exploiters", false, 0, 10, 2},
+      {"three exploiters leave one", false, 3, 10, 1},
+      {"a river adds three, up to the limit", true, 3, 10, 2},
+      {"exploitation combat wants the limit", false, 3, 18, 2},
+  };
+  for (const advance_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    step = c.combat_step;
+    if (c.river) {
+      hex_map[tc][tr].terrain |= 1u << 16;  // the river on the north-east side
+      int nc = tc, nr = tr;
+      step_hex(nc, nr, 1);
+      land(nc, nr, landform_clear, poland);
+      put(nc, nr, poland, kind_ground, 2, class_infantry);
+    }
+    for (int i = 0; i < c.exploiters; ++i) beside(4, 3, class_armor)->plan = new_exploitation_plan(tc, tr);
+    EXPECT_EQ(wanted_advance_stack(germany, tc, tr), c.wanted);
+    free_all_unit_plans();
+    clear_map();
+    build_map();
+  }
 }
 
 }  // namespace
