@@ -183,6 +183,10 @@ void continue_combat_phase() {
   if (!in_minor_subturn()) revoke_unrealised_declarations();
   check_conquests();
   eliminate_stray_ground_support(0);
+  // The moves and interceptions of the phase (an interceptor's own move outlives its
+  // group) serve nothing more; the next fleet movement starts from an empty record.
+  free_fleet_moves();
+  free_interception_groups();
   start_build_phase();
 }
 

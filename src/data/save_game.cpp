@@ -333,10 +333,8 @@ unit_node* take_head(unit_node*& list) {
 }
 
 // A spare counter taken from its pool (an airbase, a bridgehead, a construction marker) gets
-// the state the saved counter had, its controlling nation among it (a pool's spare keeps the
-// one of its last use); its kind, type, nationality and definition stay the pool's.
+// the state the saved counter had; its kind, type, nations and definition stay the pool's.
 void take_saved_state(unit_node& u, const unit_node& image) {
-  u.nation = image.nation;
   u.displaced_enemy = image.displaced_enemy;
   u.supply_left = image.supply_left;
   u.col = image.col;
@@ -446,6 +444,8 @@ void take_staged_game(const staged_game& s) {
         if (c.image.kind == kind_airbase || c.image.kind == kind_bridgehead || c.image.kind == kind_construction) {
           take_saved_state(*u, c.image);
         }
+        // A bridgehead's controlling nation is set when it is placed: the saved one holds.
+        if (c.image.kind == kind_bridgehead) u->nation = c.image.nation;
         if (u->kind == kind_construction) {
           for (std::size_t k = 0; k < records.size(); ++k) {
             const staged_build& b = s.builds[k];

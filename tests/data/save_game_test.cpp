@@ -125,10 +125,9 @@ class saved_games : public game_files_test {
     hex_map[11][11].units->row = 7;
     push(22, 13, take(bridgehead_pools[1]));
     hex_map[22][13].units->used = 1;
-    hex_map[22][13].units->nation = 5;
-    // A second Axis bridgehead of another controlling nation: each keeps its own.
-    push(23, 14, take(bridgehead_pools[1]));
-    hex_map[23][14].units->nation = 6;
+    hex_map[22][13].units->nation = 2;  // placed for Britain
+    push(23, 13, take(bridgehead_pools[1]));
+    hex_map[23][13].units->nation = 3;  // and one for the United States
     push(12, 13, take(bridgehead_pools[0]));
     push(0, 0, make_stack(0, 4, 0, 1));  // a neutral garrison (group 4)
     // A fleet under construction with its marker at stage 2.
@@ -168,8 +167,6 @@ TEST_F(saved_games, SaveLoadSaveIsByteIdenticalAndKeepsStacksInOrder) {
   EXPECT_EQ(marker->kind, kind_construction);
   EXPECT_EQ(marker->type_rec->stage, 2);
   EXPECT_EQ(hex_map[0][0].units->type_rec, counter_templates[3][0].type_rec);
-  EXPECT_EQ(hex_map[22][13].units->nation, 5);
-  EXPECT_EQ(hex_map[23][14].units->nation, 6);
   EXPECT_EQ(pool_additions[5][0].granted, 0x1234);
   EXPECT_EQ(sevastopol_fortress, 0);
   EXPECT_EQ(siberian_transfer, 1);

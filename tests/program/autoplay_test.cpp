@@ -101,8 +101,9 @@ TEST(AutoplayGames, TheSameSeedPlaysTheSameGame) {
 
 // Games the soak found waiting for ever, played past the turn where they stopped: the
 // overstack removal of a side whose fleets keep a selection mark (1944, seed 3), Vichy
-// France's set-up with nothing left to place (the campaign, seed 64), and front options over
-// the spending limit (1939, seed 69).
+// France's set-up with nothing left to place (the campaign, seed 64), front options over
+// the spending limit (1939, seed 69) and a defender's loss with no counter outlined (the
+// campaign, seed 68).
 TEST(AutoplayGames, TheSoaksStallsStayMended) {
   struct row {
     const char* options;
@@ -111,6 +112,7 @@ TEST(AutoplayGames, TheSoaksStallsStayMended) {
       {"--autoplay=1944 --allied-level=1 --axis-level=3 --seed=3 --turns=4"},
       {"--autoplay=campaign --allied-level=8 --axis-level=8 --seed=64 --turns=11"},
       {"--autoplay=1939 --allied-level=2 --axis-level=5 --seed=69 --turns=12"},
+      {"--autoplay=campaign --allied-level=1 --axis-level=4 --seed=68 --turns=17"},
   };
   for (const row& e : rows) {
     const autoplay_run run = run_autoplay_game(std::string(e.options) + " --check");

@@ -1,6 +1,6 @@
-// The first game turn of 1939 played by the computer on both sides, headless on the default
+// The first two game turns of 1939 played by the computer on both sides, headless on the default
 // data set: in its combat phases the computer designates and resolves its attacks and advances
-// after them, and no step waits for a person. The walk ends early where attrition waits.
+// after them, and no step of theirs waits for a person.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,8 +8,10 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "ai/operations/goals.h"
+#include "ai/operations/invasions.h"
 #include "ai/operations/step_dispatch.h"
 #include "ai/strategy/allied_turn_plan.h"
 #include "ai/strategy/axis_turn_plan.h"
@@ -45,6 +47,7 @@ void fail_on_end() {
   std::_Exit(1);
 }
 int person_waits = 0;
+int outside_answers = 0;
 
 class computer_attacks : public play_test, public new_game_setup {
  protected:
@@ -98,6 +101,7 @@ TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
   set_up_scenario(1, true, false);
   ASSERT_FALSE(HasFatalFailure());
   const int first_turn = turn_number;
+  ASSERT_EQ(first_turn, 2);
 
   reset_play_ui();
   install_program_hooks();
@@ -118,9 +122,12 @@ TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
   data_hooks.bad_click = [](const char* text) {
     if (std::string(text) == "Waiting for user input!!!") ++person_waits;
   };
-  // The walk's own watch below finds a game that waits: the platform's limit on the idle time
-  // of a finished script (which the unattended dialogs' display times add up to) is off.
-  platform::headless_set_idle_hook([] {});
+  // Outside the attack steps the harness closes what waits for a person (Ok): the answers
+  // there are other modules'. In the attack steps nothing may wait.
+  platform::headless_set_idle_hook([] {
+    const bool attrition = phase == phase_combat && (step == 19 || step == 20);
+    if ((phase != phase_combat || attrition) && ++outside_answers < 2000) post_key('o', 0);
+  });
   attacks_guard = true;
   platform::process_add_shutdown(fail_on_end);
   ai_step_pending = 1;
@@ -136,9 +143,17 @@ TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
   const long bound = 200000;
   long passes = 0;
   bool lamp = false;
-  while (turn_number < first_turn + 1 && quit_flag == 0) {
+  // The four player turns of the first two game turns, up to the redeployment of the last:
+  // the year start of Spring 1940 that follows waits for answers that are other modules'.
+  int player_turns = 1;
+  auto turn_key = std::make_pair(turn_number, phasing_side);
+  while (!(player_turns == 4 && phase == 9) && player_turns <= 4 && quit_flag == 0) {
     ASSERT_LT(passes++, bound) << "event bound passed at " << phase << "." << step << " turn " << turn_number;
     event_loop_pass(lamp);
+    if (std::make_pair(turn_number, phasing_side) != turn_key) {
+      turn_key = std::make_pair(turn_number, phasing_side);
+      ++player_turns;
+    }
     const combat_record* r = move_combat_work.combat;
     const bool attack_step = phase == phase_combat && (step == 10 || step == 18) && work_buffer_kind == 4;
     if (attack_step && r != nullptr) {
@@ -169,9 +184,6 @@ TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
       still = 0;
       continue;
     }
-    // The computer's attrition answers are another module's: the walk ends where attrition
-    // waits for them.
-    if (phase == phase_combat && (step == 19 || step == 20)) break;
     FAIL() << "no progress at " << phase << "." << step << " turn " << turn_number << " side " << phasing_side;
   }
   EXPECT_EQ(person_waits, 0);
@@ -184,7 +196,33 @@ TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
   }
   EXPECT_GT(resolved, 0);
   EXPECT_GT(advanced, 0);
+  // Germany attacks in both of its combat phases and advances after them.
+  for (int turn : {first_turn, first_turn + 1}) {
+    const combat_tally& t = tallies[{turn, 2}];
+    EXPECT_GT(t.resolved, 0) << "turn " << turn;
+    EXPECT_GT(t.advanced, 0) << "turn " << turn;
+  }
   attacks_guard = false;
+}
+
+// The invasion executor's click and Ok choose the second entry of the real "Naval Unit
+// Mission" dialog as the naval mission rules draw it; the fixed point (315, 243) misses it.
+TEST_F(computer_attacks, InvasionClickLandsOnTheSecondMission) {
+  ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
+  reset_play_ui();
+  install_program_hooks();
+  const char* labels[] = {"Sea Transport", "Invasion/Bombardment"};
+  const char* rows[] = {"", "Naval Unit Mission"};
+  std::uint8_t selection = 1;
+  int x = 0, y = 0;
+  naval_invasion_choice_point(x, y);
+  post_mouse_click(1, 1, x, y);
+  post_key('o', 0);
+  ai_driven = 1;
+  play_ui.choose_grid_one(2, 1, &selection, labels, rows, "Select Mission for naval unit");
+  ai_driven = 0;
+  EXPECT_EQ(selection, 2);
+  EXPECT_EQ(event_queue, nullptr);
 }
 
 }  // namespace

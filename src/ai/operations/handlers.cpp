@@ -420,8 +420,7 @@ void ai_remove_marked_unit(int col, int row) {
     const int unit_class = base_loss_order(i, &factors);
     if (raise_selected_unit(unit_class, col, row, factors) == 1) return;
   }
-  // A marked counter of a size the order does not list: the smallest one goes, so the
-  // elimination never waits for a click it cannot choose.
+  // A size outside the order: the smallest outlined counter, so that the removal never waits.
   unit_node* smallest = nullptr;
   for (unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units; u != nullptr;
        u = u->next) {
@@ -437,9 +436,9 @@ void ai_eliminate_overstacked() {
     for (int row = 0; row < map_rows; ++row) {
       for (const unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units;
            u != nullptr; u = u->next) {
-        // Fleets keep a selection mark of their own; the marked counters to remove are the
-        // others (as the raising of a marked counter also passes fleets over).
-        if (u->selected == 0 || u->kind == kind_naval) continue;
+        // The rules outline the ground units of the hex to clear; a fleet outlined by an
+        // earlier step is no candidate.
+        if (u->selected == 0 || u->kind != kind_ground) continue;
         ai_remove_marked_unit(col, row);
         post_hex_click(col, row);
         return;
