@@ -102,8 +102,8 @@ TEST(AutoplayGames, TheSameSeedPlaysTheSameGame) {
 // Games the soak found waiting for ever, played past the turn where they stopped: the
 // overstack removal of a side whose fleets keep a selection mark (1944, seed 3), Vichy
 // France's set-up with nothing left to place (the campaign, seed 64), front options over
-// the spending limit (1939, seed 69) and a defender's loss with no counter outlined (the
-// campaign, seed 68).
+// the spending limit (1939, seed 69), a defender's loss with no counter outlined (the
+// campaign, seed 68) and an attrition advance its modes would not make (1939, seed 13).
 TEST(AutoplayGames, TheSoaksStallsStayMended) {
   struct row {
     const char* options;
@@ -113,6 +113,7 @@ TEST(AutoplayGames, TheSoaksStallsStayMended) {
       {"--autoplay=campaign --allied-level=8 --axis-level=8 --seed=64 --turns=11"},
       {"--autoplay=1939 --allied-level=2 --axis-level=5 --seed=69 --turns=12"},
       {"--autoplay=campaign --allied-level=1 --axis-level=4 --seed=68 --turns=17"},
+      {"--autoplay=1939 --allied-level=4 --axis-level=5 --seed=13 --turns=4"},
   };
   for (const row& e : rows) {
     const autoplay_run run = run_autoplay_game(std::string(e.options) + " --check");

@@ -428,6 +428,21 @@ void ai_attrition_advance() {
           advance_from(c, r, nc, nr, mode);
         }
       }
+      // Still empty: the rules hold the step until it is entered, so any outlined unit beside it
+      // that may go in does, whatever the modes would keep.
+      for (int d = 1; d <= 6; ++d) {
+        int nc = 0, nr = 0;
+        if (!neighbour_across(c, r, d, true, nc, nr) || marked(nc, nr)) continue;
+        if (!marked(c, r) || hex_at(c, r).units != nullptr || ground_stack_state(controller, c, r) != 0) break;
+        for (unit_node* u = hex_at(nc, nr).units; u != nullptr; u = u->next) {
+          if (u->kind != kind_ground || u->selected == 0 || was_tried(u) || advance_allowed(u, c, r) == 0) continue;
+          bring_unit_to_top(u, nc, nr);
+          mark_tried(u);
+          click_and_run(nc, nr);
+          if (move_combat_work.selected_unit == u) click_and_run(c, r);
+          break;
+        }
+      }
     }
   }
   tried_count = 0;
