@@ -20,7 +20,6 @@
 #include "play/placement.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
-#include "ui/choosers.h"
 
 namespace game {
 
@@ -107,7 +106,7 @@ int choose_mission(const std::vector<int>& missions) {
   for (int m : missions) labels.push_back(names[m]);
   const char* row_labels[] = {"", "Air Unit Mission"};
   std::uint8_t selection = 1;
-  choose_grid_one(static_cast<int>(labels.size()), 1, &selection, labels.data(), row_labels,
+  play_ui.choose_grid_one(static_cast<int>(labels.size()), 1, &selection, labels.data(), row_labels,
                   "Select Mission for air unit");
   const std::size_t chosen = selection >= 1 && selection <= missions.size() ? selection - 1u : 0u;
   return missions[chosen];

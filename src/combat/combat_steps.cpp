@@ -183,6 +183,10 @@ void continue_combat_phase() {
   if (!in_minor_subturn()) revoke_unrealised_declarations();
   check_conquests();
   eliminate_stray_ground_support(0);
+  // The moves and interceptions of the phase (an interceptor's own move outlives its
+  // group) serve nothing more; the next fleet movement starts from an empty record.
+  free_fleet_moves();
+  free_interception_groups();
   start_build_phase();
 }
 
@@ -293,7 +297,7 @@ void end_transport_moves() {
     mark_ground_units(col, row);
     data_hooks.make_hex_visible(col, row);
     start_overstack_elimination();
-    play_ui.run_event_loop();
+    run_overstack_removal();
     quit_flag = 0;
     platform::mouse_set_visible(false);
     clear_unit_marks();

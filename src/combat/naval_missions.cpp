@@ -22,7 +22,6 @@
 #include "play/redeploy.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
-#include "ui/choosers.h"
 
 namespace game {
 
@@ -89,12 +88,6 @@ void unlink_unit(int col, int row, unit_node* node) {
   }
 }
 
-[[maybe_unused]] int cargo_total(const fleet_move_record* m) {
-  int sum = 0;
-  for (const unit_node* u = m->cargo; u != nullptr; u = u->next) sum += factors_of(u);
-  return sum;
-}
-
 void cancel_selection() {
   unit_node* u = move_combat_work.selected_unit;
   if (u != nullptr) {
@@ -112,7 +105,7 @@ int choose_naval_mission() {
   const char* labels[] = {"Sea Transport", bombardment_only() ? "Bombardment       " : "Invasion/Bombardment"};
   const char* row_labels[] = {"", "Naval Unit Mission"};
   std::uint8_t selection = 1;
-  choose_grid_one(2, 1, &selection, labels, row_labels, "Select Mission for naval unit");
+  play_ui.choose_grid_one(2, 1, &selection, labels, row_labels, "Select Mission for naval unit");
   return selection == 2 ? 2 : 1;
 }
 

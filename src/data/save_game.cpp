@@ -444,6 +444,8 @@ void take_staged_game(const staged_game& s) {
         if (c.image.kind == kind_airbase || c.image.kind == kind_bridgehead || c.image.kind == kind_construction) {
           take_saved_state(*u, c.image);
         }
+        // A bridgehead's controlling nation is set when it is placed: the saved one holds.
+        if (c.image.kind == kind_bridgehead) u->nation = c.image.nation;
         if (u->kind == kind_construction) {
           for (std::size_t k = 0; k < records.size(); ++k) {
             const staged_build& b = s.builds[k];

@@ -219,7 +219,9 @@ void place_1944_italian_fleet() {
 // The computer side's leftover placer found nothing more it can place: the Done passes,
 // with a notice, so that a counter no hex takes cannot hold the set-up for ever.
 bool computer_gives_up_setup(int nation) {
-  if (build_work.ai_nothing_placeable == 0 || (computer_sides & get_side(nation)) == 0) return false;
+  // Vichy France is set up for the Axis before it has a side of its own.
+  const int side = nation == 40 && get_side(nation) == 0 ? 2 : get_side(nation);
+  if (build_work.ai_nothing_placeable == 0 || (computer_sides & side) == 0) return false;
   build_work.ai_nothing_placeable = 0;
   show_prompt_line("nothing placeable left");
   return true;

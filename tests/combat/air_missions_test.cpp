@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "combat/air_missions.h"
 #include "combat/combat_phase_fixture.h"
+#include "combat/state.h"
 #include "data/messages.h"
 #include "play/phases.h"
 
@@ -77,6 +80,70 @@ TEST_F(air_missions_test, mission_by_the_enemies_in_the_target) {
   EXPECT_EQ(fighter->mission, mission_counter_air) << "enemy air alone: counter-air without a menu";
 }
 
+// The mission menu lists the missions the target's enemies allow, in their order; with a
+// single one there is no menu. A computer side's chosen mission needs no menu either.
+TEST_F(air_missions_test, the_mission_menu_by_the_enemies_in_the_target) {
+  struct menu_case {
+    bool air, ground, naval;
+    std::vector<std::string> menu;  // empty: no menu
+    int mission;                    // the last entry when there is a menu
+  };
+  const menu_case cases[] = {
+      {true, false, false, {}, mission_counter_air},
+      {true, true, false, {"Counter-Air", "Ground Support"}, mission_ground_support},
+      {true, true, true, {"Counter-Air", "Ground Support", "Attack Fleet In Port"}, mission_port_attack},
+      {true, false, true, {"Counter-Air", "Attack Fleet In Port"}, mission_port_attack},
+      {false, true, false, {}, mission_ground_support},
+      {false, false, true, {}, mission_port_attack},
+      {false, true, true, {"Ground Support", "Attack Fleet In Port"}, mission_port_attack},
+  };
+  static std::vector<std::string> menu;
+  static std::string title, row_label;
+  play_ui.choose_grid_one = [](int columns, int rows, unsigned char* selection, const char* const* labels,
+                               const char* const* row_labels, const char* heading) {
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(*selection, 1) << "the first entry is chosen beforehand";
+    menu.assign(labels, labels + columns);
+    title = heading;
+    row_label = row_labels[1];
+    *selection = static_cast<unsigned char>(columns);
+  };
+  hex_map[22][20].terrain |= terrain_port;
+  for (const menu_case& k : cases) {
+    menu.clear();
+    unit_node* air = put(20, 20, kind_air, 5, 4);
+    if (k.air) put(22, 20, kind_air, 1, 1);
+    if (k.ground) put(22, 20, kind_ground, 1, 1);
+    if (k.naval) put(22, 20, kind_naval, 1, 1);
+    click_air_mission(20, 20);
+    click_air_mission(22, 20);
+    const std::string what = std::string(k.air ? "air " : "") + (k.ground ? "ground " : "") + (k.naval ? "naval" : "");
+    EXPECT_EQ(menu, k.menu) << what;
+    EXPECT_EQ(air->mission, k.mission) << what << (screen.refusals.empty() ? "" : ": " + screen.refusals.back());
+    if (!k.menu.empty()) {
+      EXPECT_EQ(title, "Select Mission for air unit");
+      EXPECT_EQ(row_label, "Air Unit Mission");
+    }
+    for (auto [c, r] : {std::pair{20, 20}, std::pair{22, 20}}) {
+      free_unit_list(hex_map[c][r].units);
+      hex_map[c][r].units = nullptr;
+    }
+  }
+
+  // The computer's mission stands without a menu.
+  computer_sides = 2;
+  ai_mission_mode = mission_counter_air;
+  menu.clear();
+  unit_node* air = put(20, 20, kind_air, 5, 4);
+  put(22, 20, kind_air, 1, 1);
+  put(22, 20, kind_ground, 1, 1);
+  click_air_mission(20, 20);
+  click_air_mission(22, 20);
+  EXPECT_TRUE(menu.empty());
+  EXPECT_EQ(air->mission, mission_counter_air);
+  ai_mission_mode = 0;
+}
+
 TEST_F(air_missions_test, refusals_in_their_order) {
   struct refusal_case {
     const char* what;
@@ -139,6 +206,57 @@ TEST_F(air_missions_test, recall_only_in_the_step_it_flew) {
   EXPECT_TRUE(in_hex(air, 20, 20));
   EXPECT_EQ(air->used, 0);
   EXPECT_EQ(air->mission, 0);
+}
+
+// Whose air units may be chosen: the phasing side's in the attacker's steps; in the
+// defender's steps an Allied unit only while the Axis is phasing and an Axis unit only while
+// the Allies are, other alignments untested.
+TEST_F(air_missions_test, the_side_that_may_fly_in_each_step) {
+  struct side_case {
+    int step_now, phasing, nationality;
+    int error;         // 0: chosen, unless the text below
+    const char* text;  // a refusal by text
+  };
+  const side_case cases[] = {
+      {1, 2, 5, 0, nullptr},
+      {1, 2, 1, 0, "You may Select only an Axis unit"},
+      {1, 1, 5, 0, "You may Select only an Allied unit"},
+      {5, 2, 1, 0, "You may Select only an Axis unit"},
+      {12, 2, 5, 0, nullptr},
+      {14, 2, 1, 0, "You may Select only an Axis unit"},
+      {4, 2, 1, 0, nullptr},
+      {4, 2, 5, 186, nullptr},
+      {4, 1, 1, 187, nullptr},
+      {4, 1, 5, 0, nullptr},
+      {13, 2, 5, 186, nullptr},
+      {13, 2, 1, 0, nullptr},
+      {4, 2, 20, 0, nullptr},
+      {4, 1, 20, 0, nullptr},
+  };
+  at(20).setup_order = 3;
+  for (const side_case& k : cases) {
+    screen.refusals.clear();
+    record.unit = nullptr;
+    step = k.step_now;
+    phasing_side = k.phasing;
+    unit_node* u = put(20, 20, kind_air, k.nationality, 2);
+    click_air_mission(20, 20);
+    const bool chosen = k.error == 0 && k.text == nullptr;
+    EXPECT_EQ(record.unit == u, chosen) << "step " << k.step_now << ", nationality " << k.nationality;
+    if (k.error != 0) {
+      EXPECT_TRUE(refused(k.error)) << "step " << k.step_now << ", nationality " << k.nationality;
+    }
+    if (k.text != nullptr) {
+      ASSERT_FALSE(screen.refusals.empty());
+      EXPECT_EQ(screen.refusals.back(), k.text);
+    }
+    if (chosen) {
+      EXPECT_EQ(u->selected, 1);
+    }
+    free_unit_list(hex_map[20][20].units);
+    hex_map[20][20].units = nullptr;
+  }
+  record.unit = nullptr;
 }
 
 TEST_F(air_missions_test, own_hex_asks_for_defensive_support_only_in_the_defenders_step) {

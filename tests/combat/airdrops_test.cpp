@@ -3,6 +3,7 @@
 
 #include "combat/airdrops.h"
 #include "combat/combat_phase_fixture.h"
+#include "combat/state.h"
 #include "play/phases.h"
 #include "ui/state.h"
 
@@ -122,6 +123,61 @@ TEST_F(airdrops_test, steps_close_into_combat) {
   move_combat_work.minor_turn = 1;
   start_airdrop_step();
   EXPECT_EQ(step, 10);
+}
+
+// The drop onto a 9-factor fleet's hex: the unit's own tests with their texts for this
+// drop, the fleet hex on land and not attacked, and within 6 hexes.
+TEST_F(airdrops_test, who_may_drop_onto_the_fleet) {
+  struct fleet_case {
+    const char* what;
+    void (*prepare)(unit_node*);
+    int fleet_col;
+    const char* text;  // nullptr: no refusal shown
+    int allowed;
+  };
+  const fleet_case cases[] = {
+      {"six hexes away", [](unit_node*) {}, 26, nullptr, 1},
+      {"seven hexes away", [](unit_node*) {}, 27, nullptr, 0},
+      {"moved", [](unit_node* u) { u->moved = 1; }, 26, "This airborne unit has moved, so is ineligible to Airdrop", 0},
+      {"used", [](unit_node* u) { u->used = 1; }, 26, "This unit has already performed a mission.", 0},
+      {"not started in a city", [](unit_node* u) { u->mark = 1; }, 26,
+       "Airborne unit did not start this turn in a city/airbase, it is ineligible to drop", 0},
+      {"out of supply", [](unit_node* u) { u->supply = supply_unsupplied; }, 26,
+       "This airborne unit is out of supply, so is ineligdable to airdrop.", 0},
+      {"the fleet at sea", [](unit_node*) { set_hex_landform(hex_map[26][20], landform_ocean); }, 26,
+       "Choose a land hex to drop airborne in", 0},
+      {"the fleet's hex attacked", [](unit_node*) { set_hex_flags(hex_map[26][20], flag_attacked); }, 26,
+       "This hex has already been attacked", 0},
+  };
+  for (const fleet_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    para->mark = para->moved = para->used = 0;
+    para->supply = 0;
+    set_hex_landform(hex_map[26][20], landform_clear);
+    set_hex_flags(hex_map[26][20], 0);
+    k.prepare(para);
+    screen.prompts.clear();
+    screen.refusals.clear();
+    EXPECT_EQ(fleet_drop_allowed(20, 20, k.fleet_col, 20), k.allowed);
+    if (k.text != nullptr) {
+      ASSERT_FALSE(screen.prompts.empty());
+      EXPECT_EQ(screen.prompts.back(), k.text);
+    } else {
+      EXPECT_TRUE(screen.prompts.empty());
+    }
+  }
+
+  // Chosen in step 2, a unit that may not drop there says so and is not held.
+  para->mark = para->moved = para->used = 0;
+  step = 2;
+  airdrop_fleet_col = 27;
+  airdrop_fleet_row = 20;
+  screen.prompts.clear();
+  click_airdrop(20, 20);
+  EXPECT_EQ(record.unit, nullptr);
+  ASSERT_FALSE(screen.prompts.empty());
+  EXPECT_EQ(screen.prompts.back(), "This unit cannot drop on 9-factor's hex.");
+  EXPECT_TRUE(in_hex(para, 20, 20));
 }
 
 TEST_F(airdrops_test, friendly_units_in_the_hex) {

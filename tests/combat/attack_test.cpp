@@ -203,6 +203,26 @@ TEST_F(attack_test, InfantryNeedsAGroundUnitToAttack) {
   EXPECT_EQ(rec().directions, 0);
 }
 
+// Attackers designated and all released again before the Done: the attack is cancelled
+// without a roll, and another hex may be chosen.
+TEST_F(attack_test, AnAttackWithEveryAttackerReleasedIsCancelled) {
+  unit_node* defender = french(20, 20, 3);
+  unit_node* foot = german(19, 20, 3);
+  click(20, 20);
+  click(19, 20);
+  ASSERT_TRUE(foot->selected);
+  click(19, 20);
+  ASSERT_FALSE(foot->selected);
+  do_combat_resolution();
+  EXPECT_EQ(last_prompt(), get_mess_text(18));
+  EXPECT_EQ(rec().col, 255);
+  EXPECT_EQ(rec().resolved, 0);
+  EXPECT_EQ(hex_map[20][20].marks & 1, 0);
+  EXPECT_EQ(hex_map[20][20].units, defender);
+  EXPECT_EQ(foot->used, 0);
+  EXPECT_EQ(move_combat_work.attack_number, 1);
+}
+
 TEST_F(attack_test, TwoAttackersAHexButAirborneWithoutLimit) {
   french(20, 20, 3);
   unit_node* dropped = put(20, 20, kind_ground, 5, 2, class_airborne);

@@ -121,21 +121,22 @@ class attrition_test : public combat_test {
 TEST_F(attrition_test, CapsCutTheResultToTheDefendersAndTheirEligibleHexes) {
   struct variant {
     const char* what;
-    bool strongholds;
+    std::uint32_t terrain;  // of (11,10)
+    int form;               // of (10,11)
     int units;
     int hexes;
   };
-  const variant variants[] = {{"open ground", false, 3, 2}, {"capital and fortress", true, 3, 0}};
+  const variant variants[] = {{"open ground", 0, landform_clear, 3, 2},
+                              {"capital and fortress", terrain_capital, landform_fortress, 3, 0},
+                              {"objective and island fortress", terrain_objective, landform_island_fort, 3, 0}};
   for (const variant& v : variants) {
     SCOPED_TRACE(v.what);
     unit(10, 10, 5, 70);
     unit(11, 10, 4, 3);
     unit(10, 11, 4, 3);
     unit(10, 11, 4, 3);
-    if (v.strongholds) {
-      hex_map[11][10].terrain |= terrain_capital;
-      set_hex_landform(hex_map[10][11], landform_fortress);
-    }
+    hex_map[11][10].terrain |= v.terrain;
+    set_hex_landform(hex_map[10][11], v.form);
     next_die(1);  // 7 units, 4 hexes in the last column
     start_attrition_choice();
     EXPECT_EQ(move_combat_work.attrition_count, 1);

@@ -57,6 +57,20 @@ TEST_F(combat_steps_test, without_an_offensive_option_step_19_goes_to_the_end_of
   EXPECT_TRUE(went_on_to_construction());
 }
 
+// What the phase's fleet moves and interceptions left (an interceptor's own move stays after
+// its group is resolved) is freed when combat ends, not dropped with the next movement.
+TEST_F(combat_steps_test, the_end_of_combat_frees_the_phases_fleet_moves) {
+  auto* interceptor_move = new_record<fleet_move_record>(40);
+  interceptor_move->key = 2;
+  move_combat_work.fleet_moves = interceptor_move;
+  move_combat_work.intercept_groups = new_record<interception_group>(41);
+  step = 20;
+  continue_combat_phase();
+  EXPECT_TRUE(went_on_to_construction());
+  EXPECT_EQ(move_combat_work.fleet_moves, nullptr);
+  EXPECT_EQ(move_combat_work.intercept_groups, nullptr);
+}
+
 TEST_F(combat_steps_test, an_offensive_option_opens_the_missions) {
   step = 19;
   at(6).front_options[2] = option_offensive;
@@ -78,11 +92,19 @@ TEST_F(combat_steps_test, an_offensive_option_opens_the_missions) {
 
 TEST_F(combat_steps_test, missions_done_answered_no_stays_in_step_1) {
   step = 1;
+  unit_node* flown = put(20, 20, kind_air, 5, 3);
+  flown->mission = mission_counter_air;
+  flown->used = 2;
+  flown->col = flown->row = 15;
+  put(20, 20, kind_air, 1, 1);
+  set_hex_controller(hex_map[20][20], 1);
   screen.answer_yes = false;
   end_offensive_missions();
   EXPECT_EQ(step, 1);
   EXPECT_TRUE(asked("Have you designated all air/naval units for Offensive Missions? (other than DAS Interception)"));
   EXPECT_TRUE(prompted(get_mess_text(44)));
+  EXPECT_TRUE(in_hex(flown, 20, 20)) << "the mission already flown stays in its target";
+  EXPECT_EQ(flown->mission, mission_counter_air);
 }
 
 TEST_F(combat_steps_test, missions_done_resolves_counter_air_and_hands_over_to_the_defender) {
@@ -155,6 +177,99 @@ TEST_F(combat_steps_test, transported_units_wait_in_step_3_until_done) {
   end_transport_moves();
   EXPECT_EQ(step, 10);
   EXPECT_EQ(carried->mission, 0);
+}
+
+// Who designates in the defender's and the attacker's steps and in the naval interception
+// step, and whose turn indicator is shown: the other side and back outside a sub-turn; in a
+// minor's sub-turn the Axis against a minor associated with the Allies, else the Allies.
+TEST_F(combat_steps_test, the_designating_side_and_its_indicator_through_the_steps) {
+  struct side_case {
+    const char* what;
+    int minor, minor_alignment, phasing;
+    int defender_side, defender_indicator, attacker_side, interception_side;
+  };
+  const side_case cases[] = {
+      {"the Axis phasing", 0, 0, 2, 1, 1, 2, 1},
+      {"the Allies phasing", 0, 0, 1, 2, 5, 1, 2},
+      {"a minor associated with the Allies", 20, 5, 1, 2, 20, 2, 2},
+      {"a minor associated with the Axis", 21, 7, 2, 1, 21, 1, 1},
+  };
+  for (int n = 1; n <= 4; ++n) at(n).brp_total = n == 1 ? 100 : 10;  // France leads the Allies
+  for (const side_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    phasing_side = k.phasing;
+    work_buffer_kind = k.minor != 0 ? 4 : 0;
+    move_combat_work.minor_turn = k.minor != 0 ? 1 : 0;
+    move_combat_work.minor_list[0] = k.minor;
+    move_combat_work.minor_index = 0;
+    if (k.minor != 0) at(k.minor).setup_order = static_cast<std::uint8_t>(k.minor_alignment);
+    tur_nation = 0;
+    step = 1;
+    end_offensive_missions();
+    ASSERT_EQ(step, 4);
+    EXPECT_EQ(move_combat_work.intercept_side, k.defender_side);
+    EXPECT_EQ(tur_nation, k.defender_indicator);
+    EXPECT_EQ(phasing_side, k.phasing) << "changed only to draw the indicator";
+    end_das_step();
+    ASSERT_EQ(step, 5);
+    EXPECT_EQ(move_combat_work.intercept_side, k.attacker_side);
+    if (k.minor == 0) {
+      EXPECT_EQ(tur_nation, k.phasing == 2 ? 5 : 1) << "the phasing side's indicator again";
+    }
+    start_naval_interception_step();
+    EXPECT_EQ(step, 21);
+    EXPECT_EQ(move_combat_work.intercept_side, k.interception_side);
+    EXPECT_EQ(phasing_side, k.phasing);
+  }
+  work_buffer_kind = 0;
+  move_combat_work.minor_turn = 0;
+}
+
+// Transported units left overstacked when step 3 ends: a person is asked first (No stays in
+// step 3 with the outline taken off again); then the removal runs in a nested loop of its
+// own, after which combat goes on. A computer side is not asked.
+TEST_F(combat_steps_test, overstacked_transported_units_are_removed_before_combat) {
+  struct overstack_case {
+    const char* what;
+    int computer;
+    bool answer, asked;
+    int step_after, left;
+  };
+  const overstack_case cases[] = {
+      {"a person declines", 0, false, true, 3, 3},
+      {"a person goes on", 0, true, true, 10, 2},
+      {"the computer goes on", 2, false, false, 10, 2},
+  };
+  play_hooks.find_overstacked_hex = find_overstacked_hex;
+  static int loops;
+  play_ui.run_event_loop = [] {
+    ++loops;
+    ASSERT_TRUE(hex_map[20][20].units->selected != 0) << "the overstacked units are outlined";
+    click_overstack(0, 20, 20, 1);
+    EXPECT_EQ(quit_flag, 1) << "the removal ends its loop once the hex is within the limit";
+  };
+  for (const overstack_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    screen.questions.clear();
+    screen.answer_yes = k.answer;
+    computer_sides = k.computer;
+    loops = 0;
+    for (int i = 0; i < 3; ++i) put(20, 20, kind_ground, 5, 1)->mission = mission_transported;
+    phase = phase_combat;
+    step = 3;
+    end_transport_moves();
+    EXPECT_EQ(asked("There are overstacked units that will be removed. Continue?"), k.asked);
+    EXPECT_EQ(step, k.step_after);
+    EXPECT_EQ(count_units(20, 20), k.left);
+    EXPECT_EQ(loops, k.step_after == 10 ? 1 : 0);
+    EXPECT_EQ(quit_flag, 0);
+    for (const unit_node* u = hex_map[20][20].units; u != nullptr; u = u->next) {
+      EXPECT_EQ(u->selected, 0) << "no outline is left";
+      EXPECT_EQ(u->mission, k.step_after == 3 ? mission_transported : 0);
+    }
+    free_unit_list(hex_map[20][20].units);
+    hex_map[20][20].units = nullptr;
+  }
 }
 
 // An interception implemented in the attacker's step gives the defender the naval

@@ -113,6 +113,31 @@ TEST_F(naval_air_combat_test, air_combat_without_defending_air_rolls_a_bare_die)
   free_unit_list(attackers);
 }
 
+// A die per air factor: 1 sinks a naval factor and 6 costs an air factor; against fleets in
+// port 2 sinks and 5 costs as well. Naval losses stop at the fleets' factors.
+TEST_F(naval_air_combat_test, air_against_fleets_hits_twice_as_often_in_port) {
+  struct strike_case {
+    int naval, in_port;
+    const char* message;
+  };
+  const strike_case cases[] = {
+      {4, 0, "Air vs. Naval: Air Losses 1, Naval Losses 1"},
+      {4, 1, "Air vs. Naval: Air Losses 2, Naval Losses 2"},
+      {1, 1, "Air vs. Naval: Air Losses 2, Naval Losses 1"},
+  };
+  for (const strike_case& k : cases) {
+    screen.messages.clear();
+    unit_node* air = off_map_list(kind_air, 2, {1, 1, 1, 1, 1});
+    unit_node* fleets = fleet_list(5, {k.naval});
+    fix_draws({die(1), die(2), die(5), die(6), die(3)});
+    air_naval_combat(&air, &fleets, k.in_port);
+    ASSERT_EQ(screen.messages.size(), 1u);
+    EXPECT_EQ(screen.messages[0], k.message) << k.naval << (k.in_port != 0 ? " in port" : " at sea");
+    free_unit_list(air);
+    free_unit_list(fleets);
+  }
+}
+
 TEST_F(naval_air_combat_test, malta_question_only_over_malta) {
   for (const auto& [col, row] : {std::pair{19, 32}, std::pair{20, 32}}) {
     screen.questions.clear();

@@ -2,8 +2,14 @@
 // zones of control, bombardment, and the cargo lost with the convoy's fleets.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "combat/airdrops.h"
 #include "combat/combat_phase_fixture.h"
+#include "combat/combat_steps.h"
 #include "combat/naval_missions.h"
+#include "combat/state.h"
 #include "data/memory.h"
 #include "data/messages.h"
 #include "play/phases.h"
@@ -121,6 +127,173 @@ TEST_F(naval_missions_test, invasion_capacity_and_bombardment) {
   click_naval_mission(20, 20);
   ASSERT_FALSE(screen.refusals.empty());
   EXPECT_EQ(screen.refusals.back(), "There are not enough fleet factors in the convoy to carry this unit");
+}
+
+// A fleet that may not take a mission is refused before the menu: the other side's, one
+// already on a mission (204 for the mark 111), a French one while Paris is not French.
+TEST_F(naval_missions_test, fleets_refused_a_mission) {
+  struct fleet_case {
+    const char* what;
+    int side, nationality, used;
+    int error;         // 0: the text below
+    const char* text;
+  };
+  const fleet_case cases[] = {
+      {"the other side's", 2, 1, 0, 0, "You may Select only an Axis unit"},
+      {"the other side's, Allies phasing", 1, 5, 0, 0, "You may Select only an Allied unit"},
+      {"on a mission", 2, 5, 1, 75, nullptr},
+      {"marked 111", 2, 5, 111, 204, nullptr},
+      {"French, Paris lost", 1, 1, 0, 77, nullptr},
+  };
+  static int menus;
+  play_ui.choose_grid_one = [](int, int, unsigned char*, const char* const*, const char* const*, const char*) {
+    ++menus;
+  };
+  step = 1;
+  for (const fleet_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    screen.refusals.clear();
+    menus = 0;
+    phasing_side = k.side;
+    unit_node* fleet = put(20, 20, kind_naval, k.nationality, 4);
+    fleet->used = static_cast<std::uint8_t>(k.used);
+    click_naval_mission(20, 20);
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(move_combat_work.selected_unit, nullptr);
+    EXPECT_EQ(fleet->mission, 0);
+    if (k.error != 0) {
+      EXPECT_TRUE(refused(k.error));
+    } else {
+      ASSERT_FALSE(screen.refusals.empty());
+      EXPECT_EQ(screen.refusals.back(), k.text);
+    }
+    free_unit_list(hex_map[20][20].units);
+    hex_map[20][20].units = nullptr;
+  }
+}
+
+// The mission menu of a fleet: transport or invasion, the first chosen beforehand; in the
+// 1939 scenario's thirteenth turn the Allies may only bombard, and the entry says so.
+TEST_F(naval_missions_test, the_mission_menu_of_a_fleet) {
+  struct menu_case {
+    int scenario_number, turn, side, nation, choice;
+    const char* second_entry;
+    int mission, mess_line;
+  };
+  const menu_case cases[] = {
+      {1, 2, 2, 5, 1, "Invasion/Bombardment", mission_transport, 8},
+      {1, 2, 2, 5, 2, "Invasion/Bombardment", mission_invasion, 9},
+      {1, 13, 1, 2, 2, "Bombardment       ", mission_invasion, 9},
+      {2, 13, 1, 2, 2, "Invasion/Bombardment", mission_invasion, 9},
+      {1, 13, 2, 5, 2, "Invasion/Bombardment", mission_invasion, 9},
+  };
+  static std::vector<std::string> menu;
+  static int answer;
+  play_ui.choose_grid_one = [](int columns, int rows, unsigned char* selection, const char* const* labels,
+                               const char* const* row_labels, const char* title) {
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(*selection, 1);
+    EXPECT_STREQ(title, "Select Mission for naval unit");
+    EXPECT_STREQ(row_labels[0], "");
+    EXPECT_STREQ(row_labels[1], "Naval Unit Mission");
+    menu.assign(labels, labels + columns);
+    *selection = static_cast<unsigned char>(answer);
+  };
+  at(2).setup_order = 1;
+  war(2, 5);
+  step = 1;
+  for (const menu_case& k : cases) {
+    screen.prompts.clear();
+    menu.clear();
+    scenario = k.scenario_number;
+    turn_number = k.turn;
+    phasing_side = k.side;
+    answer = k.choice;
+    unit_node* fleet = put(20, 20, kind_naval, k.nation, 4);
+    click_naval_mission(20, 20);
+    const std::vector<std::string> expected = {"Sea Transport", k.second_entry};
+    EXPECT_EQ(menu, expected) << "scenario " << k.scenario_number << " turn " << k.turn;
+    EXPECT_EQ(move_combat_work.selected_unit, fleet);
+    EXPECT_EQ(fleet->mission, k.mission);
+    EXPECT_EQ(move_combat_work.mission_code, k.mission);
+    EXPECT_EQ(move_combat_work.run_capacity, k.mission);
+    ASSERT_FALSE(screen.prompts.empty());
+    EXPECT_EQ(screen.prompts.back(), get_mess_text(k.mess_line));
+    move_combat_work.selected_unit = nullptr;
+    free_unit_list(hex_map[20][20].units);
+    hex_map[20][20].units = nullptr;
+  }
+}
+
+// Done in step 1 while a naval mission is being designated: a fleet only chosen is let go and
+// the missions' Done goes on; otherwise the Done belongs to the mission: nothing while its
+// path is built, the boarding opened, or the designation completed.
+TEST_F(naval_missions_test, done_during_a_naval_mission) {
+  constexpr const char* offensive = "Select air/naval unit for Offensive Mission, then (if air) Select its target hex";
+  constexpr const char* designated =
+      "Have you designated all air/naval units for Offensive Missions? (other than DAS Interception)";
+  struct done_case {
+    const char* what;
+    bool record, path_open;
+    int mission, boarding;
+    bool ground_in_port;
+    int step_after;
+    bool asked, still_designating;
+    const char* prompt;
+  };
+  const done_case cases[] = {
+      {"a fleet only chosen", false, false, mission_transport, 0, false, 1, true, false, nullptr},
+      {"its path being built", true, true, mission_transport, 0, false, 1, false, true, nullptr},
+      {"a transport opens its moves into the port", true, false, mission_transport, 0, false, 8, false, true,
+       "Select a Unit to be moved to Sea Tranport port or  Select Done"},
+      {"an invasion asks for its units", true, false, mission_invasion, 0, true, 1, false, true,
+       "Select ground unit(s) from the fleet's embarkation port to join Invasion fleet(s)"},
+      {"the boarding is over", true, false, mission_transport, 1, false, 1, false, false, offensive},
+  };
+  for (const done_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    screen = {};
+    step = 1;
+    fleet_move_record* m = nullptr;
+    if (k.record) {
+      m = convoy(k.mission, 9);
+      m->path[2] = {22, 22};
+      hex_map[22][22].marks |= 1;
+    }
+    move_combat_work.mission_code = static_cast<std::uint8_t>(k.mission);
+    move_combat_work.front_mask = static_cast<std::uint8_t>(k.boarding);
+    move_combat_work.fleet_col = move_combat_work.fleet_row = 20;
+    unit_node* fleet = put(k.record ? 24 : 20, 20, kind_naval, 5, 9);
+    fleet->mission = static_cast<std::int16_t>(k.mission);
+    fleet->selected = 1;
+    if (!k.record || k.path_open) move_combat_work.selected_unit = fleet;
+    if (k.ground_in_port) put(20, 20, kind_ground, 5, 1);
+    end_offensive_missions();
+    EXPECT_EQ(step, k.step_after);
+    EXPECT_EQ(!screen.questions.empty() && screen.questions.back() == designated, k.asked);
+    EXPECT_EQ(move_combat_work.fleet_move != nullptr || move_combat_work.selected_unit != nullptr,
+              k.still_designating);
+    if (!k.record) {
+      EXPECT_EQ(fleet->selected, 0);
+      EXPECT_EQ(fleet->mission, 0);
+    }
+    if (k.prompt != nullptr) {
+      ASSERT_FALSE(screen.prompts.empty());
+      EXPECT_EQ(screen.prompts.back(), k.prompt);
+    }
+    if (k.record && k.boarding == 1) {
+      EXPECT_EQ(hex_map[22][22].marks & 1, 0) << "the path's marks go";
+    }
+    hex_map[22][22].marks = 0;
+    for (auto [c, r] : {std::pair{20, 20}, std::pair{24, 20}}) {
+      free_unit_list(hex_map[c][r].units);
+      hex_map[c][r].units = nullptr;
+    }
+    move_combat_work.selected_unit = nullptr;
+    move_combat_work.fleet_move = nullptr;
+    move_combat_work.fleet_moves = nullptr;
+    if (m != nullptr) free_record(m);
+  }
 }
 
 // When the mission's fleet reaches its destination: fleets left in the embarkation port may
@@ -396,6 +569,110 @@ TEST_F(naval_missions_test, delivery_lands_the_cargo_and_sends_the_fleets_home) 
   EXPECT_TRUE(in_hex(fleet, 20, 20));
   EXPECT_EQ(fleet->mission, 0);
   EXPECT_EQ(move_combat_work.fleet_moves, nullptr);
+}
+
+// An invasion's beach guarded by an enemy fleet of exactly 9 factors: with no ground unit
+// there the airborne drop is offered first; otherwise, or refused, the mission is cancelled.
+class nine_factor_fleet_test : public naval_missions_test {
+ protected:
+  void SetUp() override {
+    naval_missions_test::SetUp();
+    step = 1;
+    at(5).front_options = {option_offensive, option_offensive, option_offensive};
+    for (int col = 18; col <= 26; ++col) {
+      for (int row = 18; row <= 24; ++row) hex_map[col][row].terrain |= static_cast<std::uint32_t>(front_west) << 12;
+    }
+    set_hex_landform(hex_map[24][20], landform_beach);
+    hex_map[24][20].terrain &= ~static_cast<std::uint32_t>(terrain_port);
+    set_hex_controller(hex_map[24][20], 1);
+    fleet = put(20, 20, kind_naval, 5, 9);
+    fleet->mission = mission_invasion;
+    fleet->selected = 1;
+    move_combat_work.selected_unit = fleet;
+    move_combat_work.fleet_col = move_combat_work.from_col = 20;
+    move_combat_work.fleet_row = move_combat_work.from_row = 20;
+    move_combat_work.mission_code = mission_invasion;
+    move_combat_work.run_capacity = mission_invasion;
+    move_combat_work.move_col = move_combat_work.move_row = 255;
+  }
+  void TearDown() override {
+    if (move_combat_work.fleet_move != nullptr) free_record(move_combat_work.fleet_move);
+    move_combat_work.fleet_move = nullptr;
+    naval_missions_test::TearDown();
+  }
+  unit_node* fleet = nullptr;
+};
+
+TEST_F(nine_factor_fleet_test, the_drop_is_offered_only_against_nine_factors_on_an_empty_beach) {
+  constexpr const char* offer = "Do you wish to airborne drop to negate the 9-factor fleet?";
+  struct guard_case {
+    const char* what;
+    int enemy_factors;
+    bool enemy_ground, answer, asked;
+    int step_after;
+    bool cancelled, destination_taken;
+  };
+  const guard_case cases[] = {
+      {"the drop accepted", 9, false, true, true, 2, false, false},
+      {"the drop declined", 9, false, false, true, 1, true, false},
+      {"ground units on the beach", 9, true, true, false, 1, true, false},
+      {"an 8-factor fleet does not guard", 8, false, true, false, 1, false, true},
+  };
+  for (const guard_case& k : cases) {
+    SCOPED_TRACE(k.what);
+    screen = {};
+    screen.answer_yes = k.answer;
+    step = 1;
+    airdrop_fleet_col = airdrop_fleet_row = 0;
+    put(24, 20, kind_naval, 1, k.enemy_factors);
+    if (k.enemy_ground) put(24, 20, kind_ground, 1, 1);
+    click_naval_mission(24, 20);
+    EXPECT_EQ(screen.questions.size(), k.asked ? 1u : 0u);
+    if (k.asked) {
+      EXPECT_EQ(screen.questions[0], offer);
+    }
+    EXPECT_EQ(step, k.step_after);
+    EXPECT_EQ(move_combat_work.selected_unit == nullptr, k.cancelled);
+    EXPECT_EQ(fleet->mission, k.cancelled ? 0 : mission_invasion);
+    EXPECT_EQ(refused(87), k.cancelled);
+    EXPECT_EQ(move_combat_work.fleet_move != nullptr, k.destination_taken);
+    if (k.step_after == 2) {
+      EXPECT_EQ(airdrop_fleet_col, 24);
+      EXPECT_EQ(airdrop_fleet_row, 20);
+    }
+    // Back to the fleet chosen, its destination still open.
+    if (move_combat_work.fleet_move != nullptr) free_record(move_combat_work.fleet_move);
+    move_combat_work.fleet_move = nullptr;
+    hex_map[24][20].marks = 0;
+    free_unit_list(hex_map[24][20].units);
+    hex_map[24][20].units = nullptr;
+    fleet->mission = mission_invasion;
+    move_combat_work.selected_unit = fleet;
+    move_combat_work.fleet_col = move_combat_work.fleet_row = 20;
+  }
+}
+
+// Yes to the offer: the airborne unit chosen in step 2 drops onto the beach at once, the
+// guarding fleet is displaced, and the invasion's destination click is repeated in step 1.
+TEST_F(nine_factor_fleet_test, the_drop_clears_the_beach_and_the_invasion_goes_on) {
+  unit_node* guard = put(24, 20, kind_naval, 1, 9);
+  hex_map[21][20].terrain |= terrain_city;
+  unit_node* para = put(21, 20, kind_ground, 5, 1, class_airborne);
+  screen.answer_yes = true;
+  click_naval_mission(24, 20);
+  ASSERT_EQ(step, 2);
+  click_airdrop(21, 20);
+  EXPECT_TRUE(in_hex(para, 24, 20)) << (screen.refusals.empty() ? "" : screen.refusals.back());
+  EXPECT_EQ(para->moved, 4);
+  EXPECT_EQ(para->supply, supply_combat_first);
+  EXPECT_FALSE(in_hex(guard, 24, 20)) << "the guarding fleet is displaced";
+  EXPECT_EQ(hex_controller(hex_map[24][20]), 5);
+  EXPECT_EQ(step, 1);
+  ASSERT_NE(move_combat_work.fleet_move, nullptr) << "the destination click is repeated";
+  EXPECT_EQ(move_combat_work.move_col, 24);
+  EXPECT_EQ(move_combat_work.move_row, 20);
+  EXPECT_EQ(move_combat_work.selected_unit, fleet);
+  EXPECT_EQ(screen.questions.size(), 1u) << "no second offer once the fleet is gone";
 }
 
 }  // namespace

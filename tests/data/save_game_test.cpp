@@ -125,6 +125,9 @@ class saved_games : public game_files_test {
     hex_map[11][11].units->row = 7;
     push(22, 13, take(bridgehead_pools[1]));
     hex_map[22][13].units->used = 1;
+    hex_map[22][13].units->nation = 2;  // placed for Britain
+    push(23, 13, take(bridgehead_pools[1]));
+    hex_map[23][13].units->nation = 3;  // and one for the United States
     push(12, 13, take(bridgehead_pools[0]));
     push(0, 0, make_stack(0, 4, 0, 1));  // a neutral garrison (group 4)
     // A fleet under construction with its marker at stage 2.

@@ -99,6 +99,28 @@ TEST(AutoplayGames, TheSameSeedPlaysTheSameGame) {
   EXPECT_EQ(game_part(first.line), game_part(second.line));
 }
 
+// Games the soak found waiting for ever, played past the turn where they stopped: the
+// overstack removal of a side whose fleets keep a selection mark (1944, seed 3), Vichy
+// France's set-up with nothing left to place (the campaign, seed 64), front options over
+// the spending limit (1939, seed 69) and a defender's loss with no counter outlined (the
+// campaign, seed 68).
+TEST(AutoplayGames, TheSoaksStallsStayMended) {
+  struct row {
+    const char* options;
+  };
+  static constexpr row rows[] = {
+      {"--autoplay=1944 --allied-level=1 --axis-level=3 --seed=3 --turns=4"},
+      {"--autoplay=campaign --allied-level=8 --axis-level=8 --seed=64 --turns=11"},
+      {"--autoplay=1939 --allied-level=2 --axis-level=5 --seed=69 --turns=12"},
+      {"--autoplay=campaign --allied-level=1 --axis-level=4 --seed=68 --turns=17"},
+  };
+  for (const row& e : rows) {
+    const autoplay_run run = run_autoplay_game(std::string(e.options) + " --check");
+    EXPECT_EQ(run.status, 0) << e.options << "\n" << run.line;
+    EXPECT_EQ(run.line.find(" end=stall"), std::string::npos) << run.line;
+  }
+}
+
 class GameInvariants : public testing_support::program_test<> {};
 
 TEST_F(GameInvariants, EachCheckCatchesItsFault) {

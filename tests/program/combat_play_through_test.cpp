@@ -407,6 +407,7 @@ TEST_F(CombatPhasePlayThrough, GermanyPlaysTheCombatPhaseIntoConstruction) {
   EXPECT_EQ(phase, 8);
   EXPECT_EQ(step, 1);
   EXPECT_EQ(move_combat_work.combat, nullptr) << "the combat record is freed";
+  EXPECT_EQ(move_combat_work.fleet_moves, nullptr) << "the British fleet's own move is freed with the phase";
 }
 
 // An invasion by posted input: the fleet's mission chosen in the menu with the mouse, its

@@ -1,12 +1,10 @@
 // A 1939 game on the default data set with the Allies at level 5 and the Axis at level 2,
-// played by the computer on both sides for seven turns, headless: every construction step of
+// played by the computer on both sides for two years, headless: every construction step of
 // a computer side ends with its own Done, the counters it builds leave the force pools
 // through posted picks that the rules charge, and the set-up's figures follow the levels.
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +15,7 @@
 #include "ai/strategy/allied_turn_plan.h"
 #include "ai/strategy/axis_turn_plan.h"
 #include "ai/strategy/computer_levels.h"
+#include "ai/strategy/priorities.h"
 #include "data/file_hooks.h"
 #include "data/hooks.h"
 #include "data/state.h"
@@ -27,6 +26,7 @@
 #include "play/setup.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
+#include "process_guard.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -40,13 +40,6 @@ using testing_support::new_game_setup;
 using testing_support::play_test;
 
 int waits_for_person = 0;
-// The game must not end the process: a game over inside the test fails it.
-bool process_guard = false;
-void fail_on_process_end() {
-  if (!process_guard) return;
-  std::fprintf(stderr, "the game ended the process at %d.%d turn %d\n", phase, step, turn_number);
-  std::_Exit(1);
-}
 
 // The figures of the majors that the levels change: BRPs, growth, allowances, pools.
 using figures = std::vector<int>;
@@ -82,7 +75,7 @@ std::set<const unit_node*> pool_of(int nation) {
   return out;
 }
 
-class computer_builds_game : public play_test, public new_game_setup {
+class ComputerBuildsGame : public play_test, public new_game_setup {
  protected:
   void SetUp() override {
     play_test::SetUp();
@@ -104,10 +97,9 @@ class computer_builds_game : public play_test, public new_game_setup {
   }
 };
 
-TEST_F(computer_builds_game, TwoYearsOfComputerConstruction) {
-  // Spring 1939 (turn 2) to the set-up step of Winter 1940 (turn 9), where the activation
-  // of a minor's forces does not end yet.
-  constexpr int last_turn = 9;
+TEST_F(ComputerBuildsGame, TwoYearsOfComputerConstruction) {
+  // Spring 1939 (turn 2) to the start of 1941 (turn 10).
+  constexpr int last_turn = 10;
   // The reference: the set-up at level 3, which changes nothing, with the two levels' rows
   // applied afterwards.
   new_game(3, 3);
@@ -130,7 +122,12 @@ TEST_F(computer_builds_game, TwoYearsOfComputerConstruction) {
   computer_sides = 3;
   allied_ai_kind = ai_kind_for_level(5);
   axis_ai_kind = ai_kind_for_level(2);
+  // What the set-up scripts of computer sides do: the opening strategies, lists and plans.
+  choose_allied_strategy();
+  init_allied_priorities();
   plan_allied_opening();
+  choose_axis_strategy();
+  init_axis_priorities();
   plan_axis_opening();
   data_hooks.bad_click = [](const char* text) {
     if (std::string(text) == "Waiting for user input!!!") ++waits_for_person;
@@ -141,8 +138,7 @@ TEST_F(computer_builds_game, TwoYearsOfComputerConstruction) {
     if (phase == 10) platform::headless_push_key(' ', 0x39);
   });
   ai_routine_runner = run_then_keep_poland_war;
-  process_guard = true;
-  platform::process_add_shutdown(fail_on_process_end);
+  testing_support::guard_process_end();
   ai_step_pending = 1;
 
   std::array<int, 7> placed{};
@@ -202,7 +198,7 @@ TEST_F(computer_builds_game, TwoYearsOfComputerConstruction) {
     ASSERT_LT(++unchanged, 20000) << "no progress at " << phase << "." << step << " turn " << turn_number
                                   << " side " << phasing_side;
   }
-  process_guard = false;
+  testing_support::process_guard = false;
   ai_routine_runner = run_ai_routine;
   EXPECT_EQ(turn_number, last_turn);
   EXPECT_GT(construction_steps, 0);

@@ -41,8 +41,14 @@ constexpr int sanitized_turns = 2;
 int waits_for_person = 0;
 
 void where(const char* what) {
-  std::fprintf(stderr, "%s at phase %d step %d turn %d side %d\n", what, static_cast<int>(phase),
+  std::fprintf(stderr, "%s at phase %d step %d turn %d side %d", what, static_cast<int>(phase),
                static_cast<int>(step), static_cast<int>(turn_number), static_cast<int>(phasing_side));
+  if (phase == 7 && (step == 19 || step == 20) && work_buffer_kind == 4) {
+    const auto& work = move_combat_work;
+    std::fprintf(stderr, " (attrition entry %d sub-step %d, units owed %d, hexes owed %d)", work.attrition_index,
+                 work.attrition_substep, work.units_lost, work.hexes_lost);
+  }
+  std::fputc('\n', stderr);
 }
 
 void report_game_over() {
@@ -52,9 +58,23 @@ void report_game_over() {
 // Plays the scenario in this (child) process; never returns.
 [[noreturn]] void play_unattended(int scenario_code, int turns) {
   platform::process_add_shutdown(report_game_over);
-  platform::headless_set_idle_hook([] {});
+  // A loop that only idles (a nested one too) waits for a person: ended, naming where.
+  platform::headless_set_idle_hook([] {
+    static auto last = std::make_tuple(phase, step, turn_number, phasing_side);
+    static std::uint64_t idles = 0;
+    const auto now = std::make_tuple(phase, step, turn_number, phasing_side);
+    if (now != last) {
+      last = now;
+      idles = 0;
+    }
+    if (++idles > stall_passes) {
+      where("waits, idle");
+      std::_Exit(1);
+    }
+  });
   data_hooks.bad_click = [](const char* text) {
     if (std::string(text) == "Waiting for user input!!!") ++waits_for_person;
+    if (std::getenv("WARGAME_TRACE_GAME") != nullptr) std::fprintf(stderr, "refused: %s\n", text);
   };
   if (!prepare_game(start_new_game, nullptr, scenario_code, 3, 8, 8, 0, 0)) {
     std::fputs("the game did not start\n", stderr);

@@ -1,7 +1,7 @@
 // Games played by the computer on both sides, headless on the default data set, through two
-// game turns: every movement and exploitation step of each side is ended by its own Done
-// within a bound, units of both sides are moved by posted clicks, no unit stays selected at
-// a step's end, and nothing waits for a person.
+// game turns from a set-up the computer made: every movement and exploitation step of each
+// side is ended by its own Done within a bound, units of both sides are moved by posted
+// clicks, no unit stays selected at a step's end, and nothing waits for a person.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,11 +10,9 @@
 #include <cstdlib>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "ai/operations/step_dispatch.h"
-#include "ai/strategy/allied_turn_plan.h"
-#include "ai/strategy/axis_turn_plan.h"
-#include "ai/strategy/priorities.h"
 #include "ai/strategy/state.h"
 #include "data/file_hooks.h"
 #include "data/hooks.h"
@@ -22,11 +20,11 @@
 #include "data/rules.h"
 #include "data/state.h"
 #include "platform/headless.h"
-#include "play/new_game_setup.h"
 #include "play/phases.h"
 #include "play/play_fixture.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
+#include "process_guard.h"
 #include "program_hooks.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop.h"
@@ -37,20 +35,11 @@
 namespace game {
 namespace {
 
-using testing_support::new_game_setup;
 using testing_support::play_test;
 
 int waits_for_person = 0;
 int boxes_in_move_steps = 0;
 int idle_calls = 0;
-
-// While set, a game that ends the process fails the test instead of passing it by status 0.
-bool process_guard = false;
-void fail_on_process_end() {
-  if (!process_guard) return;
-  std::fprintf(stderr, "the game ended the process at %d.%d turn %d\n", phase, step, turn_number);
-  std::_Exit(1);
-}
 
 // Where every counter of a side stands, by its address.
 std::vector<std::tuple<const unit_node*, int, int>> positions(int side) {
@@ -75,7 +64,7 @@ int moved_count(const std::vector<std::tuple<const unit_node*, int, int>>& befor
   return moved;
 }
 
-class computer_moves_game : public play_test, public new_game_setup, public testing::WithParamInterface<int> {
+class computer_moves_game : public play_test, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
     play_test::SetUp();
@@ -97,22 +86,12 @@ class computer_moves_game : public play_test, public new_game_setup, public test
 
 TEST_P(computer_moves_game, BothSidesMoveInTheFirstTwoGameTurns) {
   const int which = GetParam();
-  ASSERT_TRUE(prepare_game(start_new_game, nullptr, which, 0, 0, 0, 0, 0));
-  set_up_scenario(which, true, false);
-  ASSERT_FALSE(HasFatalFailure());
-  const int first_turn = turn_number;
-
   reset_play_ui();
   install_program_hooks();
-  computer_sides = 3;
-  allied_ai_kind = axis_ai_kind = 1;
-  // What the computer's set-up does for its sides: the opening strategies, goal lists and plans.
-  choose_allied_strategy();
-  choose_axis_strategy();
-  init_allied_priorities();
-  init_axis_priorities();
-  plan_allied_opening();
-  plan_axis_opening();
+  // A new game with both sides played by the computer, which sets every nation up itself.
+  ASSERT_TRUE(prepare_game(start_new_game, nullptr, which, 3, 1, 1, 0, 0));
+  ASSERT_EQ(phase, phase_setup);
+  const int first_turn = turn_number;
   data_hooks.bad_click = [](const char* text) {
     if (std::string(text) == "Waiting for user input!!!") ++waits_for_person;
   };
@@ -128,13 +107,7 @@ TEST_P(computer_moves_game, BothSidesMoveInTheFirstTwoGameTurns) {
     }
     post_key('o', 0);
   });
-  // Germany's opening war on Poland must be followed by an attack, or the game ends.
-  nation_table[5].relations[15] &= static_cast<std::uint8_t>(~relation_declared_this_turn);
-  process_guard = true;
-  platform::process_add_shutdown(fail_on_process_end);
-  // The 1942 and 1944 games begin with a year start whose first purchase screen opened
-  // before the computer took the sides over: it is ended as a person would.
-  if (phase == phase_year_start) post_key('d', 0x20);
+  testing_support::guard_process_end();
   ai_step_pending = 1;
 
   std::array<int, 3> moved_by_side{};
@@ -190,7 +163,7 @@ TEST_P(computer_moves_game, BothSidesMoveInTheFirstTwoGameTurns) {
         << "no progress at " << phase << "." << step << " turn " << turn_number << " side " << phasing_side;
     ASSERT_EQ(waits_for_person, 0) << "at " << phase << "." << step << " turn " << turn_number;
   }
-  process_guard = false;
+  testing_support::process_guard = false;
   EXPECT_TRUE(done()) << "stopped at " << phase << "." << step << " turn " << turn_number;
   platform::headless_set_idle_hook(nullptr);
   EXPECT_EQ(boxes_in_move_steps, 0);

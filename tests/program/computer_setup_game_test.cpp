@@ -27,12 +27,21 @@
 #include "play/play_fixture.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
+#include "process_guard.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
 #include "ui/game_start.h"
 #include "ui/state.h"
 #include "ui/windows.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define WARGAME_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WARGAME_SANITIZED 1
+#endif
+#endif
 
 namespace game {
 namespace {
@@ -43,12 +52,6 @@ std::vector<std::string> setup_routines;  // the routines run in the initial set
 std::vector<std::string> refusals;         // refused clicks of the set-up
 std::vector<std::string> unplaced;         // the set-up's notices of a pool not emptied
 int waits_for_person = 0;
-bool process_guard = false;
-void fail_on_process_end() {
-  if (!process_guard) return;
-  std::fprintf(stderr, "the game ended the process at %d.%d turn %d\n", phase, step, turn_number);
-  std::_Exit(1);
-}
 
 // The set-up click of the game, wrapped: a click of the initial set-up that leaves the pool
 // of the nation at the palette as it was is a refused placement.
@@ -143,7 +146,7 @@ class ComputerSetUpGame : public play_test, public testing::WithParamInterface<i
     waits_for_person = 0;
   }
   void TearDown() override {
-    process_guard = false;
+    testing_support::process_guard = false;
     ai_routine_runner = run_ai_routine;
     allied_goals = {};
     axis_goals = {};
@@ -176,8 +179,7 @@ class ComputerSetUpGame : public play_test, public testing::WithParamInterface<i
     };
     platform::headless_set_idle_hook(nullptr);
     ai_routine_runner = record_and_run;
-    process_guard = true;
-    platform::process_add_shutdown(fail_on_process_end);
+    testing_support::guard_process_end();
     game_hex_click = ui_hooks.dispatch_hex_click;
     EXPECT_NE(game_hex_click, nullptr);
     ui_hooks.dispatch_hex_click = checked_hex_click;
@@ -280,7 +282,13 @@ TEST_F(ComputerSetUpGame, MinorsActivatedInPlayAreSetUpByTheComputer) {
   auto last = std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, work_buffer_kind);
   bool was_in_minor_setup = false;
   int minor_setups = 0;
-  while (turn_number < 10 && quit_flag == 0 && passes++ < 2000000) {
+  // Under the sanitizers the game is cut short after the first minor's activation (turn 3),
+  // unless the long tests are asked for.
+  int last_turn = 10;
+#ifdef WARGAME_SANITIZED
+  if (std::getenv("WARGAME_LONG_TESTS") == nullptr) last_turn = 4;
+#endif
+  while (turn_number < last_turn && quit_flag == 0 && passes++ < 2000000) {
     event_loop_pass(lamp);
     if (phase >= phase_after_setup && phase <= phase_final_supply) {
       nation_table[5].relations[15] &= static_cast<std::uint8_t>(~relation_declared_this_turn);
@@ -300,10 +308,11 @@ TEST_F(ComputerSetUpGame, MinorsActivatedInPlayAreSetUpByTheComputer) {
   std::string all;
   for (const std::string& r : minor_routines) all += r + "; ";
   SCOPED_TRACE(all);
-  EXPECT_EQ(turn_number, 10);
-  EXPECT_GT(minor_setups, 0) << "a minor was activated in two years";
+  EXPECT_EQ(turn_number, last_turn);
+  EXPECT_GT(minor_setups, 0) << "a minor was activated";
   EXPECT_FALSE(minor_routines.empty());
   EXPECT_EQ(unplaced, std::vector<std::string>{});
+  if (last_turn < 10) return;
   // In turn 9 the minors that join the Axis are set up by the Axis scripts.
   for (int minor : {8, 10, 12, 16}) {
     const std::string script = "ai_setup_minor_" + std::to_string(minor) + "_axis(" + std::to_string(minor) + ") turn 9";

@@ -15,6 +15,7 @@
 #include "data/hooks.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
+#include "platform/platform.h"
 #include "play/front_options.h"
 #include "play/phases.h"
 #include "play/setup.h"
@@ -110,9 +111,38 @@ class play_through : public play_test, public new_game_setup {
     }
     FAIL() << "no Polish hex to attack";
   }
+  // The attack on Poland in Germany's first normal combat.
+  static void attack_poland_once(bool& attacked) {
+    if (phase != 7 || step != 10 || phasing_side != 2 || counters_on_map(15) == 0 || attacked) return;
+    attacked = true;
+    attack_poland();
+  }
   static auto moment() {
     return std::make_tuple(phase, step, turn_number, phasing_side, build_work.nation, front_option_work.index,
                            move_combat_work.minor_index, work_buffer_kind, sw_purchase_nation);
+  }
+  // The last Done of the game: the end of the last turn's second ground movement and combat.
+  static bool at_last_done() {
+    return phase == 6 && step == 4 && !in_minor_subturn() && turn_number == last_turn &&
+           phasing_side != initiative_side;
+  }
+  // Done, which must move the game on.
+  static void done_moves_on() {
+    const auto before = moment();
+    post_key('d', 0x20);
+    run_queue();
+    ASSERT_NE(moment(), before) << "Done refused at " << phase << "." << step << " turn " << turn_number << ": "
+                                << (screen.refusals.empty() ? std::string("(none)") : screen.refusals.back());
+  }
+  // Done through the steps of the last combat phase and the end of the turn, in the process
+  // of a death test: the game must end it.
+  [[noreturn]] static void done_until_the_game_ends() {
+    for (int i = 0; i < 100; ++i) {
+      post_key('d', 0x20);
+      run_queue();
+    }
+    std::fprintf(stderr, "the game did not end at %d.%d\n", static_cast<int>(phase), static_cast<int>(step));
+    std::exit(1);
   }
 };
 
@@ -214,20 +244,11 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
       ++charged_offensives;
       continue;
     }
-    if (phase == 7 && step == 10 && turn_number == 2 && phasing_side == 2 && !attacked_poland) {
-      attacked_poland = true;
-      attack_poland();
-      ASSERT_FALSE(HasFatalFailure());
-    }
-    // The last Done of the game: the end of the last turn's second ground movement and combat.
-    if (phase == 6 && step == 4 && !in_minor_subturn() && turn_number == last_turn && phasing_side != initiative_side) {
-      break;
-    }
-    const auto before = moment();
-    post_key('d', 0x20);
-    run_queue();
-    ASSERT_NE(moment(), before) << "Done refused at " << phase << "." << step << " turn " << turn_number << ": "
-                                << (screen.refusals.empty() ? std::string("(none)") : screen.refusals.back());
+    attack_poland_once(attacked_poland);
+    ASSERT_FALSE(HasFatalFailure());
+    if (at_last_done()) break;
+    done_moves_on();
+    ASSERT_FALSE(HasFatalFailure());
   }
   ASSERT_EQ(turn_number, 15);
   EXPECT_EQ(us_entry_turn, 12);
@@ -248,17 +269,77 @@ TEST_F(play_through, A1939GameIsPlayedToItsEndAtOneScreen) {
   const std::string expected = level == "Stalemate" ? "" : level + " Victory\\]";
   testing_support::process_guard = false;
   // Done through the steps of the last combat phase and the end of the turn: the game ends.
+  EXPECT_EXIT(done_until_the_game_ends(), testing::ExitedWithCode(0), expected);
+}
+
+// The later scenarios and the campaign played the same way: the set-up by hand, every step
+// closed with Done (the campaign's first turns with Germany's Eastern Offensive and its attack
+// on Poland, as in 1939), until the game ends after the scenario's last turn with the level
+// of the objectives held and the turn, and status 0.
+struct scenario_case {
+  int scenario;
+  int last_turn;
+};
+
+class scenario_end : public play_through, public testing::WithParamInterface<scenario_case> {};
+
+TEST_P(scenario_end, IsPlayedToItsVictoryLevelAtOneScreen) {
+  const scenario_case c = GetParam();
+  ASSERT_TRUE(prepare_game(start_new_game, nullptr, c.scenario, 0, 0, 0, 0, 0));
+  set_up_scenario(c.scenario, true, false);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(last_turn, c.last_turn);
+  play_ui.ask_yes_no = [](const char* q) {
+    screen.questions.emplace_back(q);
+    const std::string text(q);
+    static const char* const yes[] = {"Have you finished", "Has the", "Do you wish to exit", "Have you designated all",
+                                      "There are overstacked units", "There are air factors",
+                                      "Units are unsupplied"};
+    return std::any_of(std::begin(yes), std::end(yes), [&text](const char* y) { return text.starts_with(y); });
+  };
+  bool attacked_poland = false;
+  testing_support::guard_process_end();
+  for (int guard = 0; guard < 4000; ++guard) {
+    if (phase == 4 && step == 2) {
+      place_remaining();
+      ASSERT_FALSE(HasFatalFailure());
+    }
+    if (phase == 4 && step == 3 && work_buffer_kind == 3 &&
+        front_option_work.nations[static_cast<std::size_t>(front_option_work.index)] == 5 &&
+        counters_on_map(15) > 0 && nation_table[5].front_options[front_row_east] != option_offensive &&
+        nation_table[5].brp_total > 15) {
+      click_german_east_offensive();
+      ASSERT_FALSE(HasFatalFailure());
+    }
+    attack_poland_once(attacked_poland);
+    ASSERT_FALSE(HasFatalFailure());
+    if (at_last_done()) break;
+    done_moves_on();
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  ASSERT_EQ(turn_number, c.last_turn) << "phase " << phase << "." << step;
+  // The level end_game will find: the objectives held and the turn.
+  int allied = count_objectives(1);
+  if (siberian_transfer == 1 && c.scenario == 3) --allied;
+  const int turn = turn_number;
+  const int level = c.scenario == 2   ? victory_level_1942(count_objectives(2), allied)
+                    : c.scenario == 3 ? victory_level_1944()
+                                      : victory_level_campaign();
+  turn_number = turn;  // the campaign's level counts a Siberian transfer as a turn
+  testing_support::process_guard = false;
   EXPECT_EXIT(
       {
-        for (int i = 0; i < 100; ++i) {
-          post_key('d', 0x20);
-          run_queue();
-        }
-        std::fprintf(stderr, "the game did not end at %d.%d\n", static_cast<int>(phase), static_cast<int>(step));
-        std::exit(1);
+        platform::process_add_shutdown([] { std::fprintf(stderr, "ended with level %d\n", game_over_level); });
+        done_until_the_game_ends();
       },
-      testing::ExitedWithCode(0), expected);
+      testing::ExitedWithCode(0), "ended with level " + std::to_string(level));
 }
+
+INSTANTIATE_TEST_SUITE_P(later, scenario_end,
+                         testing::Values(scenario_case{2, 23}, scenario_case{3, 28}, scenario_case{4, 28}),
+                         [](const testing::TestParamInfo<scenario_case>& info) {
+                           return "scenario" + std::to_string(info.param.scenario);
+                         });
 
 }  // namespace
 }  // namespace game

@@ -4,15 +4,15 @@
 # Game i (seeds 1..GAMES) plays scenario (i-1)%4+1 with the Allied level ((i-1)/4)%8+1 and
 # the Axis level (i-1)%8+1, with the soundness checks on. The same options and seed play the
 # same game again; a game that fails is played once more with its input recorded (a whole
-# game's recording takes hundreds of megabytes), kept as OUT_DIR/game-i.rec for
-# wargame --replay=... .
+# game's recording takes hundreds of megabytes, so at most SOAK_RECORDINGS of them), kept as
+# OUT_DIR/game-i.rec for wargame --replay=... .
 set -u
 wargame=${1:?the game executable}
 out=${2:?the output folder}
 games=${3:-100}
 jobs=${4:-$(nproc 2>/dev/null || echo 4)}
-# Real seconds a game may take before it counts as hung (a loop that posts nothing).
-limit=${SOAK_GAME_SECONDS:-600}
+# Real seconds a game may take before it counts as hung (a loop that never pauses).
+limit=${SOAK_GAME_SECONDS:-300}
 
 mkdir -p "$out"
 rm -f "$out"/game-*.txt
@@ -64,15 +64,21 @@ for i in $(seq 1 "$games"); do
   esac
 done
 
-# Each failure is played again with its input recorded.
+# The first failures that ended by themselves (a stall, a broken invariant, a crash) are
+# played again with their input recorded; a hung game's recording would grow without end.
+recorded=0
 for f in "${failures[@]}"; do
+  case "$f" in *" end=hung"*) continue ;; esac
+  [ "$recorded" -lt "${SOAK_RECORDINGS:-5}" ] || break
   i=${f#seed }
   i=${i%%:*}
   user="$out/user-$i"
   mkdir -p "$user"
   # shellcheck disable=SC2046
   timeout "$limit" "$wargame" $(game_options "$i") --user="$user" --record="$out/game-$i.rec" >/dev/null 2>&1
+  [ $? = 124 ] && rm -f "$out/game-$i.rec"
   rm -rf "$user"
+  recorded=$((recorded + 1))
 done
 
 printf '%-28s %5s\n' "games" "$games"

@@ -67,6 +67,9 @@ int area_of_rank(int side, int rank) {
 refused_clicks hex_refusals;
 refused_clicks retreat_refusals;
 
+// The hex the current advance goes into (the advance rules judge the unit against it).
+int advance_target_col = -1, advance_target_row = -1;
+
 // Units offered to advance in the current advance, so that a refused one is not offered again.
 constexpr int tried_capacity = 64;
 std::array<const unit_node*, tried_capacity> tried_units{};
@@ -116,19 +119,50 @@ void click_and_run(int col, int row) {
   run_posted_events();
 }
 
-// 1 when an attacking unit next to the hex could advance into it once it is given up.
-bool attacker_could_enter(int col, int row) {
-  tried_count = 0;
+// 1 when the hex is next to a hex already given up (other than the one excepted).
+bool next_to_given_up(int col, int row, int except_col, int except_row) {
   for (int d = 1; d <= 6; ++d) {
     int c = 0, r = 0;
-    if (!neighbour_across(col, row, d, true, c, r) || marked(c, r)) continue;
-    if (pick_attrition_advancer(c, r, 3) != nullptr) {
-      tried_count = 0;
-      return true;
-    }
+    if (!neighbour_across(col, row, d, true, c, r) || (c == except_col && r == except_row)) continue;
+    if ((hex_at(c, r).marks & 1) != 0) return true;
+  }
+  return false;
+}
+
+bool holds_selected(int col, int row) {
+  for (const unit_node* u = hex_at(col, row).units; u != nullptr; u = u->next) {
+    if (u->selected != 0) return true;
+  }
+  return false;
+}
+
+// 1 when an attacking unit next to the hex could advance into it once it is given up. A hex
+// whose attackers also stand next to a hex already given up is not offered: the advance into
+// one could take the units the other counts on. The advance rules read the hex given up as
+// the marked one: it is marked while they are asked.
+bool attacker_could_enter(int col, int row) {
+  for (int d = 1; d <= 6; ++d) {
+    int c = 0, r = 0;
+    if (neighbour_across(col, row, d, true, c, r) && holds_selected(c, r) && next_to_given_up(c, r, col, row))
+      return false;
   }
   tried_count = 0;
-  return false;
+  hex_record& h = hex_at(col, row);
+  const std::uint8_t marks = h.marks;
+  h.marks = static_cast<std::uint8_t>(marks | 1);
+  bool could = false;
+  advance_target_col = col;
+  advance_target_row = row;
+  // Only across land hexsides: the advance rules take no unit across a crossing.
+  for (int d = 1; d <= 6 && !could; ++d) {
+    int c = 0, r = 0;
+    if (!neighbour_across(col, row, d, false, c, r) || marked(c, r)) continue;
+    could = pick_attrition_advancer(c, r, 3) != nullptr;
+  }
+  h.marks = marks;
+  tried_count = 0;
+  advance_target_col = advance_target_row = -1;
+  return could;
 }
 
 // A hex the attacker may choose: a target hex, not refused, that one of its units could enter.
@@ -341,6 +375,7 @@ void ai_retreat_unit() {
 int advance_allowed(const unit_node* unit, int col, int row) {
   if (unit->supply == supply_unsupplied) return 0;
   if (anglo_french_allows(col, row, unit->nationality) == 0) return 0;
+  if (anglo_french_may_enter(col, row, unit->nationality) == 0) return 0;
   return hex_always_ok(col, row, unit->nationality) != 0 ? 1 : 0;
 }
 
@@ -353,7 +388,9 @@ unit_node* pick_attrition_advancer(int col, int row, int mode) {
   if (ground == 1 && (mode == 1 || (mode == 2 && in_contact_with_enemy_major(col, row) != 0))) return nullptr;
   for (unit_node* u = h.units; u != nullptr; u = u->next) {
     if (u->kind != kind_ground || u->selected == 0 || was_tried(u)) continue;
-    if (advance_allowed(u, col, row) == 0) continue;
+    const bool into_target = is_map_position(advance_target_col, advance_target_row);
+    if (advance_allowed(u, into_target ? advance_target_col : col, into_target ? advance_target_row : row) == 0)
+      continue;
     bring_unit_to_top(u, col, row);
     return unit_may_advance_from(col, row) != 0 ? u : nullptr;
   }
@@ -363,6 +400,8 @@ unit_node* pick_attrition_advancer(int col, int row, int mode) {
 void ai_attrition_advance() {
   tried_count = 0;
   auto advance_from = [](int hc, int hr, int nc, int nr, int mode) {
+    advance_target_col = hc;
+    advance_target_row = hr;
     unit_node* u = pick_attrition_advancer(nc, nr, mode);
     if (u == nullptr) return false;
     mark_tried(u);
@@ -392,6 +431,7 @@ void ai_attrition_advance() {
     }
   }
   tried_count = 0;
+  advance_target_col = advance_target_row = -1;
   post_and_run_done();
 }
 

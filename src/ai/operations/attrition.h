@@ -34,6 +34,7 @@ void ai_attrition_advance();
 // The unit of the hex that may advance in the mode (brought to the top), or null; a unit
 // already tried in this advance is not offered again.
 unit_node* pick_attrition_advancer(int col, int row, int mode);
+// 1 when the unit may advance into the hex by the rules of supply, cooperation and the hex.
 int advance_allowed(const unit_node* unit, int col, int row);
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include "ai/operations/handlers.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ai/operations/air_missions.h"
 #include "ai/operations/attack_planner.h"
@@ -26,6 +27,7 @@
 #include "data/plans.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "play/front_options.h"
 #include "play/hooks.h"
 #include "play/phases.h"
 #include "play/setup.h"
@@ -49,9 +51,39 @@ constexpr int axis = 2;
 void mark_builds_done(int side) { ai_builds_done[static_cast<std::size_t>(side)] = turn_number; }
 void clear_builds_done(int side) { ai_builds_done[static_cast<std::size_t>(side)] = 0; }
 
+// The options the rules refused are asked for again: each further try gives up one more
+// offensive (the Mediterranean's first, then the West's, then the East's) for a pass, and
+// once none is left every front passes, so a refused choice is never posted twice.
+void post_fewer_offensives(int nation, int tries) {
+  const auto& picked = nation_table[static_cast<std::size_t>(nation)].front_options;
+  std::array<int, 3> options{picked[front_row_east], picked[front_row_west], picked[front_row_med]};
+  int dropped = 0;
+  for (int front : {2, 1, 0}) {
+    if (dropped < tries && options[static_cast<std::size_t>(front)] == option_offensive) {
+      options[static_cast<std::size_t>(front)] = option_pass;
+      ++dropped;
+    }
+  }
+  if (dropped < tries) options = {option_pass, option_pass, option_pass};
+  post_front_option_clicks(options[0], options[1], options[2]);
+}
+
 void front_options(int message, int nation, void (*answer)(int)) {
-  show_ai_message(message);
-  answer(nation);
+  static int asked_turn = -1, asked_side = -1, asked_nation = -1, tries = 0;
+  if (asked_turn == turn_number && asked_side == phasing_side && asked_nation == nation) {
+    ++tries;
+  } else {
+    asked_turn = turn_number;
+    asked_side = phasing_side;
+    asked_nation = nation;
+    tries = 0;
+  }
+  if (tries == 0) {
+    show_ai_message(message);
+    answer(nation);
+  } else {
+    post_fewer_offensives(nation, tries);
+  }
   post_done_unless_debug();
 }
 
@@ -388,8 +420,7 @@ void ai_remove_marked_unit(int col, int row) {
     const int unit_class = base_loss_order(i, &factors);
     if (raise_selected_unit(unit_class, col, row, factors) == 1) return;
   }
-  // A marked counter of a size the order does not list: the smallest one goes, so the
-  // elimination never waits for a click it cannot choose.
+  // A size outside the order: the smallest outlined counter, so that the removal never waits.
   unit_node* smallest = nullptr;
   for (unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units; u != nullptr;
        u = u->next) {
@@ -405,9 +436,9 @@ void ai_eliminate_overstacked() {
     for (int row = 0; row < map_rows; ++row) {
       for (const unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units;
            u != nullptr; u = u->next) {
-        // Fleets keep a selection mark of their own; the marked counters to remove are the
-        // others (as the raising of a marked counter also passes fleets over).
-        if (u->selected == 0 || u->kind == kind_naval) continue;
+        // The rules outline the ground units of the hex to clear; a fleet outlined by an
+        // earlier step is no candidate.
+        if (u->selected == 0 || u->kind != kind_ground) continue;
         ai_remove_marked_unit(col, row);
         post_hex_click(col, row);
         return;

@@ -293,6 +293,9 @@ int ai_intercept_moves() {
     const int dc = m->path[static_cast<std::size_t>(length - 1)][0];
     const int dr = m->path[static_cast<std::size_t>(length - 1)][1];
     examined = true;
+    // The move's done flag is set before its clicks are posted: a later call of the same
+    // step (after a refused click) does not send interceptors against it again.
+    m->intercepted = 1;
     ai_intercept_move(dc, dr, m->key, m->path.data(), length, m->nation);
   }
   return empty || examined ? 1 : 0;

@@ -315,6 +315,21 @@ int ai_take_combat_loss(int side) {
     click_hex(combat_refusals, col, row);
     return 1;
   }
+  // The defender pays from the attacked hex whether or not its counters are outlined: the
+  // smallest ground or air counter there goes.
+  if (record->removing_side == 1 && is_valid_hex(record->col, record->row) != 0 &&
+      !combat_refusals.refused(record->col, record->row)) {
+    unit_node* smallest = nullptr;
+    for (unit_node* u = hex_at(record->col, record->row).units; u != nullptr; u = u->next) {
+      if ((u->kind != kind_ground && u->kind != kind_air) || get_side(u->nation) != side) continue;
+      if (smallest == nullptr || factors_of(u) < factors_of(smallest)) smallest = u;
+    }
+    if (smallest != nullptr) {
+      bring_unit_to_top(smallest, record->col, record->row);
+      click_hex(combat_refusals, record->col, record->row);
+      return 1;
+    }
+  }
   return 0;
 }
 

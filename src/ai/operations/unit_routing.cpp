@@ -317,11 +317,19 @@ int route_unit_forward(unit_node* unit, int col, int row, const std::int32_t* co
   return 0;
 }
 
-void post_move_plan() {
+void post_move_plan(unit_node* mover) {
   if (move_plan == nullptr) return;
   ai_step_pending = 0;
-  const plan_waypoint start = move_plan->waypoints[0];
+  plan_waypoint start = move_plan->waypoints[0];
   unit_node* unit = is_map_position(start.col, start.row) ? hex_map[start.col][start.row].units : nullptr;
+  // A unit already selected elsewhere (its plan starts past its own hex) is named by the
+  // caller: it is the one to deselect and, if it never left, to take in place.
+  if (mover != nullptr) {
+    unit = mover;
+    int col = 0;
+    int row = 0;
+    if (find_unit_hex(unit, col, row)) start = {col, row};
+  }
   {
     ai_driven_scope driven;
     for (const plan_waypoint& w : move_plan->waypoints) {

@@ -47,8 +47,9 @@ unit_node* find_and_route_unit(int col, int row, int ground_class, const std::in
 int route_unit_forward(unit_node* unit, int col, int row, const std::int32_t* cols,
                        const std::int32_t* rows, int count, int area, int nation);
 // Posts move_plan as hex clicks, carries them out computer-driven, deselects the unit where
-// it stands, marks it in place if it never left, and releases the plan.
-void post_move_plan();
+// it stands, marks it in place if it never left, and releases the plan. The moving unit is
+// the top counter of the first waypoint's hex unless `mover` names it.
+void post_move_plan(unit_node* mover = nullptr);
 
 // Adds the nation's counters in the hex committed to the area (with a plan, when
 // planned_only) to the infantry, armour and air counts.

@@ -8,6 +8,7 @@
 #include "ai/operations/air_missions.h"
 #include "ai/operations/defence_fixture.h"
 #include "data/hex_map.h"
+#include "data/teardown.h"
 
 namespace game::testing_support {
 namespace {
@@ -58,7 +59,7 @@ TEST_F(air_merging_test, OneFactorCountersBecomeTheLargestPoolCounterTheyMake) {
   for (const merge_case& m : cases) {
     SCOPED_TRACE(m.name);
     clear_counters();
-    nation_table[5].slots = {};
+    for (unit_node*& slot : nation_table[5].slots) free_unit_list(slot);
     phasing_side = 2;
     if (m.box) {
       set_hex_owner(hex_map[12][12], 3);

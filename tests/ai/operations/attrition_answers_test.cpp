@@ -67,7 +67,7 @@ class attrition_answers_test : public defence_test {
     return put(col, row, 1, kind_ground, unit_class, factors);
   }
 
-  // The computer answers until it asks for nothing more; fails past the bound.
+    // The computer answers until it asks for nothing more; fails past the bound.
   void answer(int bound = 200) {
     ai_step_pending = 1;
     int calls = 0;
@@ -219,6 +219,11 @@ TEST_F(attrition_answers_test, AHexNoAttackerCouldEnterIsNotChosen) {
   move_combat_work.hexes_lost = 1;
   ai_choose_attrition_hex();
   EXPECT_EQ(queued_events(), std::vector<std::string>{"key d"});
+  // An infantry unit beside it could enter: the hex is chosen.
+  clear_event_queue();
+  german(11, 12);
+  ai_choose_attrition_hex();
+  EXPECT_EQ(queued_events(), std::vector<std::string>{"hex 12,12"});
   iops_cols = saved_i;
   iops_rows = saved_ir;
   aops_cols = saved_a;

@@ -88,6 +88,30 @@ TEST_F(handlers_test, HandlersEndTheirStepsAsTheTableSays) {
   debug_mode = 0;
 }
 
+TEST_F(handlers_test, RefusedFrontOptionsGiveUpOneOffensiveAtATime) {
+  play_ui.show_message = [](const char*) {};
+  turn_number = 9;
+  phasing_side = 1;
+  // Britain's choice as the rules keep it after the refused Done: offensives in the East
+  // and the Mediterranean.
+  auto& picked = nation_table[2].front_options;
+  ai_options_britain();
+  clear_event_queue();
+  picked = {option_offensive, option_pass, option_offensive};
+  ai_options_britain();
+  EXPECT_EQ(queued_events(), (std::vector<std::string>{"click 161,411", "click 220,434", "click 220,451", "key d"}));
+  clear_event_queue();
+  ai_options_britain();
+  EXPECT_EQ(queued_events(), (std::vector<std::string>{"click 220,411", "click 220,434", "click 220,451", "key d"}))
+      << "both offensives given up";
+  // A new player turn asks for the plan's choice again.
+  clear_event_queue();
+  turn_number = 10;
+  ai_options_britain();
+  EXPECT_EQ(queued_events().back(), "key d");
+  EXPECT_EQ(queued_events().size(), 1u) << "the plan holds no option in this fixture";
+}
+
 TEST_F(handlers_test, BuildPlanningRunsOncePerSideAndTurn) {
   unit_node* marker = put(10, 10, kind_ground, 1, 3);
   auto plan_again = [&] { marker->plan = new_unit_plan(); };

@@ -8,8 +8,10 @@
 
 #include "ai/operations/air_advance.h"
 #include "ai/operations/exploitation.h"
+#include "ai/operations/front_lists.h"
 #include "ai/operations/movement_planner.h"
 #include "ai/operations/routing_fixture.h"
+#include "ai/strategy/areas.h"
 #include "ai/strategy/goals.h"
 #include "ai/strategy/state.h"
 #include "data/geometry.h"
@@ -195,6 +197,55 @@ TEST_F(MovementPlanner, EachBlockRunsForEveryMajorBeforeTheNext) {
   EXPECT_EQ(std::vector<std::string>(starts.begin(), starts.begin() + 4),
             (std::vector<std::string>{"20,14", "20,15", "19,14", "19,15"}));
   EXPECT_EQ(held, nullptr);
+}
+
+// Attack support beside two Polish hexes one apart: in a spaced offensive (Poland on the
+// Axis's turn 2) the second target is skipped and its German neighbour gets no armour; on
+// a later turn Poland is an active minor's area and both targets get it.
+TEST_F(MovementPlanner, AttackSupportIsSpacedOnlyInASpacedArea) {
+  struct spacing_case {
+    const char* name;
+    int turn;
+    bool second_supported;
+  };
+  const spacing_case cases[] = {{"turn 2: spaced", 2, false}, {"turn 3: not spaced", 3, true}};
+  for (const spacing_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    base_map();
+    turn_number = c.turn;
+    war(germany, 15);
+    int key_col = 0;
+    int key_row = 0;
+    ai_target_hex(15, key_col, key_row);
+    ASSERT_GE(key_col, 0);
+    land(key_col, key_row, 15);
+    // H1 - H2 in a line; G1 beside H1 away from H2, G2 beside H2 away from H1.
+    int h2c = 24, h2r = 14, g1c = 24, g1r = 14, g2c = 24, g2r = 14;
+    step_hex(h2c, h2r, 2);
+    step_hex(g1c, g1r, 5);
+    g2c = h2c;
+    g2r = h2r;
+    step_hex(g2c, g2r, 2);
+    land(24, 14, 15);
+    land(h2c, h2r, 15);
+    put(24, 14, 15, infantry, 0);
+    put(h2c, h2r, 15, infantry, 0);
+    put(g1c, g1r, germany, infantry, 15);
+    put(g2c, g2r, germany, infantry, 15);
+    // One armour unit within reach of each target's neighbour.
+    put(21, 14, germany, armor, 15);
+    put(28, 14, germany, armor, 15);
+    set_area_list(15, {{24, 14}, {h2c, h2r}, {g1c, g1r}, {g2c, g2r}, {21, 14}, {28, 14}});
+    axis_goals = {};
+    axis_goals[15].rank = 1;
+    axis_goals[15].posture = 2;
+    axis_goals[15].kind = 1;
+    axis_goal_count = 1;
+    ai_move_offensive(15, 2);
+    EXPECT_EQ(hex_has_armor(g2c, g2r) != 0, c.second_supported);
+    EXPECT_NE(hex_has_armor(g1c, g1r), 0);
+    EXPECT_EQ(held, nullptr);
+  }
 }
 
 TEST_F(MovementPlanner, PlanMovementWalksTheRankedAreasAndTheMinorSubTurn) {
@@ -384,6 +435,27 @@ TEST_F(AirAndExploitation, TheSecondExploiterJoinsTheFirstAndDropsAWaypoint) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"22,14", "23,14", "23,14", "22,14", "23,14", "23,14"}));
   EXPECT_EQ(held, nullptr);
   EXPECT_EQ(hold_if_room, 0);
+
+  // A joined exploiter that goes on is deselected where its onward move ends. (22,14) holds
+  // two: the first is sent to the key hex (21,14); the second joins the exploiter standing
+  // beside the French hex, then goes on to the key hex from there.
+  base_map();
+  scene();
+  clicks.clear();
+  unit_node* beside = put(23, 14, germany, armor, 1);
+  unit_node* joining = put(22, 14, germany, armor, 1);
+  unit_node* sent_first = put(22, 14, germany, armor, 1);
+  for (unit_node* u : {beside, joining, sent_first}) {
+    u->mission = 3;
+    u->supply = supply_combat_first;
+  }
+  beside->moved = 1;
+  const hex_list on{{21, 14}, {24, 14}, {23, 14}, {22, 14}};
+  exploit_from_hex(22, 14, 1, germany, on.cols.data(), on.rows.data(), on.count);
+  EXPECT_TRUE(stands_at(sent_first, 21, 14));
+  EXPECT_TRUE(stands_at(joining, 21, 14));
+  EXPECT_EQ(held, nullptr);
+  EXPECT_EQ(joining->selected, 0);
 
   // drop_first_waypoint shifts the waypoints.
   move_plan = new_unit_plan();

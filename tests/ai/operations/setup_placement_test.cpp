@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,43 @@ TEST_F(SetUpPlacer, VichyAirStopsAtTheAllowanceOrTheEmptySlot) {
   }
   nation_table[40].slots[2] = nullptr;
   nation_table[40].air_left = 0;
+  for (auto& column : hex_map) {
+    for (hex_record& h : column) h.units = nullptr;
+  }
+}
+
+TEST_F(SetUpPlacer, VichyClassOrderArmourInfantryReplacementsAirThenDone) {
+  vichy_list({{13, 18}, {13, 19}, {14, 18}, {14, 19}});
+  hex_map[13][18].terrain |= terrain_city;
+  static counter_type replacement{nullptr, 1, 1, class_replacement, 0, 0};
+  static counter_type air{nullptr, 1, 1, 0, 0, 0};
+  build_work.nation = 40;
+  // Slot 0 infantry, 1 armour, 2 replacements, 3 one-factor air: one counter each.
+  const std::array<std::pair<int, counter_type*>, 4> pool{
+      {{kind_ground, &infantry}, {kind_ground, &armour}, {kind_ground, &replacement}, {kind_air, &air}}};
+  for (std::size_t slot = 0; slot < pool.size(); ++slot) {
+    unit_node* u = new_record<unit_node>(12);
+    placed.push_back(u);
+    u->kind = static_cast<std::uint8_t>(pool[slot].first);
+    u->nationality = u->nation = 40;
+    u->type_rec = pool[slot].second;
+    nation_table[40].slots[slot] = u;
+  }
+  nation_table[40].air_left = 1;
+  ai_setup_minor_40_axis();
+  std::vector<std::string> slots;
+  for (const std::string& c : clicks) slots.push_back(c.substr(0, c.find('@')));
+  EXPECT_EQ(slots, (std::vector<std::string>{"1", "0", "2", "3"}));
+  EXPECT_EQ(testing_support::queued_events(), std::vector<std::string>{"key d"});
+  clear_event_queue();
+  for (std::size_t slot = 0; slot < pool.size(); ++slot) nation_table[40].slots[slot] = nullptr;
+  nation_table[40].air_left = 0;
+  // Its Done is posted in developer mode too.
+  debug_mode = 1;
+  ai_setup_minor_40_axis();
+  EXPECT_EQ(testing_support::queued_events(), std::vector<std::string>{"key d"});
+  clear_event_queue();
+  debug_mode = 0;
   for (auto& column : hex_map) {
     for (hex_record& h : column) h.units = nullptr;
   }

@@ -256,6 +256,51 @@ TEST_F(AxisBuildPlan, GivesConquerGoalsFinalPurchasesToo) {
   EXPECT_EQ(ai_spending_limit[5], 100 - 17);
 }
 
+// In a 1944 game German armour and airborne units in Germany's own hexes serve goal 5 first,
+// listed or not.
+TEST_F(AxisBuildPlan, The1944GameCommitsGermanArmourAndAirborneAtHomeFirst) {
+  for (int which : {3, 1}) {
+    SCOPED_TRACE(testing::Message() << "scenario " << which);
+    SetUp();
+    scenario = which;
+    std::size_t i = 0;
+    for (int a = 1; a <= 42; ++a) {
+      if (a == 5) {
+        mops_cols[i] = 25;
+        mops_rows[i++] = 10;
+      }
+      mops_cols[i] = hex_list_end;
+      mops_rows[i++] = hex_list_end;
+    }
+    counter_type armour{};
+    armour.factors = 4;
+    armour.ground_class = class_armor;
+    counter_type airborne{};
+    airborne.factors = 1;
+    airborne.ground_class = class_airborne;
+    unit_node* a = new_record<unit_node>(12);
+    unit_node* b = new_record<unit_node>(12);
+    for (unit_node* u : {a, b}) {
+      u->kind = kind_ground;
+      u->nationality = 5;
+      u->nation = 5;
+    }
+    a->type_rec = &armour;
+    b->type_rec = &airborne;
+    a->next = b;
+    hex_map[25][10].units = a;
+    goal(2, 8, 1, 1);  // the only listed goal
+    force_levels levels{};
+    levels[5].md[slot_infantry] = 10;
+    run_axis_build_passes(enemy_forces{}, levels);
+    EXPECT_EQ(a->axis_goal, which == 3 ? 5 : 0);
+    EXPECT_EQ(b->axis_goal, which == 3 ? 5 : 0);
+    hex_map[25][10].units = nullptr;
+    free_record(a);
+    free_record(b);
+  }
+}
+
 TEST_F(AxisBuildPlan, ItalianAirControlInsideAndOutsideNorthAfrica) {
   for (bool allied : {true, false}) {
     SCOPED_TRACE(allied ? "allied" : "not allied");
