@@ -61,6 +61,37 @@ TEST_F(supply_runs_test, AFleetRunServesOnlyTheUnitsItsRulesAllow) {
   }
 }
 
+TEST_F(supply_runs_test, TangiersServesOnlySpanishUnits) {
+  // A Spanish hex beside Tangiers, Spain on the Allied side and allied with France; the only
+  // port in reach is Tangiers.
+  nation_table[17].setup_order = 1;
+  nation_table[17].relations[1] = nation_table[1].relations[17] = relation_allied;
+  phasing_side = 1;
+  for (int c = 2; c <= 6; ++c) {
+    for (int r = 25; r <= 29; ++r) {
+      hex_map[c][r].terrain = static_cast<std::uint32_t>(landform_clear) << 28 | 0x3F;
+      set_hex_owner(hex_map[c][r], 17);
+      control(c, r, 17);
+    }
+  }
+  struct port_case {
+    int nationality;
+    bool served;
+  };
+  for (const port_case& p : {port_case{17, true}, port_case{1, false}}) {
+    SCOPED_TRACE("nationality " + std::to_string(p.nationality));
+    clear_counters();
+    unit_node* u = put(4, 27, p.nationality, kind_ground, 1, 2);
+    u->supply = supply_unsupplied;
+    int col = -1, row = -1;
+    EXPECT_EQ(find_supply_port(4, 27, &col, &row), p.served ? 1 : 0);
+    if (p.served) {
+      EXPECT_EQ(col, 3);
+      EXPECT_EQ(row, 27);
+    }
+  }
+}
+
 TEST_F(supply_runs_test, AfricaSuppliesTheDearestUnitThatFitsTheBudget) {
   ui_hooks.dispatch_hex_click = [](int kind, int col, int row, int button) {
     map_clicks.push_back(std::to_string(col) + "," + std::to_string(row));
