@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <vector>
+#include <algorithm>
 
 #include "data/hooks.h"
 #include "data/state.h"
@@ -39,6 +41,19 @@ std::string ending_detail;
 int waits_for_person = 0;
 int last_turn_seen = 0;
 std::uint32_t last_checksum = 0;
+// Real time each player turn took (the set-up's counts as the first).
+std::vector<std::int64_t> player_turn_ms;
+std::int64_t player_turn_started_ms = 0;
+
+// The median and the longest player turn.
+void player_turn_figures(long long& median, long long& worst) {
+  median = worst = 0;
+  if (player_turn_ms.empty()) return;
+  std::vector<std::int64_t> sorted = player_turn_ms;
+  std::sort(sorted.begin(), sorted.end());
+  median = sorted[sorted.size() / 2];
+  worst = sorted.back();
+}
 void (*screen_bad_click)(const char*) = nullptr;
 
 bool take_number(const char* text, int low, int high, int& out) {
@@ -86,17 +101,20 @@ const char* ending_name(autoplay_end e) {
 // The one line of results, written on every way out of the run.
 void write_results() {
   if (game_over_level >= 0) ending = autoplay_end::victory;
+  long long median = 0, worst = 0;
+  player_turn_figures(median, worst);
   char line[512];
   std::snprintf(line, sizeof line,
                 "autoplay scenario=%s allied_level=%d axis_level=%d seed=%u last_turn=%d "
-                "victory=%s end=%s%s%s save_crc=%08x events=%llu wall_ms=%lld peak_kib=%lld\n",
+                "victory=%s end=%s%s%s save_crc=%08x events=%llu wall_ms=%lld turn_ms_median=%lld "
+                "turn_ms_worst=%lld peak_kib=%lld\n",
                 scenario_names[running.scenario], running.allied_level, running.axis_level,
                 static_cast<unsigned>(platform::platform_settings().seed), last_turn_seen,
                 game_over_level >= 0 ? victory_level_name(game_over_level) : "none",
                 ending_name(ending), ending_detail.empty() ? "" : " at ", ending_detail.c_str(),
                 static_cast<unsigned>(last_checksum),
                 static_cast<unsigned long long>(events_posted),
-                static_cast<long long>(platform::process_wall_ms()),
+                static_cast<long long>(platform::process_wall_ms()), median, worst,
                 static_cast<long long>(platform::process_peak_memory_kib()));
   platform::console_print(line);
 }
@@ -204,6 +222,9 @@ int run_autoplay(const autoplay_options& options) {
       events_at_change = events_posted;
       // The end of a player turn: the state the next one starts from.
       if (new_player_turn && phase > 1) {
+        const std::int64_t now = platform::process_wall_ms();
+        player_turn_ms.push_back(now - player_turn_started_ms);
+        player_turn_started_ms = now;
         last_checksum = saved_game_checksum();
         if (options.check) {
           if (std::string broken = check_game_invariants(); !broken.empty()) {

@@ -297,7 +297,7 @@ void end_transport_moves() {
     mark_ground_units(col, row);
     data_hooks.make_hex_visible(col, row);
     start_overstack_elimination();
-    play_ui.run_event_loop();
+    run_overstack_removal();
     quit_flag = 0;
     platform::mouse_set_visible(false);
     clear_unit_marks();

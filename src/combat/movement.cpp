@@ -707,7 +707,7 @@ void end_ground_air_movement() {
       return;
     }
     start_overstack_elimination();
-    play_ui.run_event_loop();
+    run_overstack_removal();
     quit_flag = 0;
     clear_unit_marks();
   }

@@ -955,6 +955,13 @@ void start_unsupplied_elimination() {
   push_phase(phase_overstack, 0);
 }
 
+void run_overstack_removal() {
+  const std::int32_t driven = ai_driven;
+  if ((computer_sides & phasing_side) != 0) ai_driven = 0;
+  play_ui.run_event_loop();
+  ai_driven = driven;
+}
+
 void set_phase_title(const char* text) {
   phase_title = text;
   play_ui.draw_window(11);
@@ -1013,7 +1020,7 @@ void end_sr_phase() {
     data_hooks.make_hex_visible(col, row);
     if (all_supplied) play_hooks.start_overstack_elimination();
     else start_unsupplied_elimination();
-    play_ui.run_event_loop();
+    run_overstack_removal();
     quit_flag = 0;
     unmark_ground_units(col, row);
   }

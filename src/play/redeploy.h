@@ -37,6 +37,11 @@ void mark_ground_units(int col, int row);
 void unmark_ground_units(int col, int row);
 void check_overstack_remaining();
 void start_unsupplied_elimination();
+// Runs the removal of overstacked (or unsupplied) units to its end. A computer-played phasing
+// side answers it through its step handler even when the step that found the overstack was
+// carried out by a computer-driven run, whose empty queue would otherwise end the loop before
+// the removal; for a person the loop is the plain nested one.
+void run_overstack_removal();
 void set_phase_title(const char* text);
 
 // Rule queries.

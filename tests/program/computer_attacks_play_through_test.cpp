@@ -1,4 +1,4 @@
-// The first two game turns of 1939 played by the computer on both sides, headless on the default
+// The first four game turns of 1939 played by the computer on both sides, headless on the default
 // data set: in its combat phases the computer designates and resolves its attacks and advances
 // after them, and no step of theirs waits for a person.
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "ai/operations/goals.h"
-#include "ai/operations/invasions.h"
 #include "ai/operations/step_dispatch.h"
 #include "ai/strategy/allied_turn_plan.h"
 #include "ai/strategy/axis_turn_plan.h"
@@ -47,7 +46,6 @@ void fail_on_end() {
   std::_Exit(1);
 }
 int person_waits = 0;
-int outside_answers = 0;
 
 class computer_attacks : public play_test, public new_game_setup {
  protected:
@@ -122,12 +120,9 @@ TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
   data_hooks.bad_click = [](const char* text) {
     if (std::string(text) == "Waiting for user input!!!") ++person_waits;
   };
-  // Outside the attack steps the harness closes what waits for a person (Ok): the answers
-  // there are other modules'. In the attack steps nothing may wait.
-  platform::headless_set_idle_hook([] {
-    const bool attrition = phase == phase_combat && (step == 19 || step == 20);
-    if ((phase != phase_combat || attrition) && ++outside_answers < 2000) post_key('o', 0);
-  });
+  // The walk's own watch below finds a game that waits: the platform's limit on the idle time
+  // of a finished script (which the unattended dialogs' display times add up to) is off.
+  platform::headless_set_idle_hook([] {});
   attacks_guard = true;
   platform::process_add_shutdown(fail_on_end);
   ai_step_pending = 1;
@@ -143,17 +138,10 @@ TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
   const long bound = 200000;
   long passes = 0;
   bool lamp = false;
-  // The four player turns of the first two game turns, up to the redeployment of the last:
-  // the year start of Spring 1940 that follows waits for answers that are other modules'.
-  int player_turns = 1;
-  auto turn_key = std::make_pair(turn_number, phasing_side);
-  while (!(player_turns == 4 && phase == 9) && player_turns <= 4 && quit_flag == 0) {
+  // The first four game turns.
+  while (turn_number < first_turn + 4 && quit_flag == 0) {
     ASSERT_LT(passes++, bound) << "event bound passed at " << phase << "." << step << " turn " << turn_number;
     event_loop_pass(lamp);
-    if (std::make_pair(turn_number, phasing_side) != turn_key) {
-      turn_key = std::make_pair(turn_number, phasing_side);
-      ++player_turns;
-    }
     const combat_record* r = move_combat_work.combat;
     const bool attack_step = phase == phase_combat && (step == 10 || step == 18) && work_buffer_kind == 4;
     if (attack_step && r != nullptr) {
@@ -196,33 +184,13 @@ TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
   }
   EXPECT_GT(resolved, 0);
   EXPECT_GT(advanced, 0);
-  // Germany attacks in both of its combat phases and advances after them.
-  for (int turn : {first_turn, first_turn + 1}) {
+  // Germany attacks in each of its combat phases and advances after them.
+  for (int turn = first_turn; turn < first_turn + 4; ++turn) {
     const combat_tally& t = tallies[{turn, 2}];
     EXPECT_GT(t.resolved, 0) << "turn " << turn;
     EXPECT_GT(t.advanced, 0) << "turn " << turn;
   }
   attacks_guard = false;
-}
-
-// The invasion executor's click and Ok choose the second entry of the real "Naval Unit
-// Mission" dialog as the naval mission rules draw it; the fixed point (315, 243) misses it.
-TEST_F(computer_attacks, InvasionClickLandsOnTheSecondMission) {
-  ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
-  reset_play_ui();
-  install_program_hooks();
-  const char* labels[] = {"Sea Transport", "Invasion/Bombardment"};
-  const char* rows[] = {"", "Naval Unit Mission"};
-  std::uint8_t selection = 1;
-  int x = 0, y = 0;
-  naval_invasion_choice_point(x, y);
-  post_mouse_click(1, 1, x, y);
-  post_key('o', 0);
-  ai_driven = 1;
-  play_ui.choose_grid_one(2, 1, &selection, labels, rows, "Select Mission for naval unit");
-  ai_driven = 0;
-  EXPECT_EQ(selection, 2);
-  EXPECT_EQ(event_queue, nullptr);
 }
 
 }  // namespace

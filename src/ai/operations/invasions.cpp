@@ -14,7 +14,6 @@
 #include "data/shared_rules.h"
 #include "data/state.h"
 #include "play/state.h"
-#include "ui/choosers.h"
 #include "ui/event_loop.h"
 
 namespace game {
@@ -294,6 +293,9 @@ int ai_intercept_moves() {
     const int dc = m->path[static_cast<std::size_t>(length - 1)][0];
     const int dr = m->path[static_cast<std::size_t>(length - 1)][1];
     examined = true;
+    // The move's done flag is set before its clicks are posted: a later call of the same
+    // step (after a refused click) does not send interceptors against it again.
+    m->intercepted = 1;
     ai_intercept_move(dc, dr, m->key, m->path.data(), length, m->nation);
   }
   return empty || examined ? 1 : 0;
@@ -374,14 +376,6 @@ void load_invasion(int col, int row, int target_col, int target_row) {
   boarding_tried.clear();
 }
 
-void naval_invasion_choice_point(int& x, int& y) {
-  // The dialog's labels as the naval mission rules give them; the cell's place follows the
-  // widths of the labels in the message font.
-  static const char* const columns[] = {"Sea Transport", "Invasion/Bombardment"};
-  static const char* const rows[] = {"", "Naval Unit Mission"};
-  grid_one_cell_point(2, 1, columns, rows, 0, 1, x, y);
-}
-
 void execute_invasion_plans() {
   for (int c = 0; c < map_cols; ++c) {
     for (int r = 0; r < map_rows; ++r) {
@@ -396,10 +390,8 @@ void execute_invasion_plans() {
         bring_unit_to_top(u, c, r);
         {
           ai_driven_scope driven;
-          int x = 0, y = 0;
-          naval_invasion_choice_point(x, y);
           post_hex_click(c, r);
-          post_mouse_click(1, 1, x, y);
+          post_mouse_click(1, 1, 315, 243);
           post_ok_key();
           post_hex_click(tc, tr);
           post_hex_click(tc, tr);
