@@ -134,12 +134,7 @@ std::string scenario_name(const testing::TestParamInfo<int>& info) {
   return names[info.param];
 }
 
-INSTANTIATE_TEST_SUITE_P(scenarios, computer_games, testing::Values(1), scenario_name);
-// Not yet to the end: 1942 (the step-4 interception answer re-entered through its own events
-// until the stack runs out), 1944 and the campaign (a phase change while the overstack
-// removal is open, fatal 61).
-INSTANTIATE_TEST_SUITE_P(DISABLED_scenarios_not_yet_to_the_end, computer_games, testing::Values(2, 3, 4),
-                         scenario_name);
+INSTANTIATE_TEST_SUITE_P(scenarios, computer_games, testing::Values(1, 2, 3, 4), scenario_name);
 
 }  // namespace
 }  // namespace game
