@@ -119,6 +119,41 @@ void click_and_run(int col, int row) {
   run_posted_events();
 }
 
+// The advance rules judge a unit against the first marked hex of the map: while they are
+// asked about the hex the advance goes into, that hex alone carries a mark.
+bool may_advance_into_target(int col, int row) {
+  if (!is_map_position(advance_target_col, advance_target_row)) return unit_may_advance_from(col, row) != 0;
+  struct kept_marks {
+    int col, row;
+    std::uint8_t marks;
+  };
+  std::array<kept_marks, 64> kept{};
+  int count = 0;
+  bool all_kept = true;
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      hex_record& h = hex_at(c, r);
+      if (h.marks == 0 || (c == advance_target_col && r == advance_target_row)) continue;
+      if (count == static_cast<int>(kept.size())) {
+        all_kept = false;
+        continue;
+      }
+      kept[static_cast<std::size_t>(count++)] = {c, r, h.marks};
+      h.marks = 0;
+    }
+  }
+  hex_record& target = hex_at(advance_target_col, advance_target_row);
+  const std::uint8_t target_marks = target.marks;
+  target.marks = static_cast<std::uint8_t>(target_marks | 1);
+  const bool may = all_kept && unit_may_advance_from(col, row) != 0;
+  target.marks = target_marks;
+  for (int i = 0; i < count; ++i) {
+    const kept_marks& k = kept[static_cast<std::size_t>(i)];
+    hex_at(k.col, k.row).marks = k.marks;
+  }
+  return may;
+}
+
 // 1 when the hex is next to a hex already given up (other than the one excepted).
 bool next_to_given_up(int col, int row, int except_col, int except_row) {
   for (int d = 1; d <= 6; ++d) {
@@ -138,8 +173,7 @@ bool holds_selected(int col, int row) {
 
 // 1 when an attacking unit next to the hex could advance into it once it is given up. A hex
 // whose attackers also stand next to a hex already given up is not offered: the advance into
-// one could take the units the other counts on. The advance rules read the hex given up as
-// the marked one: it is marked while they are asked.
+// one could take the units the other counts on.
 bool attacker_could_enter(int col, int row) {
   for (int d = 1; d <= 6; ++d) {
     int c = 0, r = 0;
@@ -147,9 +181,6 @@ bool attacker_could_enter(int col, int row) {
       return false;
   }
   tried_count = 0;
-  hex_record& h = hex_at(col, row);
-  const std::uint8_t marks = h.marks;
-  h.marks = static_cast<std::uint8_t>(marks | 1);
   bool could = false;
   advance_target_col = col;
   advance_target_row = row;
@@ -159,7 +190,6 @@ bool attacker_could_enter(int col, int row) {
     if (!neighbour_across(col, row, d, false, c, r) || marked(c, r)) continue;
     could = pick_attrition_advancer(c, r, 3) != nullptr;
   }
-  h.marks = marks;
   tried_count = 0;
   advance_target_col = advance_target_row = -1;
   return could;
@@ -392,7 +422,7 @@ unit_node* pick_attrition_advancer(int col, int row, int mode) {
     if (advance_allowed(u, into_target ? advance_target_col : col, into_target ? advance_target_row : row) == 0)
       continue;
     bring_unit_to_top(u, col, row);
-    return unit_may_advance_from(col, row) != 0 ? u : nullptr;
+    return may_advance_into_target(col, row) ? u : nullptr;
   }
   return nullptr;
 }
