@@ -11,6 +11,7 @@
 #include "ai/operations/attack_planner.h"
 #include "ai/operations/front_lists.h"
 #include "ai/strategy/goals.h"
+#include "bench_computer_game.h"
 #include "bench_data_set.h"
 #include "data/plans.h"
 #include "data/state.h"
@@ -31,24 +32,10 @@ bool game_ready = false;
 // The 1939 game at the offensive-missions step of turn 3, both sides computer-played from the
 // set-up on; the step's own answer has not run.
 bool game_at_turn_3() {
-  using namespace game;
   if (game_ready) return true;
   if (!bench::start_on_data_set("ai-attack-bench", "39scen.bin")) return false;
-  install_program_hooks();
-  platform::headless_set_idle_hook([] {});
-  if (!prepare_game(start_new_game, nullptr, 1, 3, 8, 8, 0, 0)) return false;
-  if (mouse_ready == 0) mouse_ready = 1;
-  ai_step_pending = 1;
-  bool lamp = false;
-  for (int passes = 0; passes < 400000 && quit_flag == 0; ++passes) {
-    if (turn_number == 3 && phase == 7 && step == 1) break;
-    event_loop_pass(lamp);
-  }
-  if (!(turn_number == 3 && phase == 7 && step == 1)) return false;
-  clear_event_queue();
-  ui_hooks.dispatch_hex_click = nullptr;
-  game_ready = true;
-  return true;
+  game_ready = bench::play_computer_game_to(1, 3, 7, 1);
+  return game_ready;
 }
 
 void reset_plans() {

@@ -14,6 +14,7 @@
 #include "ai/operations/defensive_air.h"
 #include "ai/operations/loss_choice.h"
 #include "ai/strategy/state.h"
+#include "bench_computer_game.h"
 #include "bench_data_set.h"
 #include "data/plans.h"
 #include "data/rules.h"
@@ -44,24 +45,10 @@ bool start_platform() {
 // The 1939 game at the defensive air step of turn 3, both sides computer-played from the
 // set-up on.
 bool game_at_turn_3() {
-  using namespace game;
   if (game_ready) return true;
   if (!start_platform()) return false;
-  install_program_hooks();
-  platform::headless_set_idle_hook([] {});
-  if (!prepare_game(start_new_game, nullptr, 1, 3, 8, 8, 0, 0)) return false;
-  if (mouse_ready == 0) mouse_ready = 1;
-  ai_step_pending = 1;
-  bool lamp = false;
-  for (int passes = 0; passes < 400000 && quit_flag == 0; ++passes) {
-    if (turn_number == 3 && phase == 7 && step == 4) break;
-    event_loop_pass(lamp);
-  }
-  if (!(turn_number == 3 && phase == 7 && step == 4)) return false;
-  clear_event_queue();
-  ui_hooks.dispatch_hex_click = nullptr;
-  game_ready = true;
-  return true;
+  game_ready = bench::play_computer_game_to(1, 3, 7, 4);
+  return game_ready;
 }
 
 void BM_assign_air_missions(benchmark::State& state) {
