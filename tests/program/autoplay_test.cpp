@@ -99,6 +99,23 @@ TEST(AutoplayGames, TheSameSeedPlaysTheSameGame) {
   EXPECT_EQ(game_part(first.line), game_part(second.line));
 }
 
+// The campaign played whole by the computer at level 8 with seed 1 ends with the saved game
+// whose checksum is stored here: a change that alters the computer's or the rules' play
+// changes it. Renewing it is a deliberate act: run
+//   build/default/bin/wargame --autoplay=campaign --level=8 --seed=1
+// and take its save_crc. Played in the default build only (the sanitizer build plays the
+// shorter games above).
+TEST(AutoplayGames, TheStoredCampaignReplaysToItsChecksum) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a whole campaign is played in the default build";
+#else
+  const autoplay_run run = run_autoplay_game("--autoplay=campaign --level=8 --seed=1");
+  ASSERT_EQ(run.status, 0) << run.line;
+  EXPECT_NE(run.line.find(" end=victory "), std::string::npos) << run.line;
+  EXPECT_NE(run.line.find(" save_crc=50f812c5 "), std::string::npos) << run.line;
+#endif
+}
+
 // Games the soak found waiting for ever, played past the turn where they stopped: the
 // overstack removal of a side whose fleets keep a selection mark (1944, seed 3), Vichy
 // France's set-up with nothing left to place (the campaign, seed 64), front options over
