@@ -14,6 +14,7 @@
 #include "data/shared_rules.h"
 #include "data/state.h"
 #include "play/state.h"
+#include "ui/choosers.h"
 #include "ui/event_loop.h"
 
 namespace game {
@@ -376,6 +377,14 @@ void load_invasion(int col, int row, int target_col, int target_row) {
   boarding_tried.clear();
 }
 
+void naval_invasion_choice_point(int& x, int& y) {
+  // The dialog's labels as the naval mission rules give them; the cell's place follows the
+  // widths of the labels in the message font.
+  static const char* const columns[] = {"Sea Transport", "Invasion/Bombardment"};
+  static const char* const rows[] = {"", "Naval Unit Mission"};
+  grid_one_cell_point(2, 1, columns, rows, 0, 1, x, y);
+}
+
 void execute_invasion_plans() {
   for (int c = 0; c < map_cols; ++c) {
     for (int r = 0; r < map_rows; ++r) {
@@ -390,8 +399,10 @@ void execute_invasion_plans() {
         bring_unit_to_top(u, c, r);
         {
           ai_driven_scope driven;
+          int x = 0, y = 0;
+          naval_invasion_choice_point(x, y);
           post_hex_click(c, r);
-          post_mouse_click(1, 1, 315, 243);
+          post_mouse_click(1, 1, x, y);
           post_ok_key();
           post_hex_click(tc, tr);
           post_hex_click(tc, tr);
