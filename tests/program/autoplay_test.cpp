@@ -15,6 +15,7 @@
 #include "autoplay.h"
 #include "data/brp_books.h"
 #include "data/geometry.h"
+#include "data/saved_globals.h"
 #include "data/state.h"
 #include "invariants.h"
 #include "play/phases.h"
@@ -195,6 +196,74 @@ TEST_F(GameInvariants, EachCheckCatchesItsFault) {
   // BRPs changed outside the books.
   nation_table[5].brp_total = static_cast<std::int16_t>(nation_table[5].brp_total + 10);
   EXPECT_NE(check_game_invariants().find("BRP books"), std::string::npos);
+}
+
+// Counters added on top of Berlin's stack (German units; Germany plays on the Axis side)
+// with the side whose player turn ended last: the end of a player turn clears that side's
+// overstacked hexes and air stacks, and the final supply check leaves no unit unsupplied but
+// an airbase alone out of supply, and no outline.
+TEST_F(GameInvariants, StackingAndSupplyAreAsATurnsEndLeavesThem) {
+  ASSERT_TRUE(prepare_game(start_new_game, "", 1, 0, 0, 0, 0, 0));
+  open_brp_books();
+  ASSERT_EQ(nation_table[5].setup_order, 2);
+  const std::int32_t old_last = last_player_side;
+  for (int side : {1, 2}) {
+    last_player_side = side;
+    ASSERT_EQ(check_game_invariants(), "") << "side " << side;
+  }
+
+  counter_type twenty{};
+  twenty.factors = 20;
+  auto counter = [&](int kind, int nationality, int supply) {
+    unit_node u{};
+    u.kind = static_cast<std::uint8_t>(kind);
+    u.nation = 5;
+    u.nationality = static_cast<std::uint8_t>(nationality);
+    u.supply = static_cast<std::uint8_t>(supply);
+    if (kind == kind_air) u.type_rec = &twenty;
+    return u;
+  };
+  const unit_node army = counter(kind_ground, 5, 0);
+  unit_node outlined_fleet = counter(kind_naval, 5, 0);
+  outlined_fleet.selected = 1;
+  struct row {
+    const char* what;
+    int side;
+    std::vector<unit_node> added;
+    const char* broken;  // "" when every check holds
+  };
+  const row rows[] = {
+      {"six German armies after the Axis turn", 2, {army, army, army, army, army, army}, "ground stacking"},
+      {"six German armies after the Allied turn", 1, {army, army, army, army, army, army}, ""},
+      {"twenty air factors after the Axis turn", 2, {counter(kind_air, 5, 0)}, "air stacking"},
+      {"twenty air factors after the Allied turn", 1, {counter(kind_air, 5, 0)}, ""},
+      {"an unsupplied army", 1, {counter(kind_ground, 5, 1)}, "supply marks"},
+      {"an unsupplied air unit", 1, {counter(kind_air, 5, 1)}, "supply marks"},
+      {"an unsupplied airbase", 1, {counter(kind_airbase, 5, 1)}, ""},
+      {"a German army supplied through the African ports", 1, {counter(kind_ground, 5, 2)}, ""},
+      {"an Italian army supplied through the African ports", 1, {counter(kind_ground, 6, 2)}, "supply marks"},
+      {"a German fleet supplied through the African ports", 1, {counter(kind_naval, 5, 2)}, "supply marks"},
+      {"the second Africa class", 1, {counter(kind_ground, 5, 3)}, "supply marks"},
+      {"an army in the combat's own state", 1, {counter(kind_ground, 5, 8)}, ""},
+      {"an unknown supply state", 1, {counter(kind_ground, 5, 4)}, "supply marks"},
+      {"a fleet still outlined for a supply run", 1, {outlined_fleet}, "unit outlines"},
+  };
+  hex_record& berlin = hex_map[20][11];
+  unit_node* const old_top = berlin.units;
+  for (const row& e : rows) {
+    std::vector<unit_node> added = e.added;
+    for (std::size_t i = 0; i < added.size(); ++i) added[i].next = i + 1 < added.size() ? &added[i + 1] : old_top;
+    berlin.units = added.data();
+    last_player_side = e.side;
+    const std::string broken = check_game_invariants();
+    berlin.units = old_top;
+    if (*e.broken == '\0') {
+      EXPECT_EQ(broken, "") << e.what;
+    } else {
+      EXPECT_EQ(broken.rfind(std::string(e.broken) + ": ", 0), 0u) << e.what << ": " << broken;
+    }
+  }
+  last_player_side = old_last;
 }
 
 }  // namespace
