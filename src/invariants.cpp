@@ -14,6 +14,7 @@
 #include "data/state.h"
 #include "platform/files.h"
 #include "play/state.h"
+#include "play/supply.h"
 
 namespace game {
 
@@ -78,12 +79,32 @@ std::string check_stacking(int side) {
   return "";
 }
 
+// Whether the final supply check of the side's turn finds the hex in supply: it tests the hex
+// for its first unsupplied counter or fleet of the side, with the special sources. The
+// search's own globals are given back, so asking changes nothing.
+bool final_check_supplies(int col, int row, int side) {
+  const unit_node* first = nullptr;
+  for (const unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units;
+       u != nullptr && first == nullptr; u = u->next) {
+    if (u->kind == kind_bridgehead) continue;
+    if (u->supply == supply_unsupplied || (u->kind == kind_naval && get_side(u->nation) == side)) first = u;
+  }
+  if (first == nullptr) return false;
+  const std::uint8_t port_used = africa_port_used;
+  const std::uint8_t not_source = supply_start_not_source;
+  supply_start_not_source = 0;
+  const bool supplied = hex_in_supply_special(col, row, first->nation, first->nationality) != 0;
+  africa_port_used = port_used;
+  supply_start_not_source = not_source;
+  return supplied;
+}
+
 // Supply states and outlines as the supply rules leave them when a player turn ends: the
 // final supply check has supplied again or eliminated every unsupplied unit (an airbase alone
 // in a hex out of supply is left marked), the Africa classes are German units', no rule sets
 // a state outside the known ones, and the outlines of the overstack removal and of the
 // supply steps are cleared.
-std::string check_unit_marks() {
+std::string check_unit_marks(int side) {
   for (int c = 0; c < map_cols; ++c) {
     for (int r = 0; r < map_rows; ++r) {
       for (const unit_node* u = hex_map[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].units; u != nullptr;
@@ -98,6 +119,9 @@ std::string check_unit_marks() {
             break;
           case supply_unsupplied:
             if (u->kind != kind_airbase) return "supply marks: " + counter + " is still marked unsupplied";
+            if (final_check_supplies(c, r, side)) {
+              return "supply marks: " + counter + " is an airbase marked unsupplied in a hex in supply";
+            }
             break;
           case supply_africa_a: {
             const bool german = (u->nation == 5 && u->nationality != 6) || u->nationality == 5;
@@ -161,7 +185,7 @@ std::string check_game_invariants() {
   std::string why;
   if (!brp_books_balance(why)) return "BRP books: " + why;
   if (std::string broken = check_stacking(last_player_side); !broken.empty()) return broken;
-  return check_unit_marks();
+  return check_unit_marks(last_player_side);
 }
 
 std::string check_save_round_trip() {

@@ -19,6 +19,7 @@
 #include "data/state.h"
 #include "invariants.h"
 #include "play/phases.h"
+#include "play/supply.h"
 #include "program_fixture.h"
 #include "ui/game_start.h"
 
@@ -201,7 +202,7 @@ TEST_F(GameInvariants, EachCheckCatchesItsFault) {
 // Counters added on top of Berlin's stack (German units; Germany plays on the Axis side)
 // with the side whose player turn ended last: the end of a player turn clears that side's
 // overstacked hexes and air stacks, and the final supply check leaves no unit unsupplied but
-// an airbase alone out of supply, and no outline.
+// an airbase alone in a hex out of supply, and no outline.
 TEST_F(GameInvariants, StackingAndSupplyAreAsATurnsEndLeavesThem) {
   ASSERT_TRUE(prepare_game(start_new_game, "", 1, 0, 0, 0, 0, 0));
   open_brp_books();
@@ -230,33 +231,36 @@ TEST_F(GameInvariants, StackingAndSupplyAreAsATurnsEndLeavesThem) {
     const char* what;
     int side;
     std::vector<unit_node> added;
+    bool in_london;  // else on Berlin's stack
     const char* broken;  // "" when every check holds
   };
   const row rows[] = {
-      {"six German armies after the Axis turn", 2, {army, army, army, army, army, army}, "ground stacking"},
-      {"six German armies after the Allied turn", 1, {army, army, army, army, army, army}, ""},
-      {"twenty air factors after the Axis turn", 2, {counter(kind_air, 5, 0)}, "air stacking"},
-      {"twenty air factors after the Allied turn", 1, {counter(kind_air, 5, 0)}, ""},
-      {"an unsupplied army", 1, {counter(kind_ground, 5, 1)}, "supply marks"},
-      {"an unsupplied air unit", 1, {counter(kind_air, 5, 1)}, "supply marks"},
-      {"an unsupplied airbase", 1, {counter(kind_airbase, 5, 1)}, ""},
-      {"a German army supplied through the African ports", 1, {counter(kind_ground, 5, 2)}, ""},
-      {"an Italian army supplied through the African ports", 1, {counter(kind_ground, 6, 2)}, "supply marks"},
-      {"a German fleet supplied through the African ports", 1, {counter(kind_naval, 5, 2)}, "supply marks"},
-      {"the second Africa class", 1, {counter(kind_ground, 5, 3)}, "supply marks"},
-      {"an army in the combat's own state", 1, {counter(kind_ground, 5, 8)}, ""},
-      {"an unknown supply state", 1, {counter(kind_ground, 5, 4)}, "supply marks"},
-      {"a fleet still outlined for a supply run", 1, {outlined_fleet}, "unit outlines"},
+      {"six German armies after the Axis turn", 2, {army, army, army, army, army, army}, false, "ground stacking"},
+      {"six German armies after the Allied turn", 1, {army, army, army, army, army, army}, false, ""},
+      {"twenty air factors after the Axis turn", 2, {counter(kind_air, 5, 0)}, false, "air stacking"},
+      {"twenty air factors after the Allied turn", 1, {counter(kind_air, 5, 0)}, false, ""},
+      {"an unsupplied army", 1, {counter(kind_ground, 5, 1)}, false, "supply marks"},
+      {"an unsupplied air unit", 1, {counter(kind_air, 5, 1)}, false, "supply marks"},
+      {"an unsupplied airbase in a hex in supply", 1, {counter(kind_airbase, 5, 1)}, false, "supply marks"},
+      {"an unsupplied airbase in a hex out of supply", 1, {counter(kind_airbase, 5, 1)}, true, ""},
+      {"a German army supplied through the African ports", 1, {counter(kind_ground, 5, 2)}, false, ""},
+      {"an Italian army supplied through the African ports", 1, {counter(kind_ground, 6, 2)}, false, "supply marks"},
+      {"a German fleet supplied through the African ports", 1, {counter(kind_naval, 5, 2)}, false, "supply marks"},
+      {"the second Africa class", 1, {counter(kind_ground, 5, 3)}, false, "supply marks"},
+      {"an army in the combat's own state", 1, {counter(kind_ground, 5, 8)}, false, ""},
+      {"an unknown supply state", 1, {counter(kind_ground, 5, 4)}, false, "supply marks"},
+      {"a fleet still outlined for a supply run", 1, {outlined_fleet}, false, "unit outlines"},
   };
-  hex_record& berlin = hex_map[20][11];
-  unit_node* const old_top = berlin.units;
+  ASSERT_EQ(hex_in_supply_special(12, 10, 5, 5), 0) << "London has no supply path for Germany";
   for (const row& e : rows) {
+    hex_record& hex = e.in_london ? hex_map[12][10] : hex_map[20][11];
+    unit_node* const old_top = hex.units;
     std::vector<unit_node> added = e.added;
     for (std::size_t i = 0; i < added.size(); ++i) added[i].next = i + 1 < added.size() ? &added[i + 1] : old_top;
-    berlin.units = added.data();
+    hex.units = added.data();
     last_player_side = e.side;
     const std::string broken = check_game_invariants();
-    berlin.units = old_top;
+    hex.units = old_top;
     if (*e.broken == '\0') {
       EXPECT_EQ(broken, "") << e.what;
     } else {
