@@ -90,7 +90,7 @@ TEST_F(air_interception_test, TheStepScansLeaveOutTheMapEdgesTheyDoNotCover) {
   struct edge_case {
     const char* name;
     routine kind;
-    int col, row;          // the enemy DAS, or the counter-air already flown
+    int col, row;            // the enemy DAS, or the counter-air already flown
     int from_col, from_row;  // the interceptor, or the unit that joins the counter-air
     bool scanned;
   };
@@ -135,8 +135,9 @@ TEST_F(air_interception_test, TheStepScansLeaveOutTheMapEdgesTheyDoNotCover) {
       put(e.from_col, e.from_row, 5, kind_air, 0, 1);
       ai_move_air_missions();
     }
-    const std::vector<std::string> flight{std::to_string(e.from_col) + "," + std::to_string(e.from_row),
-                                          std::to_string(e.col) + "," + std::to_string(e.row)};
+    const std::vector<std::string> flight{
+        std::to_string(e.from_col) + "," + std::to_string(e.from_row),
+        std::to_string(e.col) + "," + std::to_string(e.row)};
     EXPECT_EQ(flights, e.scanned ? flight : std::vector<std::string>{});
     if (!e.scanned) {
       if (e.kind == interception) {

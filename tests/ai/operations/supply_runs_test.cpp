@@ -1,5 +1,6 @@
-// The computer's supply runs and grants: who a fleet run may serve, the German Africa budget,
-// the Persian route, and the Italian grant that a threatened capital stops.
+// The computer's supply runs and grants: who a fleet run may serve, a run the rules refuse,
+// the German Africa budget, the Persian route, and the Italian grant that a threatened capital
+// stops.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -124,23 +125,32 @@ TEST_F(supply_runs_test, AClickTheRulesRefuseIsNotPostedAgain) {
     map_clicks.push_back(std::to_string(col) + "," + std::to_string(row));
     click_fleet_supply(kind, col, row, button);
   };
-  // Done within a run answers the rules' question (yes); the step's own Done stays queued.
+  // A Done within a run ends it (the rules' question answered yes); the step's own Done, posted
+  // last, stays queued.
   ui_hooks.press_done = [](int, int) {
     if (supply_fleet != nullptr) end_supply_check();
   };
   struct refusal_case {
     const char* name;
     int fleet_nationality;
-    bool minor_unit;  // the associated minor's unsupplied unit in (5,26)
+    bool minor_unit;  // the minor's unit in (5,26), taken only by a run begun elsewhere
     std::vector<std::string> clicks;
     const char* refusal;
     int spanish_supply;
   };
   const std::vector<refusal_case> cases{
-      {"a British fleet may not use the Spanish port", 2, false, {"3,28", "3,27", "3,28"},
-       "Select a friendly destination port, bridgehead, or one-hex island", supply_unsupplied},
-      {"Tangiers serves no unit but a Spanish one", 1, true, {"3,28", "3,27", "4,27", "5,26"},
-       "Only Spanish units may be supplied from Tangiers", supply_supplied},
+      {"a British fleet may not use the Spanish port",
+       2,
+       false,
+       {"3,28", "3,27", "3,28"},
+       "Select a friendly destination port, bridgehead, or one-hex island",
+       supply_unsupplied},
+      {"Tangiers serves no unit but a Spanish one",
+       1,
+       true,
+       {"3,28", "3,27", "4,27", "5,26"},
+       "Only Spanish units may be supplied from Tangiers",
+       supply_supplied},
   };
   for (const refusal_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +167,8 @@ TEST_F(supply_runs_test, AClickTheRulesRefuseIsNotPostedAgain) {
     }
     put(3, 28, c.fleet_nationality, kind_naval, 0, 3, 1);
     ai_fleet_supply();
-    ASSERT_FALSE(fleet_run_stalled) << "the run repeated a refused click: " << testing::PrintToString(map_clicks);
+    ASSERT_FALSE(fleet_run_stalled)
+        << "the run repeated a refused click: " << testing::PrintToString(map_clicks);
     EXPECT_EQ(map_clicks, c.clicks);
     EXPECT_EQ(screen.refusals, std::vector<std::string>{c.refusal});
     EXPECT_EQ(spanish->supply, c.spanish_supply);
