@@ -69,12 +69,12 @@ struct autoplay_run {
   std::string line;
 };
 
-autoplay_run run_autoplay_game(const std::string& options) {
+autoplay_run run_autoplay_game(const std::string& options, const std::string& environment = "") {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("wargame-autoplay-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "user");
-  const std::string command = std::string("\"") + WARGAME_EXE + "\" " + options + " --user=\"" +
+  const std::string command = environment + "\"" + WARGAME_EXE + "\" " + options + " --user=\"" +
                               (folder / "user").string() + "\" >\"" + (folder / "out.txt").string() +
                               "\" 2>&1";
   autoplay_run run;
@@ -99,6 +99,19 @@ TEST(AutoplayGames, TheSameSeedPlaysTheSameGame) {
   EXPECT_NE(first.line.find(" end=turn-limit "), std::string::npos) << first.line;
   EXPECT_NE(first.line.find(" last_turn=3 "), std::string::npos) << first.line;
   EXPECT_EQ(game_part(first.line), game_part(second.line));
+}
+
+// The same game watched in a window (SDL's dummy video driver, no audio device) at a hundred
+// times the pace of its own waits: the desktop backend shows it and it ends as headless.
+// No seed is given: the watched game takes the headless one, not the day clock.
+TEST(AutoplayGames, AWatchedGameIsTheHeadlessGame) {
+  const std::string options = "--autoplay=1939 --level=4 --turns=2 --check";
+  const autoplay_run watched = run_autoplay_game(options + " --watch --watch-speed=100",
+                                                 "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ");
+  const autoplay_run headless = run_autoplay_game(options);
+  ASSERT_EQ(watched.status, 0) << watched.line;
+  EXPECT_NE(watched.line.find(" end=turn-limit "), std::string::npos) << watched.line;
+  EXPECT_EQ(game_part(watched.line), game_part(headless.line));
 }
 
 // The campaign played whole by the computer at level 8 with seed 1 ends with the saved game
