@@ -49,7 +49,9 @@ class program_test : public base {
     post_key('o', 0);
   }
   static inline int idle_calls = 0;
-  void TearDown() override {
+  // Puts away the game in this process (its queue, records, windows and save name), as
+  // before another game starts.
+  static void clear_game() {
     clear_event_queue();
     free_all_game_data();
     while (window_list != nullptr) close_window(window_list->id);
@@ -58,6 +60,9 @@ class program_test : public base {
     save_description = {};
     phase = step = saved_phase = saved_step = 0;
     phasing_side = initiative_side = 0;
+  }
+  void TearDown() override {
+    clear_game();
     platform::platform_shutdown();
     std::error_code ignored;
     std::filesystem::remove_all(user_dir, ignored);
