@@ -197,5 +197,68 @@ TEST_F(GameInvariants, EachCheckCatchesItsFault) {
   EXPECT_NE(check_game_invariants().find("BRP books"), std::string::npos);
 }
 
+// A game played after another one in the same process is the game played alone: nothing the
+// first game left (the computer's goal lists, plans and marks included) changes the second.
+// Each sequence runs in a child process of its own and hands back the saved game's checksum
+// at the second game's turn limit.
+class GamesInOneProcess : public testing_support::program_test<> {
+ protected:
+  // The checksums of the saved games at the turn limits of `games`, played one after another
+  // in one child process; empty when a game did not reach its limit.
+  static std::vector<std::uint32_t> play_in_child(const std::vector<autoplay_options>& games) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ends[0]);
+      for (std::size_t i = 0; i < games.size(); ++i) {
+        if (i > 0) clear_game();
+        const autoplay_result result = play_autoplay_game(games[i]);
+        if (result.end != autoplay_end::turn_limit) {
+          std::fprintf(stderr, "game %zu stopped at %s\n", i + 1, result.where.c_str());
+          std::_Exit(1);
+        }
+        const std::uint32_t crc = saved_game_checksum();
+        if (::write(ends[1], &crc, sizeof crc) != sizeof crc) std::_Exit(1);
+      }
+      std::_Exit(0);
+    }
+    ::close(ends[1]);
+    std::vector<std::uint32_t> checksums;
+    std::uint32_t crc = 0;
+    while (::read(ends[0], &crc, sizeof crc) == sizeof crc) checksums.push_back(crc);
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return checksums;
+  }
+};
+
+TEST_F(GamesInOneProcess, ASecondGamePlaysAsTheSameGameAlone) {
+  const auto game = [](int scenario, int level, int turns) {
+    autoplay_options o;
+    o.active = true;
+    o.scenario = scenario;
+    o.allied_level = o.axis_level = level;
+    o.turns = turns;
+    return o;
+  };
+  struct row {
+    autoplay_options first, second;
+  };
+  const row rows[] = {
+      {game(2, 8, 2), game(1, 8, 2)},
+      {game(1, 5, 2), game(1, 5, 2)},
+  };
+  for (const row& e : rows) {
+    const std::vector<std::uint32_t> alone = play_in_child({e.second});
+    const std::vector<std::uint32_t> after = play_in_child({e.first, e.second});
+    ASSERT_EQ(alone.size(), 1u) << "scenario " << e.second.scenario;
+    ASSERT_EQ(after.size(), 2u) << "scenario " << e.first.scenario << ", then " << e.second.scenario;
+    EXPECT_EQ(after[1], alone[0]) << "scenario " << e.first.scenario << ", then " << e.second.scenario;
+  }
+}
+
 }  // namespace
 }  // namespace game

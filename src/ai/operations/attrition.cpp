@@ -522,4 +522,14 @@ void ai_attrition_substep() {
   if (phase == 7 && step == the_step && work_buffer_kind == 4) ai_step_pending = 1;
 }
 
+void reset_attrition_answers() {
+  hex_refusals.clear();
+  retreat_refusals.clear();
+  advance_target_col = advance_target_row = -1;
+  tried_units = {};
+  tried_count = 0;
+  stalled_situation = -1;
+  stalled_answers = 0;
+}
+
 }  // namespace game
