@@ -198,13 +198,13 @@ TEST_F(GameInvariants, EachCheckCatchesItsFault) {
 }
 
 // A game played after another one in the same process is the game played alone: nothing the
-// first game left (the computer's goal lists, plans and marks included) changes the second.
-// Each sequence runs in a child process of its own and hands back the saved game's checksum
-// at the second game's turn limit.
+// first game left (the computer's goal lists, plans and marks, the state of play) changes the
+// second. Each sequence runs in a child process of its own and hands back the saved game's
+// checksum at each game's turn limit.
 class GamesInOneProcess : public testing_support::program_test<> {
  protected:
-  // The checksums of the saved games at the turn limits of `games`, played one after another
-  // in one child process; empty when a game did not reach its limit.
+  // The checksums at the turn limits of `games`, played one after another in one child
+  // process; empty when a game did not reach its limit.
   static std::vector<std::uint32_t> play_in_child(const std::vector<autoplay_options>& games) {
     int ends[2];
     if (::pipe(ends) != 0) return {};
@@ -233,30 +233,32 @@ class GamesInOneProcess : public testing_support::program_test<> {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     return checksums;
   }
-};
 
-TEST_F(GamesInOneProcess, ASecondGamePlaysAsTheSameGameAlone) {
-  const auto game = [](int scenario, int level, int turns) {
+  static autoplay_options game(int scenario, int level, int turns) {
     autoplay_options o;
     o.active = true;
     o.scenario = scenario;
     o.allied_level = o.axis_level = level;
     o.turns = turns;
     return o;
-  };
+  }
+};
+
+TEST_F(GamesInOneProcess, ASecondGamePlaysAsTheSameGameAlone) {
   struct row {
     autoplay_options first, second;
+    const char* what;
   };
   const row rows[] = {
-      {game(2, 8, 2), game(1, 8, 2)},
-      {game(1, 5, 2), game(1, 5, 2)},
+      {game(2, 8, 2), game(1, 8, 2), "1942, then a new 1939"},
+      {game(1, 5, 2), game(1, 5, 2), "1939, then the same 1939 again"},
   };
   for (const row& e : rows) {
     const std::vector<std::uint32_t> alone = play_in_child({e.second});
     const std::vector<std::uint32_t> after = play_in_child({e.first, e.second});
-    ASSERT_EQ(alone.size(), 1u) << "scenario " << e.second.scenario;
-    ASSERT_EQ(after.size(), 2u) << "scenario " << e.first.scenario << ", then " << e.second.scenario;
-    EXPECT_EQ(after[1], alone[0]) << "scenario " << e.first.scenario << ", then " << e.second.scenario;
+    ASSERT_EQ(alone.size(), 1u) << e.what;
+    ASSERT_EQ(after.size(), 2u) << e.what;
+    EXPECT_EQ(after[1], alone[0]) << e.what;
   }
 }
 
