@@ -212,7 +212,7 @@ class GamesInOneProcess : public testing_support::program_test<> {
     if (child == 0) {
       ::close(ends[0]);
       for (std::size_t i = 0; i < games.size(); ++i) {
-        if (i > 0) clear_game();
+        if (i > 0) testing_support::clear_game_in_process();
         const autoplay_result result = play_autoplay_game(games[i]);
         if (result.end != autoplay_end::turn_limit) {
           std::fprintf(stderr, "game %zu stopped at %s\n", i + 1, result.where.c_str());

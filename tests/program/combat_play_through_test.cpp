@@ -31,6 +31,7 @@
 #include "play/play_fixture.h"
 #include "play/setup.h"
 #include "play/state.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -41,19 +42,13 @@
 namespace game {
 namespace {
 
-using testing_support::new_game_setup;
-using testing_support::play_test;
+using testing_support::play_through_test;
 using testing_support::screen;
 
-class CombatPhasePlayThrough : public play_test, public new_game_setup {
+class CombatPhasePlayThrough : public play_through_test {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    data_hooks.show_prompt = [](const char* t) {
-      if (*t != 0) screen.prompts.emplace_back(t);
-    };
-    data_hooks.bad_click = [](const char* t) { screen.refusals.emplace_back(t); };
+    play_through_test::SetUp();
     play_ui.ask_yes_no = [](const char* q) {
       screen.questions.emplace_back(q);
       const std::string text(q);
@@ -63,23 +58,6 @@ class CombatPhasePlayThrough : public play_test, public new_game_setup {
              text == "Fly Defensive Air Support for this hex?";
     };
     play_ui.ask_yes_no_lines = [](const char* const*, int) { return true; };
-    clear_event_queue();
-  }
-  void TearDown() override {
-    clear_event_queue();
-    clear_destruction_records();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
-  }
-  static void click(int col, int row) {
-    post_hex_click(col, row);
-    run_queue();
-  }
-  static void done() {
-    post_key('d', 0x20);
-    run_queue();
   }
   static bool empty_polish_hex(int c, int r) {
     return is_valid_hex(c, r) != 0 && hex_controller(hex_map[c][r]) == 15 && hex_map[c][r].units == nullptr &&

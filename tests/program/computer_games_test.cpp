@@ -15,14 +15,6 @@
 #include "play/state.h"
 #include "program_fixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WARGAME_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WARGAME_SANITIZED 1
-#endif
-#endif
-
 namespace game {
 namespace {
 

@@ -458,8 +458,8 @@ void ai_attrition_advance() {
           advance_from(c, r, nc, nr, mode);
         }
       }
-      // Still empty: the rules hold the step until it is entered, so any outlined unit beside it
-      // that may go in does, whatever the modes would keep.
+      // Still empty: the rules hold the step while an outlined unit could enter it, so any
+      // outlined unit beside it that may go in does, whatever the modes would keep.
       for (int d = 1; d <= 6; ++d) {
         int nc = 0, nr = 0;
         if (!neighbour_across(c, r, d, true, nc, nr) || marked(nc, nr)) continue;
