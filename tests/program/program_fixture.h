@@ -15,6 +15,7 @@
 #include "ai/operations/state.h"
 #include "ai/operations/step_dispatch.h"
 #include "data/file_hooks.h"
+#include "data/hex_map.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
 #include "data/teardown.h"
@@ -130,6 +131,19 @@ class play_through_test : public program_play_test, public new_game_setup {
   static void done() {
     post_key('d', 0x20);
     run_queue();
+  }
+  // A counter of the model's type for the nation, put on top of the hex (the type is shared).
+  static unit_node* counter_copy(const unit_node* model, int nation, int col, int row) {
+    unit_node* u = new_unit_node();
+    u->kind = model->kind;
+    u->type = model->type;
+    u->type_rec = model->type_rec;
+    u->nation = u->nationality = static_cast<std::uint8_t>(nation);
+    u->col = static_cast<std::uint8_t>(col);
+    u->row = static_cast<std::uint8_t>(row);
+    u->next = hex_map[col][row].units;
+    hex_map[col][row].units = u;
+    return u;
   }
 };
 
