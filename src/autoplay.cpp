@@ -32,8 +32,9 @@ namespace {
 // Posted events without a change of phase, step, turn or side after which a game counts as
 // stalled.
 constexpr std::uint64_t stall_events = 20000;
-// Passes of the event loop, and pauses of any loop, without such a change: a loop that
-// neither posts nor moves on, or one that only waits.
+// Passes of the event loop, and pauses of any loop, with neither such a change nor an event
+// posted: a loop that neither posts nor moves on, or one that only waits. (A long step that
+// keeps posting is bounded by the posted events above.)
 constexpr std::uint64_t stall_passes = 200000;
 
 const char* const scenario_names[] = {"", "1939", "1942", "1944", "campaign"};
@@ -47,9 +48,10 @@ std::uint32_t last_checksum = 0;
 // Real time each player turn took (the set-up's counts as the first).
 std::vector<std::int64_t> player_turn_ms;
 std::int64_t player_turn_started_ms = 0;
-// Pauses since the last change of phase, step, turn or side.
+// Pauses since the last change of phase, step, turn or side or the last event posted.
 std::uint64_t idles_at_moment = 0;
 std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t> idle_moment;
+std::uint64_t idle_events = 0;
 
 // The median and the longest player turn.
 void player_turn_figures(long long& median, long long& worst) {
@@ -156,8 +158,9 @@ void watch_idle() {
   // The event loop raises its "Waiting for user input" notice after a long idle stretch.
   if (idle_notice_shown != 0) ++waits_for_person;
   if (waits_for_person != 0) end_stalled(" (waiting for input)");
-  if (game_moment() != idle_moment) {
+  if (game_moment() != idle_moment || events_posted != idle_events) {
     idle_moment = game_moment();
+    idle_events = events_posted;
     idles_at_moment = 0;
   }
   if (++idles_at_moment > stall_passes) end_stalled(" (a loop only waits)");
@@ -212,6 +215,7 @@ autoplay_result play_autoplay_game(const autoplay_options& options) {
   player_turn_started_ms = platform::process_wall_ms();
   idles_at_moment = 0;
   idle_moment = game_moment();
+  idle_events = events_posted;
   // The game posts its own input: the platform's limit on a finished script's idling does not
   // apply; the runner's own watch ends a game that waits for a person.
   platform::headless_set_idle_hook(watch_idle);
@@ -239,11 +243,15 @@ autoplay_result play_autoplay_game(const autoplay_options& options) {
 
   auto last = game_moment();
   std::uint64_t events_at_change = events_posted;
-  std::uint64_t passes = 0, passes_at_change = 0;
+  std::uint64_t passes = 0, passes_at_change = 0, events_at_pass = events_posted;
   bool lamp_busy = true;
   while (quit_flag == 0) {
     if (!event_loop_pass(lamp_busy)) break;
     ++passes;
+    if (events_posted != events_at_pass) {
+      events_at_pass = events_posted;
+      passes_at_change = passes;
+    }
     last_turn_seen = turn_number;
     if (options.turns > 0 && turn_number >= first_turn + options.turns) {
       last_turn_seen = first_turn + options.turns - 1;
