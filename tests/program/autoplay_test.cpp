@@ -285,5 +285,70 @@ TEST_F(GameInvariants, StackingAndSupplyAreAsATurnsEndLeavesThem) {
   last_player_side = old_last;
 }
 
+// A game played after another one in the same process is the game played alone: nothing the
+// first game left (the computer's goal lists, plans and marks, the state of play) changes the
+// second. Each sequence runs in a child process of its own and hands back the saved game's
+// checksum at each game's turn limit.
+class GamesInOneProcess : public testing_support::program_test<> {
+ protected:
+  // The checksums at the turn limits of `games`, played one after another in one child
+  // process; empty when a game did not reach its limit.
+  static std::vector<std::uint32_t> play_in_child(const std::vector<autoplay_options>& games) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ends[0]);
+      for (std::size_t i = 0; i < games.size(); ++i) {
+        if (i > 0) testing_support::clear_game_in_process();
+        const autoplay_result result = play_autoplay_game(games[i]);
+        if (result.end != autoplay_end::turn_limit) {
+          std::fprintf(stderr, "game %zu stopped at %s\n", i + 1, result.where.c_str());
+          std::_Exit(1);
+        }
+        const std::uint32_t crc = saved_game_checksum();
+        if (::write(ends[1], &crc, sizeof crc) != sizeof crc) std::_Exit(1);
+      }
+      std::_Exit(0);
+    }
+    ::close(ends[1]);
+    std::vector<std::uint32_t> checksums;
+    std::uint32_t crc = 0;
+    while (::read(ends[0], &crc, sizeof crc) == sizeof crc) checksums.push_back(crc);
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return checksums;
+  }
+
+  static autoplay_options game(int scenario, int level, int turns) {
+    autoplay_options o;
+    o.active = true;
+    o.scenario = scenario;
+    o.allied_level = o.axis_level = level;
+    o.turns = turns;
+    return o;
+  }
+};
+
+TEST_F(GamesInOneProcess, ASecondGamePlaysAsTheSameGameAlone) {
+  struct row {
+    autoplay_options first, second;
+    const char* what;
+  };
+  const row rows[] = {
+      {game(2, 8, 2), game(1, 8, 2), "1942, then a new 1939"},
+      {game(1, 5, 2), game(1, 5, 2), "1939, then the same 1939 again"},
+  };
+  for (const row& e : rows) {
+    const std::vector<std::uint32_t> alone = play_in_child({e.second});
+    const std::vector<std::uint32_t> after = play_in_child({e.first, e.second});
+    ASSERT_EQ(alone.size(), 1u) << e.what;
+    ASSERT_EQ(after.size(), 2u) << e.what;
+    EXPECT_EQ(after[1], alone[0]) << e.what;
+  }
+}
+
 }  // namespace
 }  // namespace game
