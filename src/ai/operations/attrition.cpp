@@ -314,7 +314,10 @@ int pick_area_attrition_hex(int area, int mode) {
   get_front_hexes(hexes.cols.data(), hexes.rows.data(), area, hexes.count);
   for (int i = 0; i < hexes.count; ++i) {
     const int c = hexes.cols[static_cast<std::size_t>(i)], r = hexes.rows[static_cast<std::size_t>(i)];
-    if (!choosable(c, r)) continue;
+    if (!choosable(c, r)) {
+      animate_turn_indicator();
+      continue;
+    }
     if (mode <= 3 && attrition_hex_acceptable(c, r, mode) == 0) continue;
     click_choice(c, r);
     return 1;
@@ -458,8 +461,8 @@ void ai_attrition_advance() {
           advance_from(c, r, nc, nr, mode);
         }
       }
-      // Still empty: the rules hold the step until it is entered, so any outlined unit beside it
-      // that may go in does, whatever the modes would keep.
+      // Still empty: the rules hold the step while an outlined unit could enter it, so any
+      // outlined unit beside it that may go in does, whatever the modes would keep.
       for (int d = 1; d <= 6; ++d) {
         int nc = 0, nr = 0;
         if (!neighbour_across(c, r, d, true, nc, nr) || marked(nc, nr)) continue;
@@ -520,6 +523,16 @@ void ai_attrition_substep() {
   if (attrition_situation() == before) ++stalled_answers;
   // One answer per call: the step is asked for again while the attrition goes on.
   if (phase == 7 && step == the_step && work_buffer_kind == 4) ai_step_pending = 1;
+}
+
+void reset_attrition_answers() {
+  hex_refusals.clear();
+  retreat_refusals.clear();
+  advance_target_col = advance_target_row = -1;
+  tried_units = {};
+  tried_count = 0;
+  stalled_situation = -1;
+  stalled_answers = 0;
 }
 
 }  // namespace game
