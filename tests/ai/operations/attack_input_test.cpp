@@ -8,16 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include "ai/operations/advance.h"
 #include "ai/operations/attack_planner.h"
 #include "ai/operations/attackers.h"
 #include "ai/operations/combat_answers.h"
 #include "ai/operations/input.h"
 #include "ai/operations/ops_fixture.h"
+#include "combat/attack.h"
 #include "combat/combat_fixture.h"
 #include "combat/combat_hooks.h"
 #include "data/file_hooks.h"
 #include "data/geometry.h"
 #include "data/plans.h"
+#include "data/rules.h"
+#include "data/saved_globals.h"
 #include "data/teardown.h"
 #include "play/install.h"
 #include "ui/hooks.h"
@@ -238,6 +242,78 @@ TEST_F(attack_input, ABreakthroughMovesOnePlannedArmourUnitPerAnswer) {
         h.units = nullptr;
       }
     }
+    rec() = combat_record{};
+    rec().col = rec().row = 255;
+  }
+}
+
+// --- The advance after combat ---
+
+struct advance_case {
+  const char* name;
+  bool river;       // a river between the hex and a French unit beyond it
+  int exploiters;   // armour units planned to exploit from near the hex
+  int advanced;     // units that end in the hex
+  bool done;        // the answer ended with Done (else the rules ended the attack, the hex full)
+};
+
+TEST_F(attack_input, TheAdvanceFillsTheWantedStackOneClickPerAnswer) {
+  ASSERT_EQ(ground_stack_limit(germany, tc, tr), 2);
+  const advance_case cases[] = {
+      {"no river, no exploiters: the stacking limit", false, 0, 2, false},
+      {"three exploiters near the hex leave room for them: one unit", false, 3, 1, true},
+      {"a river toward the enemy outweighs the exploiters", true, 3, 2, false},
+  };
+  for (const advance_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The defender is gone; three attackers stand south and west of the hex, each beside a
+    // unit that stays.
+    for (int d : {3, 4, 5}) {
+      german(next_to(tc, tr, d), 3);
+      german(next_to(tc, tr, d), 3)->selected = 1;
+    }
+    const auto near = next_to(next_to(tc, tr, 5).first, tr, 5);
+    for (int i = 0; i < c.exploiters; ++i) german(near, 2, class_armor)->plan = new_exploitation_plan(tc, tr);
+    if (c.river) {
+      hex_map[tc][tr].terrain |= 1u << 16;  // direction 1
+      const auto beyond = next_to(tc, tr, 1);
+      open(beyond.first, beyond.second, france);
+      put(beyond.first, beyond.second, kind_ground, france, 2);
+    }
+    rec().col = tc;
+    rec().row = tr;
+    rec().resolved = 1;
+    rec().directions = (1u << 2) | (1u << 3) | (1u << 4);
+    target_held_ground = 1;
+    bridgehead_attack = 0;
+    screen.refusals.clear();
+
+    // As the combat answer asks it: while the attack stands resolved, one call per answer.
+    bool done = false;
+    for (int call = 0; call < 8 && rec().resolved != 0 && !done; ++call) {
+      ai_advance_after_combat();
+      const std::vector<std::string> posted = queued_events();
+      ASSERT_EQ(posted.size(), 1u) << "call " << call;
+      done = posted.front() == "key d";
+      if (!done) run_posted_events();
+    }
+    EXPECT_EQ(done, c.done);
+    EXPECT_EQ(stack_size(tc, tr), c.advanced);
+    EXPECT_TRUE(screen.refusals.empty()) << screen.refusals.front();
+
+    clear_event_queue();
+    free_all_unit_plans();
+    for (auto& column : hex_map) {
+      for (hex_record& h : column) {
+        free_unit_list(h.units);
+        h.units = nullptr;
+        h.marks = 0;
+      }
+    }
+    open(tc, tr, france);
+    hex_map[tc][tr].terrain &= ~(1u << 16);
+    open(next_to(tc, tr, 1).first, next_to(tc, tr, 1).second, germany);
+    target_held_ground = 0;
     rec() = combat_record{};
     rec().col = rec().row = 255;
   }
