@@ -55,6 +55,7 @@ class attack_input : public combat_test {
   }
   void TearDown() override {
     clear_event_queue();
+    clear_sent_attacks();
     free_all_unit_plans();
     ui_hooks = saved_ui;
     reset_file_hooks();
@@ -75,6 +76,23 @@ class attack_input : public combat_test {
     return put(hex.first, hex.second, kind_ground, germany, factors, ground_class);
   }
   static combat_record& rec() { return *move_combat_work.combat; }
+  // Takes every counter, plan and mark away and opens a fresh combat record, for the next
+  // case of a table; the attacked hex is France's again.
+  static void next_case() {
+    clear_event_queue();
+    clear_sent_attacks();
+    free_all_unit_plans();
+    for (auto& column : hex_map) {
+      for (hex_record& h : column) {
+        free_unit_list(h.units);
+        h.units = nullptr;
+        h.marks = 0;
+      }
+    }
+    open(tc, tr, france);
+    rec() = combat_record{};
+    rec().col = rec().row = 255;
+  }
 
   ui_hook_table saved_ui{};
 };
@@ -142,18 +160,7 @@ TEST_F(attack_input, EveryPlannedAttackerIsDesignatedThenDone) {
     // The attack is resolved by the Done left in the queue.
     EXPECT_EQ(queued_events(), std::vector<std::string>{"key d"});
 
-    clear_event_queue();
-    clear_sent_attacks();
-    free_all_unit_plans();
-    for (auto& column : hex_map) {
-      for (hex_record& h : column) {
-        free_unit_list(h.units);
-        h.units = nullptr;
-        h.marks = 0;
-      }
-    }
-    rec() = combat_record{};
-    rec().col = rec().row = 255;
+    next_case();
   }
 }
 
@@ -165,10 +172,11 @@ struct exploiter_case {
   std::function<unit_node*(attack_input&)> position;
   std::vector<std::string> posted;  // what the answer posts
   bool asks_again;                  // the step is to run again for the next planned unit
+  int plans_left;                   // exploitation plans still on the map afterwards
 };
 
 TEST_F(attack_input, ABreakthroughMovesOnePlannedArmourUnitPerAnswer) {
-  // The attack came from (19,20), direction 5; the defender is gone.
+  // The attack came from (19,20), direction 5; its attacker has advanced into the empty hex.
   const auto from = next_to(tc, tr, 5);
   const auto behind = next_to(from.first, from.second, 5);
   const auto aside = next_to(from.first, from.second, 3);  // also next to the hex
@@ -182,13 +190,21 @@ TEST_F(attack_input, ABreakthroughMovesOnePlannedArmourUnitPerAnswer) {
          t.german(behind, 4);
          return armour;
        },
-       {behind_click}, false},
+       {behind_click}, false, 0},
+      {"two planned armour units: one per answer, the other keeps its plan",
+       [&](attack_input& t) {
+         unit_node* first = t.german(behind, 3, class_armor);
+         first->plan = new_exploitation_plan(tc, tr);
+         t.german(aside, 3, class_armor)->plan = new_exploitation_plan(tc, tr);
+         return first;
+       },
+       {behind_click}, false, 1},
       {"a planned unit of another class gives up its plan and asks for the next",
        [&](attack_input& t) {
          t.german(behind, 4)->plan = new_exploitation_plan(tc, tr);
          return static_cast<unit_node*>(nullptr);
        },
-       {}, true},
+       {}, true, 0},
       {"a lone unit facing the enemy stays; the next planned unit goes",
        [&](attack_input& t) {
          const auto front = next_to(behind.first, behind.second, 5);
@@ -198,13 +214,13 @@ TEST_F(attack_input, ABreakthroughMovesOnePlannedArmourUnitPerAnswer) {
          armour->plan = new_exploitation_plan(tc, tr);
          return armour;
        },
-       {aside_click}, false},
-      {"no planned unit: Done", [](attack_input&) { return static_cast<unit_node*>(nullptr); }, {"key d"}, false},
+       {aside_click}, false, 0},
+      {"no planned unit: Done", [](attack_input&) { return static_cast<unit_node*>(nullptr); }, {"key d"}, false, 0},
   };
   for (const exploiter_case& c : cases) {
     SCOPED_TRACE(c.name);
     own(tc, tr, germany);
-    german(from, 4)->selected = 0;
+    unit_node* advanced = german({tc, tr}, 4);
     rec().col = tc;
     rec().row = tr;
     rec().resolved = 1;
@@ -220,30 +236,21 @@ TEST_F(attack_input, ABreakthroughMovesOnePlannedArmourUnitPerAnswer) {
     ai_step_pending = 0;
     run_posted_events();
 
+    // One planned unit answered per call, its plan gone.
+    int plans = 0;
     for (int col = 15; col <= 25; ++col) {
       for (int row = 15; row <= 25; ++row) {
         for (const unit_node* u = hex_map[col][row].units; u != nullptr; u = u->next) {
-          // One planned unit answered per call, and no plan is left on a unit that went.
-          const bool went = col == tc && row == tr;
-          EXPECT_EQ(went, u == breaker) << col << "," << row;
-          if (went) {
-            EXPECT_EQ(u->plan, nullptr);
-          }
+          const bool in_target = col == tc && row == tr;
+          EXPECT_EQ(in_target, u == breaker || u == advanced) << col << "," << row;
+          if (plan_kind_of(u) == plan_exploitation) ++plans;
         }
       }
     }
+    EXPECT_EQ(plans, c.plans_left);
     EXPECT_TRUE(screen.refusals.empty()) << screen.refusals.front();
 
-    clear_event_queue();
-    free_all_unit_plans();
-    for (auto& column : hex_map) {
-      for (hex_record& h : column) {
-        free_unit_list(h.units);
-        h.units = nullptr;
-      }
-    }
-    rec() = combat_record{};
-    rec().col = rec().row = 255;
+    next_case();
   }
 }
 
@@ -301,21 +308,10 @@ TEST_F(attack_input, TheAdvanceFillsTheWantedStackOneClickPerAnswer) {
     EXPECT_EQ(stack_size(tc, tr), c.advanced);
     EXPECT_TRUE(screen.refusals.empty()) << screen.refusals.front();
 
-    clear_event_queue();
-    free_all_unit_plans();
-    for (auto& column : hex_map) {
-      for (hex_record& h : column) {
-        free_unit_list(h.units);
-        h.units = nullptr;
-        h.marks = 0;
-      }
-    }
-    open(tc, tr, france);
     hex_map[tc][tr].terrain &= ~(1u << 16);
     open(next_to(tc, tr, 1).first, next_to(tc, tr, 1).second, germany);
     target_held_ground = 0;
-    rec() = combat_record{};
-    rec().col = rec().row = 255;
+    next_case();
   }
 }
 
