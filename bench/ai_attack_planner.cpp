@@ -137,6 +137,9 @@ void BM_intercept_moves(benchmark::State& state) {
     }
   }
   if (found < move_count) {
+    for (int i = 0; i < found; ++i) {
+      movers[static_cast<std::size_t>(i)]->moved = static_cast<std::int16_t>(moved_before[static_cast<std::size_t>(i)]);
+    }
     state.SkipWithError("fewer than five fleets of the phasing side");
     return;
   }
