@@ -1,6 +1,6 @@
 // The clicks with which the computer sends its fleets against an enemy fleet move: the moving
 // fleet chosen, each interceptor clicked, and every group of the move sent to one meeting hex
-// on the move's path. A German fleet has sailed along row 10 to (35,10); British fleets wait
+// on the move's path. A German fleet has sailed along row 10 to (35,10); Allied fleets wait
 // south of it.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "ai/operations/ops_fixture.h"
 #include "ai/operations/sea_zones.h"
 #include "data/plans.h"
+#include "data/rules.h"
 #include "data/teardown.h"
 #include "ui/hooks.h"
 
@@ -32,7 +33,7 @@ class interception_input : public ops_test {
     ops_test::SetUp();
     saved_ui = ui_hooks;
     carried_out.clear();
-    // The rules' side, as far as these clicks need it: a British fleet clicked is selected;
+    // The rules' side, as far as these clicks need it: an Allied fleet clicked is selected;
     // a click on an empty sea hex sends the selected fleets there (they have a mission and
     // are not chosen again).
     ui_hooks.dispatch_hex_click = [](int, int col, int row, int) {
@@ -41,7 +42,7 @@ class interception_input : public ops_test {
         carried_out.push_back("key " + std::string(1, static_cast<char>(e->x)));
       }
       unit_node* top = hex_map[col][row].units;
-      if (top != nullptr && top->kind == kind_naval && top->nation == britain) {
+      if (top != nullptr && top->kind == kind_naval && get_side(top->nation) == 1) {
         top->selected = 1;
       } else if (top == nullptr) {
         for (auto& column : hex_map) {
@@ -62,10 +63,12 @@ class interception_input : public ops_test {
         h.control |= static_cast<std::uint32_t>(front_west) << 28;
       }
     }
-    nation_table[britain].setup_order = 1;
     nation_table[germany].setup_order = 2;
-    nation_table[britain].relations[germany] = relation_at_war;
-    nation_table[germany].relations[britain] = relation_at_war;
+    for (int n : {1, britain, 4}) {
+      nation_table[n].setup_order = 1;
+      nation_table[n].relations[germany] = relation_at_war;
+      nation_table[germany].relations[n] = relation_at_war;
+    }
     phase = 6;
     step = 2;
     phasing_side = 2;
@@ -104,35 +107,58 @@ class interception_input : public ops_test {
   std::vector<std::unique_ptr<counter_type>> types;
 };
 
+struct fleet_spec {
+  int hex;  // index into the test's hexes
+  int nation;
+  int factors;
+  int used = 0;  // 1: it has already intercepted in this phase
+};
+
 struct interception_case {
   const char* name;
   int balance;  // Allied minus Axis naval factors in the western seas
-  std::vector<std::pair<int, int>> british;  // (hex index into `hexes`, factors), one fleet each
+  int turn;
+  std::vector<fleet_spec> fleets;  // the Allied fleets, put down in order
   std::vector<std::string> expected;
 };
 
 TEST_F(interception_input, EveryGroupOfAMoveSailsToOneMeetingHex) {
-  // Near (30,12) meets the path at its start (30,10); far (36,13) would meet it at the end.
-  const std::pair<int, int> hexes[] = {{30, 12}, {36, 13}};
-  const std::string dest = "hex 35,10", near = "hex 30,12", far = "hex 36,13", meet = "hex 30,10";
+  // Near (30,12) meets the path at its start (30,10); mid (33,13) and far (36,13) are farther
+  // from the path. The German fleet counts 9 factors; the naval modifiers are Germany 2,
+  // Britain 1, France 0, the Soviet Union -2.
+  const std::pair<int, int> hexes[] = {{30, 12}, {33, 13}, {36, 13}};
+  const std::string dest = "hex 35,10", near = "hex 30,12", mid = "hex 33,13", far = "hex 36,13",
+                    meet = "hex 30,10", y = "key y";
+  constexpr int ussr = 4;
   const interception_case cases[] = {
       {"one strong fleet: the meeting hex is clicked, clicked again and confirmed",
-       0, {{0, 18}}, {dest, "key y", near, meet, meet, "key y", "done"}},
+       0, 12, {{0, britain, 18}}, {dest, y, near, meet, meet, y, "done"}},
       {"two fleets of one hex: the meeting hex is chosen once",
-       0, {{0, 9}, {0, 9}}, {dest, "key y", near, meet, meet, "key y", near, "done"}},
+       0, 12, {{0, britain, 9}, {0, britain, 9}}, {dest, y, near, meet, meet, y, near, "done"}},
       {"fleets of two hexes in one try: the second sails to the first one's meeting hex",
-       0, {{0, 9}, {1, 9}}, {dest, "key y", near, meet, meet, "key y", far, meet, "done"}},
+       0, 12, {{0, britain, 9}, {2, britain, 9}}, {dest, y, near, meet, meet, y, far, meet, "done"}},
       {"a later try keeps the meeting hex of the first",
-       18, {{0, 9}, {1, 9}}, {dest, "key y", near, meet, meet, "key y", dest, "key y", far, meet, "done"}},
-      {"fleets too weak to win: nothing is sent", 0, {{0, 3}, {1, 3}}, {}},
+       18, 12, {{0, britain, 9}, {2, britain, 9}}, {dest, y, near, meet, meet, y, dest, y, far, meet, "done"}},
+      {"a balance of 2 gives three tries",
+       18, 12, {{0, britain, 9}, {1, britain, 9}, {2, britain, 9}},
+       {dest, y, near, meet, meet, y, dest, y, mid, meet, dest, y, far, meet, "done"}},
+      {"a try at odds of 1 or more after the modifiers is the last",
+       18, 12, {{0, britain, 18}, {2, britain, 9}}, {dest, y, near, meet, meet, y, "done"}},
+      {"fleets too weak to win: nothing is sent", 0, 12, {{0, britain, 3}, {2, britain, 3}}, {}},
+      {"a fleet that has intercepted in this phase is passed over",
+       0, 12, {{0, britain, 18, 1}, {0, britain, 18}}, {dest, y, near, meet, meet, y, "done"}},
+      {"French and British fleets do not join before turn 12", 0, 11, {{0, britain, 9}, {2, 1, 27}}, {}},
+      {"from turn 12 they do", 0, 12, {{0, britain, 9}, {2, 1, 27}}, {dest, y, near, meet, meet, y, far, meet, "done"}},
+      {"a Soviet fleet never joins others", 0, 12, {{0, britain, 9}, {2, ussr, 27}}, {}},
   };
   for (const interception_case& c : cases) {
     SCOPED_TRACE(c.name);
     fleet(35, 10, germany, 9)->moved = move_key;
-    for (const auto& [hex, factors] : c.british) {
-      fleet(hexes[hex].first, hexes[hex].second, britain, factors);
+    for (const fleet_spec& f : c.fleets) {
+      fleet(hexes[f.hex].first, hexes[f.hex].second, f.nation, f.factors)->used = static_cast<std::uint8_t>(f.used);
     }
     sea_zone_factors[sea_class_west] = c.balance;  // the Allies' row; the Axis has none
+    turn_number = c.turn;
     move.intercepted = 0;
     carried_out.clear();
 
