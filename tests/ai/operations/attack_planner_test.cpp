@@ -13,6 +13,7 @@
 #include "ai/operations/attack_planner.h"
 #include "ai/operations/attackers.h"
 #include "ai/operations/ops_fixture.h"
+#include "ai/strategy/state.h"
 #include "combat/land_combat.h"
 #include "data/geometry.h"
 #include "data/hex_map.h"
@@ -198,6 +199,43 @@ TEST_F(attack_planner_map, DecisionsOnOneHex) {
     clear_map();
     build_map();
   }
+}
+
+TEST_F(attack_planner_map, TheCombatStepsPlanNoDropNoAirEstimateAndNoExtraAir) {
+  // 4 factors against 2 on the area's key hex reach 2:1 but not the 3:1 wanted. Outside the
+  // combat steps the defensive-air estimate sends one German air unit against the Polish air
+  // unit, and a drop and air support make up the rest; in them the ground attack goes alone.
+  const std::array<std::int32_t, 2> cols{tc, 0};
+  const std::array<std::int32_t, 2> rows{tr, 0};
+  axis_goals[poland].airborne = 1;
+  for (int s : {1, 10, 18}) {
+    SCOPED_TRACE("step " + std::to_string(s));
+    step = s;
+    const int outside = s == 1 ? 1 : 0;
+    put(tc, tr, poland, kind_ground, 1, class_infantry);
+    put(tc, tr + 3, poland, kind_air, 1, 0);
+    unit_node* infantry = beside(1, 4, class_infantry);
+    if (s == 18) infantry->mission = 1;  // exploitation combat takes units that exploited
+    hex_map[tc - 3][tr].terrain |= terrain_city;
+    unit_node* airborne = put(tc - 3, tr, germany, kind_ground, 1, class_airborne);
+    const std::array<unit_node*, 2> air{put(tc + 3, tr, germany, kind_air, 3, 0),
+                                        put(tc + 2, tr, germany, kind_air, 3, 0)};
+    ASSERT_EQ(ai_plan_ground_attack(tc, tr, poland, cols.data(), rows.data(), 2, 0), 1);
+    EXPECT_EQ(plan_kind_of(infantry), plan_attack);
+    EXPECT_EQ(airborne->plan != nullptr ? 1 : 0, outside);
+    int support = 0, counter_air = 0;
+    for (const unit_node* u : air) {
+      support += plan_kind_of(u) == plan_attack ? 1 : 0;
+      counter_air += plan_kind_of(u) == plan_counter_air_mission ? 1 : 0;
+    }
+    EXPECT_EQ(support, outside);
+    EXPECT_EQ(counter_air, outside);
+    EXPECT_EQ(planned(plan_defensive_support_mark), 0);
+    free_all_unit_plans();
+    clear_map();
+    build_map();
+  }
+  axis_goals[poland].airborne = 0;
 }
 
 TEST_F(attack_planner_map, AtMostFiveExploitersFollowAnArmouredAttack) {
