@@ -328,6 +328,10 @@ void choose_destination(int col, int row) {
   data_hooks.make_hex_visible(fc, fr);
 }
 
+// An intercepting fleet sails in the interception steps, and in the combat phase's defensive
+// and counter-interception steps, where an enemy convoy may be intercepted too.
+bool intercepting_step() { return (phase == 6 && step == 2) || (phase == 7 && (step == 4 || step == 5 || step == 21)); }
+
 void redraw_arrival(int col, int row) {
   data_hooks.redraw_hex(col, row);
   if (in_us_box(col, row)) {
@@ -359,9 +363,7 @@ void arrive(unit_node* u, fleet_move_record* m, int col, int row) {
     if (!in_minor_subturn()) show_mess_line(phasing_side == 2 ? 27 : 28);
     return;
   }
-  // An intercepting fleet: in the interception steps, and in the combat phase's defensive
-  // and counter-interception steps, where an enemy convoy may be intercepted too.
-  if ((phase == 6 && step == 2) || (phase == 7 && (step == 4 || step == 5 || step == 21))) {
+  if (intercepting_step()) {
     reset_move_selection();
     interception_group* g = move_combat_work.current_group;
     if (g != nullptr) {
@@ -398,7 +400,8 @@ void abort_fleet_move(unit_node* u, fleet_move_record* m, int col, int row) {
   reset_move_selection();
   if (phase == 6 && step == 1) {
     show_mess_line(24);
-  } else if (phase == 6 && step == 2) {
+  } else if (intercepting_step()) {
+    // The interceptor stays chosen; the player picks another point or ends the group.
     move_combat_work.point_col = move_combat_work.point_row = 255;
     show_mess_line(25);
   } else if (phase == 7 && step == 1) {
@@ -430,7 +433,7 @@ void extend_path(int col, int row) {
   if (col == lc && row == lr) {
     if (play_ui.ask_yes_no("Do you wish to abort move?")) {
       abort_fleet_move(u, m, col, row);
-    } else if (phase == 6 && step == 2 && move_combat_work.current_group != nullptr &&
+    } else if (intercepting_step() && move_combat_work.current_group != nullptr &&
                path_index_of(move_combat_work.current_group->target, col, row) != no_point) {
       arrive(u, m, col, row);
     }

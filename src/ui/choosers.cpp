@@ -63,18 +63,27 @@ void draw_grid(int window_id, int x1, int y1, bool title_on_window) {
   for (int i = 1; i <= g.rows; ++i) platform::text_print(lx, y1 + 21 * (i - 1) + 44, g.row_labels[i]);
 }
 
-void run_grid(int columns, int rows, std::uint8_t* selection, const char* const* column_labels,
-              const char* const* row_labels, const char* title, bool one_per_row) {
-  int cw = 20;
+// The column width, window width and height of a grid from its labels.
+void grid_size(int columns, int rows, const char* const* column_labels, const char* const* row_labels,
+               int& cw, int& n, int& h) {
+  cw = 20;
   for (int j = 0; j < columns; ++j) cw = std::max(cw, font_width(message_font, column_labels[j]));
   int rw = 0;
   for (int i = 0; i <= rows; ++i) rw = std::max(rw, font_width(message_font, row_labels[i]));
-  int n = rw + cw + columns * (cw + 6) + 21;
+  n = rw + cw + columns * (cw + 6) + 21;
+  h = 21 * rows + 61;
+}
+
+void run_grid(int columns, int rows, std::uint8_t* selection, const char* const* column_labels,
+              const char* const* row_labels, const char* title, bool one_per_row) {
+  int cw = 0;
+  int n = 0;
+  int h = 0;
+  grid_size(columns, rows, column_labels, row_labels, cw, n, h);
   if (!one_per_row && title != nullptr) {
     int tw = font_width(message_font, title) + 2;
     if (tw >= n) n = tw;
   }
-  int h = 21 * rows + 61;
 
   grid_window = 1;
   load_check_mark();
@@ -340,5 +349,15 @@ void pick_grid_choice(int button_id, int) {
 void draw_choice_grid(int window_id, int x1, int y1) { draw_grid(window_id, x1, y1, false); }
 
 void draw_choice_grid_one(int window_id, int x1, int y1) { draw_grid(window_id, x1, y1, true); }
+
+void grid_one_cell_point(int columns, int rows, const char* const* column_labels,
+                         const char* const* row_labels, int row, int column, int& x, int& y) {
+  int cw = 0;
+  int n = 0;
+  int h = 0;
+  grid_size(columns, rows, column_labels, row_labels, cw, n, h);
+  x = 320 - n / 2 + column * (cw + 6) + cw / 2 - 2 + 10;
+  y = 240 - h / 2 + 45 + 21 * row;
+}
 
 }  // namespace game

@@ -27,6 +27,10 @@ void choose_grid_many(int columns, int rows, std::uint8_t* selection,
 void choose_grid_one(int columns, int rows, std::uint8_t* selection,
                      const char* const* column_labels, const char* const* row_labels,
                      const char* title);
+// The screen point of the middle of a cell of a one-choice grid with these labels, where a
+// click chooses it (the computer's posted choices).
+void grid_one_cell_point(int columns, int rows, const char* const* column_labels,
+                         const char* const* row_labels, int row, int column, int& x, int& y);
 void toggle_grid_choice(int button_id, int mouse_button);
 void pick_grid_choice(int button_id, int mouse_button);
 void draw_choice_grid(int window_id, int x1, int y1);

@@ -279,6 +279,57 @@ TEST_F(FleetMove, AnInterceptorJoinsItsGroupInEveryInterceptionStep) {
   }
 }
 
+// An interceptor whose port lies on the target's path may take its own hex as the point: a
+// click there asks whether to abort; "no" takes it into the group where it stands, "yes"
+// forgets the point so that Done is heard again. Both in every step where fleets are
+// intercepted (before, the combat phase's steps kept the point for ever after an abort).
+TEST_F(FleetMove, AnInterceptorInAPortOnThePathStopsOrAbortsInEveryStep) {
+  set_war(5, 1);
+  phasing_side = 1;
+  answers["Intercept this group?"] = true;
+  const std::string implement = "Implement this Interception?(A 'Yes' will bar further Interception attempts vs. this fleet.)";
+  for (bool abort : {false, true}) {
+    for (auto [ph, st] : {std::pair{6, 2}, std::pair{7, 4}, std::pair{7, 5}, std::pair{7, 21}}) {
+      SCOPED_TRACE(testing::Message() << ph << "," << st << (abort ? " abort" : " stay"));
+      phase = ph;
+      step = st;
+      unit_node* french = put(14, 12, kind_naval, 1, 9);
+      fleet_move_record* target = french_move(french);
+      unit_node* german = put(10, 12, kind_naval, 5, 9);
+      move_combat_work.intercept_side = 2;
+      answers["Do you wish to abort move?"] = abort;
+      answers[implement] = false;
+      answers["Are you sure you want to abort?"] = true;
+      click_interception(0, 14, 12, 1);
+      click_interception(0, 10, 12, 1);
+      click_interception(0, 10, 12, 1);  // the point: path index 0, its own hex
+      ASSERT_EQ(move_combat_work.point_col, 10);
+      click_interception(0, 10, 12, 1);  // the abort question
+      EXPECT_EQ(move_combat_work.point_col, 255);
+      interception_group* g = move_combat_work.current_group;
+      ASSERT_NE(g, nullptr);
+      if (abort) {
+        EXPECT_EQ(g->naval, nullptr);
+        EXPECT_TRUE(in_hex(german, 10, 12));
+      } else {
+        EXPECT_EQ(g->naval, german);
+        EXPECT_EQ(g->point, 0);
+      }
+      screen.questions.clear();
+      end_interception();
+      ASSERT_FALSE(screen.questions.empty());
+      EXPECT_EQ(screen.questions.front(), implement);
+      EXPECT_EQ(move_combat_work.current_group, nullptr);
+      EXPECT_TRUE(in_hex(german, 10, 12));
+      delete_fleet_move(target->key);
+      for (int c : {10, 14}) {
+        free_unit_list(hex_map[c][12].units);
+        hex_map[c][12].units = nullptr;
+      }
+    }
+  }
+}
+
 // A failed roll sends the interceptor home, deletes its move and, with nothing left in the
 // group, ends the group there; the target may not be intercepted again.
 TEST_F(FleetMove, AFailedInterceptionEndsItsGroup) {

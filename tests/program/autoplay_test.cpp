@@ -112,7 +112,7 @@ TEST(AutoplayGames, TheStoredCampaignReplaysToItsChecksum) {
   const autoplay_run run = run_autoplay_game("--autoplay=campaign --level=8 --seed=1");
   ASSERT_EQ(run.status, 0) << run.line;
   EXPECT_NE(run.line.find(" end=victory "), std::string::npos) << run.line;
-  EXPECT_NE(run.line.find(" save_crc=50f812c5 "), std::string::npos) << run.line;
+  EXPECT_NE(run.line.find(" save_crc=122455b9 "), std::string::npos) << run.line;
 #endif
 }
 
@@ -120,7 +120,8 @@ TEST(AutoplayGames, TheStoredCampaignReplaysToItsChecksum) {
 // overstack removal of a side whose fleets keep a selection mark (1944, seed 3), Vichy
 // France's set-up with nothing left to place (the campaign, seed 64), front options over
 // the spending limit (1939, seed 69), a defender's loss with no counter outlined (the
-// campaign, seed 68) and an attrition advance its modes would not make (1939, seed 13).
+// campaign, seed 68), an attrition advance its modes would not make (1939, seed 13) and a
+// fleet intercepting from its own port on the target's path (1942, seed 1).
 TEST(AutoplayGames, TheSoaksStallsStayMended) {
   struct row {
     const char* options;
@@ -131,6 +132,7 @@ TEST(AutoplayGames, TheSoaksStallsStayMended) {
       {"--autoplay=1939 --allied-level=2 --axis-level=5 --seed=69 --turns=12"},
       {"--autoplay=campaign --allied-level=1 --axis-level=4 --seed=68 --turns=17"},
       {"--autoplay=1939 --allied-level=4 --axis-level=5 --seed=13 --turns=4"},
+      {"--autoplay=1942 --allied-level=8 --axis-level=8 --seed=1 --turns=16"},
   };
   for (const row& e : rows) {
     const autoplay_run run = run_autoplay_game(std::string(e.options) + " --check");

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "ai/operations/goals.h"
+#include "ai/operations/invasions.h"
 #include "ai/operations/step_dispatch.h"
 #include "ai/strategy/allied_turn_plan.h"
 #include "ai/strategy/axis_turn_plan.h"
@@ -191,6 +192,26 @@ TEST_F(computer_attacks, ComputerAttacksPlayThrough) {
     EXPECT_GT(t.advanced, 0) << "turn " << turn;
   }
   attacks_guard = false;
+}
+
+// The invasion executor's click and Ok choose the second entry of the real "Naval Unit
+// Mission" dialog as the naval mission rules draw it; the fixed point (315, 243) misses it.
+TEST_F(computer_attacks, InvasionClickLandsOnTheSecondMission) {
+  ASSERT_TRUE(prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0));
+  reset_play_ui();
+  install_program_hooks();
+  const char* labels[] = {"Sea Transport", "Invasion/Bombardment"};
+  const char* rows[] = {"", "Naval Unit Mission"};
+  std::uint8_t selection = 1;
+  int x = 0, y = 0;
+  naval_invasion_choice_point(x, y);
+  post_mouse_click(1, 1, x, y);
+  post_key('o', 0);
+  ai_driven = 1;
+  play_ui.choose_grid_one(2, 1, &selection, labels, rows, "Select Mission for naval unit");
+  ai_driven = 0;
+  EXPECT_EQ(selection, 2);
+  EXPECT_EQ(event_queue, nullptr);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ OWNED(ui_hooks, report_axis_immediate_goals)
 OWNED(ui_hooks, get_build_nation)
 OWNED(ui_hooks, pool_slot_is_air)
 OWNED(ui_hooks, pool_slot_select)
-WAITING(ui_hooks, pool_slot_screen_pos)  // computer opponent: operations
+OWNED(ui_hooks, pool_slot_screen_pos)
 OWNED(ui_hooks, press_done)
 OWNED(ui_hooks, toggle_hex_control)
 OWNED(ui_hooks, toggle_sound)

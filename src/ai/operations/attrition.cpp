@@ -314,7 +314,10 @@ int pick_area_attrition_hex(int area, int mode) {
   get_front_hexes(hexes.cols.data(), hexes.rows.data(), area, hexes.count);
   for (int i = 0; i < hexes.count; ++i) {
     const int c = hexes.cols[static_cast<std::size_t>(i)], r = hexes.rows[static_cast<std::size_t>(i)];
-    if (!choosable(c, r)) continue;
+    if (!choosable(c, r)) {
+      animate_turn_indicator();
+      continue;
+    }
     if (mode <= 3 && attrition_hex_acceptable(c, r, mode) == 0) continue;
     click_choice(c, r);
     return 1;

@@ -16,6 +16,7 @@
 #include "data/records.h"
 #include "data/rules.h"
 #include "data/state.h"
+#include "ui/event_loop.h"
 
 namespace game {
 
@@ -59,6 +60,7 @@ int adjacent_attack_factors(int col, int row, int source_col, int source_row, in
 }
 
 int ground_threat_to_hex(int col, int row, int* directions) {
+  animate_turn_indicator();
   int total = 0;
   for (int d = 1; d <= 6; ++d) {
     int c = col, r = row;
@@ -141,6 +143,7 @@ int plan_das_for_hex(int col, int row, int needed, int* assigned) {
   for (int c = col - 4; c <= col + 4 && sum < needed; ++c) {
     for (int r = row - 4; r <= row + 4 && sum < needed; ++r) {
       if (is_valid_hex(c, r) == 0) continue;
+      animate_turn_indicator();
       for (unit_node* u = hex_at(c, r).units; u != nullptr && sum < needed; u = u->next) {
         if (u->kind != kind_air || u->plan != nullptr) continue;
         if (air_unit_may_fly_to(u, col, row, c, r) == 0) continue;

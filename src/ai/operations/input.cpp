@@ -11,6 +11,8 @@
 #include "play/phases.h"
 #include "play/state.h"
 #include "ui/event_loop.h"
+#include "ui/hooks.h"
+#include "ui/state.h"
 
 namespace game {
 
@@ -156,7 +158,29 @@ void ai_pick_pool_unit(int slot, int col, int row) {
   post_hex_click(col, row);
 }
 
+int pool_slot_column(int slot) {
+  if (build_work.record == nullptr || slot < 0 || slot >= pool_slot_count) return no_cell;
+  const unit_node* first = build_work.record->slots[static_cast<std::size_t>(slot)];
+  if (first != nullptr && first->kind == kind_air) return build_work.air_cell;
+  if (first != nullptr && first->kind == kind_naval) return build_work.naval_cell;
+  for (int i = 0; i < build_work.cell_count && i < build_cell_size; ++i) {
+    if (i != build_work.air_cell && i != build_work.naval_cell &&
+        build_work.cell_slots[static_cast<std::size_t>(i)] == slot) {
+      return i;
+    }
+  }
+  return no_cell;
+}
+
+void pool_slot_screen_pos(int, int slot, int& x, int& y) {
+  // The palette shows four columns from palette_selection on, 50 pixels apart.
+  const int column = pool_slot_column(slot);
+  x = column == no_cell ? 0 : 225 + 50 * (column - (palette_selection - 1));
+  y = 395;
+}
+
 void install_input_hooks() {
+  ui_hooks.pool_slot_screen_pos = pool_slot_screen_pos;
   play_hooks.post_yes_no_key = post_yes_no_key;
   play_hooks.post_ok_key = post_ok_key;
   play_hooks.post_done_key = post_done_key;

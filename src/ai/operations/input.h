@@ -65,6 +65,12 @@ bool grant_flag_point(int nation, int& x, int& y);
 // pool choice and the hex (the United States in construction: the US Box, and only for an
 // air counter, since its other counters go to the box on the choice itself).
 void ai_pick_pool_unit(int slot, int col, int row);
+// The build or set-up palette's column (0-based, unscrolled) that shows a force-pool slot of
+// the screen's nation: the air or fleet cell for an air or naval slot, else the slot's own
+// cell; 99 when no cell shows it.
+int pool_slot_column(int slot);
+// The screen point of that column's button, where a click chooses the slot.
+void pool_slot_screen_pos(int nation, int slot, int& x, int& y);
 
 // Puts the computer's answers to the rule code's questions into the hook tables below.
 void install_input_hooks();

@@ -14,6 +14,7 @@
 #include "data/shared_rules.h"
 #include "data/state.h"
 #include "play/state.h"
+#include "ui/choosers.h"
 #include "ui/event_loop.h"
 
 namespace game {
@@ -213,6 +214,22 @@ void select_moving_fleet(int col, int row, int key) {
   post_yes_no_key(1);
 }
 
+namespace {
+
+// A fleet whose path the rules refused is still sailing to its point, and every later click
+// would go to its path: it abandons the move where it stands (the rules then forget the point).
+void abandon_unfinished_interception_move() {
+  const unit_node* u = move_combat_work.selected_unit;
+  const fleet_move_record* m = move_combat_work.fleet_move;
+  if (move_combat_work.point_col == 255 || u == nullptr || m == nullptr || m->length <= 0) return;
+  const auto& last = m->path[static_cast<std::size_t>(m->length - 1)];
+  post_hex_click(last[0], last[1]);
+  post_yes_no_key(1);
+  run_event_loop();
+}
+
+}  // namespace
+
 void send_interceptors(int col, int row, int side, const std::array<std::uint8_t, 2>* path, int length, int key) {
   ai_driven_scope driven;
   ai_step_pending = 0;
@@ -236,8 +253,10 @@ void send_interceptors(int col, int row, int side, const std::array<std::uint8_t
             if (nearest_interception_hex(c, r, path, length, &pc, &pr, u->nation, u, side, key) < 150) {
               post_hex_click(pc, pr);
               run_event_loop();
+              // A point in the fleet's own hex is reached where it stands: the click there asks
+              // whether to abort the move, and "no" takes the fleet into the group.
               post_hex_click(pc, pr);
-              post_yes_no_key(1);
+              post_yes_no_key(pc == c && pr == r ? 0 : 1);
               run_event_loop();
               interception_col = pc;
               interception_row = pr;
@@ -250,6 +269,7 @@ void send_interceptors(int col, int row, int side, const std::array<std::uint8_t
           post_hex_click(interception_col, interception_row);
           run_event_loop();
         }
+        abandon_unfinished_interception_move();
         first = false;
         last_col = c;
         last_row = r;
@@ -376,6 +396,14 @@ void load_invasion(int col, int row, int target_col, int target_row) {
   boarding_tried.clear();
 }
 
+void naval_invasion_choice_point(int& x, int& y) {
+  // The dialog's labels as the naval mission rules give them; the cell's place follows the
+  // widths of the labels in the message font.
+  static const char* const columns[] = {"Sea Transport", "Invasion/Bombardment"};
+  static const char* const rows[] = {"", "Naval Unit Mission"};
+  grid_one_cell_point(2, 1, columns, rows, 0, 1, x, y);
+}
+
 void execute_invasion_plans() {
   for (int c = 0; c < map_cols; ++c) {
     for (int r = 0; r < map_rows; ++r) {
@@ -390,8 +418,10 @@ void execute_invasion_plans() {
         bring_unit_to_top(u, c, r);
         {
           ai_driven_scope driven;
+          int x = 0, y = 0;
+          naval_invasion_choice_point(x, y);
           post_hex_click(c, r);
-          post_mouse_click(1, 1, 315, 243);
+          post_mouse_click(1, 1, x, y);
           post_ok_key();
           post_hex_click(tc, tr);
           post_hex_click(tc, tr);

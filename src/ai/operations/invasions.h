@@ -47,6 +47,8 @@ int lowest_naval_modifier(int col, int row, int key);
 void select_moving_fleet(int col, int row, int key);
 void send_interceptors(int col, int row, int side, const std::array<std::uint8_t, 2>* path, int length, int key);
 
+// The screen point of "Invasion/Bombardment" in the "Naval Unit Mission" dialog.
+void naval_invasion_choice_point(int& x, int& y);
 // Gives every planned invasion fleet its mission and boards its landing units.
 void execute_invasion_plans();
 void load_invasion(int col, int row, int target_col, int target_row);

@@ -10,6 +10,7 @@
 #include "ai/operations/input.h"
 #include "ai/operations/ops_fixture.h"
 #include "play/phases.h"
+#include "play/setup.h"
 #include "play/war.h"
 #include "ui/event_loop.h"
 #include "ui/state.h"
@@ -201,6 +202,34 @@ TEST_F(input_test, TheDrivenScopePutsBackWhatItFound) {
     }
     EXPECT_EQ(ai_driven, outer);
   }
+}
+
+// A force-pool choice's screen point is the button of the palette column that shows the slot,
+// as the palette reads a click back: the third ground cell at (325, 395), moved left by the
+// palette's scrolling; an air slot gives the air cell.
+TEST_F(input_test, APoolSlotsScreenPointIsItsPaletteButton) {
+  make_us_pool();
+  build_work.record = &nation_table[3];
+  build_work.cell_count = 5;
+  build_work.cell_slots = {};
+  for (int i : {0, 1, 2, 3}) build_work.cell_slots[static_cast<std::size_t>(i)] = std::array{0, 4, 6, 9}[static_cast<std::size_t>(i)];
+  build_work.air_cell = 4;
+  build_work.cell_slots[4] = 1;
+  build_work.naval_cell = no_cell;
+  struct row {
+    int slot, scroll, x, cell;
+  };
+  for (const row& r : {row{6, 1, 325, 2}, row{0, 1, 225, 0}, row{9, 2, 325, 3}, row{1, 2, 375, 4}}) {
+    palette_selection = r.scroll;
+    int x = 0, y = 0;
+    pool_slot_screen_pos(3, r.slot, x, y);
+    EXPECT_EQ(x, r.x) << "slot " << r.slot;
+    EXPECT_EQ(y, 395) << "slot " << r.slot;
+    EXPECT_EQ(palette_cell_at(x, y, build_work.cell_count), r.cell) << "slot " << r.slot;
+  }
+  EXPECT_EQ(pool_slot_column(12), no_cell);
+  palette_selection = 1;
+  build_work.record = nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The computer's supply runs and grants: who a fleet run may serve, the German Africa budget,
-// the Persian route, and the Italian grant that a threatened capital stops.
+// The computer's supply runs and grants: who a fleet run may serve, a run the rules refuse,
+// the German Africa budget, the Persian route, and the Italian grant that a threatened capital
+// stops.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,8 @@
 #include "ai/strategy/spending_limits.h"
 #include "data/saved_globals.h"
 #include "play/africa_supply.h"
+#include "play/state.h"
+#include "play/supply.h"
 #include "ui/hooks.h"
 
 namespace game::testing_support {
@@ -30,6 +33,20 @@ class supply_runs_test : public defence_test {
     ui_hooks = saved_ui;
     ai_spending_limit = {};
     defence_test::TearDown();
+  }
+  // Spain on the Allied side and allied with France, its coast beside Tangiers: the only
+  // port within reach of the Spanish hexes is Tangiers.
+  static void spanish_coast() {
+    nation_table[17].setup_order = 1;
+    nation_table[17].relations[1] = nation_table[1].relations[17] = relation_allied;
+    phasing_side = 1;
+    for (int c = 2; c <= 6; ++c) {
+      for (int r = 25; r <= 29; ++r) {
+        hex_map[c][r].terrain = static_cast<std::uint32_t>(landform_clear) << 28 | 0x3F;
+        set_hex_owner(hex_map[c][r], 17);
+        control(c, r, 17);
+      }
+    }
   }
   ui_hook_table saved_ui{};
 };
@@ -62,18 +79,7 @@ TEST_F(supply_runs_test, AFleetRunServesOnlyTheUnitsItsRulesAllow) {
 }
 
 TEST_F(supply_runs_test, TangiersServesOnlySpanishUnits) {
-  // A Spanish hex beside Tangiers, Spain on the Allied side and allied with France; the only
-  // port in reach is Tangiers.
-  nation_table[17].setup_order = 1;
-  nation_table[17].relations[1] = nation_table[1].relations[17] = relation_allied;
-  phasing_side = 1;
-  for (int c = 2; c <= 6; ++c) {
-    for (int r = 25; r <= 29; ++r) {
-      hex_map[c][r].terrain = static_cast<std::uint32_t>(landform_clear) << 28 | 0x3F;
-      set_hex_owner(hex_map[c][r], 17);
-      control(c, r, 17);
-    }
-  }
+  spanish_coast();
   struct port_case {
     int nationality;
     bool served;
@@ -89,6 +95,88 @@ TEST_F(supply_runs_test, TangiersServesOnlySpanishUnits) {
       EXPECT_EQ(col, 3);
       EXPECT_EQ(row, 27);
     }
+  }
+}
+
+// Clicks the fleet supply rules take before the run counts as stalled.
+constexpr int fleet_click_bound = 30;
+bool fleet_run_stalled = false;
+
+TEST_F(supply_runs_test, AClickTheRulesRefuseIsNotPostedAgain) {
+  // The rules refuse what the computer's own tests let through: a port the fleet's nation may
+  // not use, or a unit Tangiers may not serve. Each refused click is posted once and the run
+  // ends; past the bound the rules stop taking clicks and every unit counts as supplied, so a
+  // run that repeats itself fails here instead of hanging.
+  spanish_coast();
+  turn_number = 12;
+  nation_table[20].setup_order = 5;  // an associated minor, allied with Spain
+  nation_table[20].relations[17] = nation_table[17].relations[20] = relation_allied;
+  screen.answer_yes = true;
+  ui_hooks.dispatch_hex_click = [](int kind, int col, int row, int button) {
+    if (static_cast<int>(map_clicks.size()) >= fleet_click_bound) {
+      fleet_run_stalled = true;
+      for (auto& column : hex_map) {
+        for (hex_record& h : column) {
+          for (unit_node* u = h.units; u != nullptr; u = u->next) u->supply = supply_supplied;
+        }
+      }
+      return;
+    }
+    map_clicks.push_back(std::to_string(col) + "," + std::to_string(row));
+    click_fleet_supply(kind, col, row, button);
+  };
+  // A Done within a run ends it (the rules' question answered yes); the step's own Done, posted
+  // last, stays queued.
+  ui_hooks.press_done = [](int, int) {
+    if (supply_fleet != nullptr) end_supply_check();
+  };
+  struct refusal_case {
+    const char* name;
+    int fleet_nationality;
+    bool minor_unit;  // the minor's unit in (5,26), taken only by a run begun elsewhere
+    std::vector<std::string> clicks;
+    const char* refusal;
+    int spanish_supply;
+  };
+  const std::vector<refusal_case> cases{
+      {"a British fleet may not use the Spanish port",
+       2,
+       false,
+       {"3,28", "3,27", "3,28"},
+       "Select a friendly destination port, bridgehead, or one-hex island",
+       supply_unsupplied},
+      {"Tangiers serves no unit but a Spanish one",
+       1,
+       true,
+       {"3,28", "3,27", "4,27", "5,26"},
+       "Only Spanish units may be supplied from Tangiers",
+       supply_supplied},
+  };
+  for (const refusal_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_counters();
+    map_clicks.clear();
+    screen.refusals.clear();
+    fleet_run_stalled = false;
+    unit_node* spanish = put(4, 27, 17, kind_ground, 1, 2);
+    spanish->supply = supply_unsupplied;
+    unit_node* minor = nullptr;
+    if (c.minor_unit) {
+      minor = put(5, 26, 20, kind_ground, 1, 1);
+      minor->supply = supply_unsupplied;
+    }
+    put(3, 28, c.fleet_nationality, kind_naval, 0, 3, 1);
+    ai_fleet_supply();
+    ASSERT_FALSE(fleet_run_stalled)
+        << "the run repeated a refused click: " << testing::PrintToString(map_clicks);
+    EXPECT_EQ(map_clicks, c.clicks);
+    EXPECT_EQ(screen.refusals, std::vector<std::string>{c.refusal});
+    EXPECT_EQ(spanish->supply, c.spanish_supply);
+    if (minor != nullptr) {
+      EXPECT_EQ(minor->supply, supply_unsupplied);
+    }
+    EXPECT_EQ(supply_fleet, nullptr) << "the run was left open";
+    EXPECT_EQ(queued_events(), std::vector<std::string>{"key d"});
   }
 }
 
