@@ -120,15 +120,16 @@ struct interception_case {
   int turn;
   std::vector<fleet_spec> fleets;  // the Allied fleets, put down in order
   std::vector<std::string> expected;
+  std::pair<int, int> meeting{30, 10};  // the meeting hex kept for the move
 };
 
 TEST_F(interception_input, EveryGroupOfAMoveSailsToOneMeetingHex) {
   // Near (30,12) meets the path at its start (30,10); mid (33,13) and far (36,13) are farther
-  // from the path. The German fleet counts 9 factors; the naval modifiers are Germany 2,
+  // from the path, and (32,10) lies on it. The German fleet counts 9 factors; the naval modifiers are Germany 2,
   // Britain 1, France 0, the Soviet Union -2.
-  const std::pair<int, int> hexes[] = {{30, 12}, {33, 13}, {36, 13}};
+  const std::pair<int, int> hexes[] = {{30, 12}, {33, 13}, {36, 13}, {32, 10}};
   const std::string dest = "hex 35,10", near = "hex 30,12", mid = "hex 33,13", far = "hex 36,13",
-                    meet = "hex 30,10", y = "key y";
+                    on = "hex 32,10", meet = "hex 30,10", y = "key y";
   constexpr int ussr = 4;
   const interception_case cases[] = {
       {"one strong fleet: the meeting hex is clicked, clicked again and confirmed",
@@ -144,6 +145,8 @@ TEST_F(interception_input, EveryGroupOfAMoveSailsToOneMeetingHex) {
        {dest, y, near, meet, meet, y, dest, y, mid, meet, dest, y, far, meet, "done"}},
       {"a try at odds of 1 or more after the modifiers is the last",
        18, 12, {{0, britain, 18}, {2, britain, 9}}, {dest, y, near, meet, meet, y, "done"}},
+      {"a fleet on the path meets the move where it stands: it does not abort its move",
+       0, 12, {{3, britain, 18}}, {dest, y, on, on, on, "key n", "done"}, {32, 10}},
       {"fleets too weak to win: nothing is sent", 0, 12, {{0, britain, 3}, {2, britain, 3}}, {}},
       {"a fleet that has intercepted in this phase is passed over",
        0, 12, {{0, britain, 18, 1}, {0, britain, 18}}, {dest, y, near, meet, meet, y, "done"}},
@@ -168,8 +171,8 @@ TEST_F(interception_input, EveryGroupOfAMoveSailsToOneMeetingHex) {
     EXPECT_EQ(move.intercepted, 1);
     EXPECT_EQ(event_queue, nullptr);
     if (!c.expected.empty()) {
-      EXPECT_EQ(interception_col, 30);
-      EXPECT_EQ(interception_row, 10);
+      EXPECT_EQ(interception_col, c.meeting.first);
+      EXPECT_EQ(interception_row, c.meeting.second);
     }
     for (auto& column : hex_map) {
       for (hex_record& h : column) {
