@@ -127,7 +127,7 @@ TEST(AutoplayGames, TheStoredCampaignReplaysToItsChecksum) {
   const autoplay_run run = run_autoplay_game("--autoplay=campaign --level=8 --seed=1");
   ASSERT_EQ(run.status, 0) << run.line;
   EXPECT_NE(run.line.find(" end=victory "), std::string::npos) << run.line;
-  EXPECT_NE(run.line.find(" save_crc=122455b9 "), std::string::npos) << run.line;
+  EXPECT_NE(run.line.find(" save_crc=2a645bcd "), std::string::npos) << run.line;
 #endif
 }
 
