@@ -72,12 +72,12 @@ struct autoplay_run {
   std::string line;
 };
 
-autoplay_run run_autoplay_game(const std::string& options) {
+autoplay_run run_autoplay_game(const std::string& options, const std::string& environment = "") {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("wargame-autoplay-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "user");
-  const std::string command = std::string("\"") + WARGAME_EXE + "\" " + options + " --user=\"" +
+  const std::string command = environment + "\"" + WARGAME_EXE + "\" " + options + " --user=\"" +
                               (folder / "user").string() + "\" >\"" + (folder / "out.txt").string() +
                               "\" 2>&1";
   autoplay_run run;
@@ -102,6 +102,19 @@ TEST(AutoplayGames, TheSameSeedPlaysTheSameGame) {
   EXPECT_NE(first.line.find(" end=turn-limit "), std::string::npos) << first.line;
   EXPECT_NE(first.line.find(" last_turn=3 "), std::string::npos) << first.line;
   EXPECT_EQ(game_part(first.line), game_part(second.line));
+}
+
+// The same game watched in a window (SDL's dummy video driver, no audio device) at a hundred
+// times the pace of its own waits: the desktop backend shows it and it ends as headless.
+// No seed is given: the watched game takes the headless one, not the day clock.
+TEST(AutoplayGames, AWatchedGameIsTheHeadlessGame) {
+  const std::string options = "--autoplay=1939 --level=4 --turns=2 --check";
+  const autoplay_run watched = run_autoplay_game(options + " --watch --watch-speed=100",
+                                                 "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ");
+  const autoplay_run headless = run_autoplay_game(options);
+  ASSERT_EQ(watched.status, 0) << watched.line;
+  EXPECT_NE(watched.line.find(" end=turn-limit "), std::string::npos) << watched.line;
+  EXPECT_EQ(game_part(watched.line), game_part(headless.line));
 }
 
 // The campaign played whole by the computer at level 8 with seed 1 ends with the saved game
@@ -286,6 +299,71 @@ TEST_F(GameInvariants, StackingAndSupplyAreAsATurnsEndLeavesThem) {
   }
   last_player_side = old_last;
   std::tie(nation_table[4].relations[5], nation_table[5].relations[4]) = old_relations;
+}
+
+// A game played after another one in the same process is the game played alone: nothing the
+// first game left (the computer's goal lists, plans and marks, the state of play) changes the
+// second. Each sequence runs in a child process of its own and hands back the saved game's
+// checksum at each game's turn limit.
+class GamesInOneProcess : public testing_support::program_test<> {
+ protected:
+  // The checksums at the turn limits of `games`, played one after another in one child
+  // process; empty when a game did not reach its limit.
+  static std::vector<std::uint32_t> play_in_child(const std::vector<autoplay_options>& games) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ends[0]);
+      for (std::size_t i = 0; i < games.size(); ++i) {
+        if (i > 0) testing_support::clear_game_in_process();
+        const autoplay_result result = play_autoplay_game(games[i]);
+        if (result.end != autoplay_end::turn_limit) {
+          std::fprintf(stderr, "game %zu stopped at %s\n", i + 1, result.where.c_str());
+          std::_Exit(1);
+        }
+        const std::uint32_t crc = saved_game_checksum();
+        if (::write(ends[1], &crc, sizeof crc) != sizeof crc) std::_Exit(1);
+      }
+      std::_Exit(0);
+    }
+    ::close(ends[1]);
+    std::vector<std::uint32_t> checksums;
+    std::uint32_t crc = 0;
+    while (::read(ends[0], &crc, sizeof crc) == sizeof crc) checksums.push_back(crc);
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return checksums;
+  }
+
+  static autoplay_options game(int scenario, int level, int turns) {
+    autoplay_options o;
+    o.active = true;
+    o.scenario = scenario;
+    o.allied_level = o.axis_level = level;
+    o.turns = turns;
+    return o;
+  }
+};
+
+TEST_F(GamesInOneProcess, ASecondGamePlaysAsTheSameGameAlone) {
+  struct row {
+    autoplay_options first, second;
+    const char* what;
+  };
+  const row rows[] = {
+      {game(2, 8, 2), game(1, 8, 2), "1942, then a new 1939"},
+      {game(1, 5, 2), game(1, 5, 2), "1939, then the same 1939 again"},
+  };
+  for (const row& e : rows) {
+    const std::vector<std::uint32_t> alone = play_in_child({e.second});
+    const std::vector<std::uint32_t> after = play_in_child({e.first, e.second});
+    ASSERT_EQ(alone.size(), 1u) << e.what;
+    ASSERT_EQ(after.size(), 2u) << e.what;
+    EXPECT_EQ(after[1], alone[0]) << e.what;
+  }
 }
 
 }  // namespace
