@@ -35,6 +35,7 @@
 #include "play/unit_ops.h"
 #include "play/year_start.h"
 #include "ui/event_loop.h"
+#include "ui/state.h"
 
 namespace game {
 
@@ -180,12 +181,31 @@ void ai_axis_select_options(int nation) {
 void ai_allied_skip_destruction() { only_done(99); }
 void ai_axis_skip_destruction() { only_done(100); }
 
+// A fleet a person had in hand when the side was handed to the computer keeps the step's
+// Done from ending it: the fleet is put down first, as a person would, by a click on its own
+// hex (no destination yet) or on its path's last hex, whose "abort move?" is answered Yes.
+namespace {
+void put_down_fleet_in_hand() {
+  const auto& work = move_combat_work;
+  if (work_buffer_kind != 4 || work.selected_unit == nullptr) return;
+  if (work.move_col == 255) {
+    post_hex_click(work.fleet_col, work.fleet_row);
+  } else if (const fleet_move_record* m = work.fleet_move; m != nullptr && m->length > 0) {
+    const auto& last = m->path[static_cast<std::size_t>(m->length - 1)];
+    post_hex_click(last[0], last[1]);
+    post_yes_no_key(1);
+  }
+}
+}  // namespace
+
 void ai_allied_skip_fleet_moves() {
   show_ai_message(103);
+  put_down_fleet_in_hand();
   done_then_yes();
 }
 void ai_axis_skip_fleet_moves() {
   show_ai_message(104);
+  put_down_fleet_in_hand();
   done_then_yes();
 }
 void ai_allied_intercept() {
