@@ -1,14 +1,22 @@
-// The computer opponent on the default data set, headless with virtual waits: one player
-// turn of 1939 played by the computer (both sides computer-played) from the declarations of
-// war to the end of the player turn, after a set-up by hand; far sea paths of a fleet; and
-// the sea-zone totals of the whole map.
+// The computer opponent on the default data set, headless with virtual waits: the whole
+// campaign played by the computer on both sides (level 8, seed 1) with the time of each of
+// its player turns; one player turn of 1939 played by the computer (both sides
+// computer-played) from the declarations of war to the end of the player turn, after a set-up
+// by hand; far sea paths of a fleet; and the sea-zone totals of the whole map.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "bench_data_set.h"
 #include "ai/operations/naval_paths.h"
@@ -16,9 +24,14 @@
 #include "ai/strategy/state.h"
 #include "data/geometry.h"
 #include "data/state.h"
+#include "data/hooks.h"
 #include "data/teardown.h"
+#include "invariants.h"
 #include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/picture.h"
 #include "platform/platform.h"
+#include "platform/video.h"
 #include "play/new_game_setup.h"
 #include "play/phases.h"
 #include "play/state.h"
@@ -39,6 +52,209 @@ bool start_platform() {
   platform_ready = true;
   return true;
 }
+
+// --- The campaign, both sides computer-played at level 8, seed 1 ---
+
+// The saved game's checksum at the campaign's last player turn as the unattended runner plays
+// it: the stored checksum of AutoplayGames.TheStoredCampaignReplaysToItsChecksum, renewed with
+// it. The label tells whether the benchmark played that game.
+constexpr std::uint32_t campaign_checksum = 0x122455b9u;
+
+// Thrown from the game-over screen's last hook, so that the game's end returns here instead
+// of ending the process.
+struct game_over {};
+
+using bench_clock = std::chrono::steady_clock;
+
+// Real time inside the computer's step dispatcher (its own work and the rules and drawing its
+// posted input runs), the outermost call only.
+void (*dispatch_step)() = nullptr;
+int step_depth = 0;
+bench_clock::duration computer_time{};
+
+void timed_ai_step() {
+  if (step_depth++ > 0) {
+    dispatch_step();
+    --step_depth;
+    return;
+  }
+  const auto started = bench_clock::now();
+  dispatch_step();
+  computer_time += bench_clock::now() - started;
+  --step_depth;
+}
+
+double ms_of(bench_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The median (upper middle) and the largest.
+void median_and_worst(std::vector<double> values, double& median, double& worst) {
+  median = worst = 0;
+  if (values.empty()) return;
+  std::sort(values.begin(), values.end());
+  median = values[values.size() / 2];
+  worst = values.back();
+}
+
+struct campaign_run {
+  std::vector<double> turn_ms, computer_ms;  // per player turn; the set-up counts as the first
+  double wall_ms = 0;
+  double peak_kib = 0;
+  std::uint32_t checksum = 0;
+  bool ended = false;
+};
+
+// Plays the campaign from the main menu's choices to its game-over screen as the unattended
+// runner does, splitting the time at each change of game turn or phasing side.
+bool play_campaign(campaign_run& run) {
+  using namespace game;
+  platform::platform_config config;
+  config.data_dir = bench::data_dir();
+  config.user_dir = std::filesystem::temp_directory_path().string() + "/ai-turn-bench";
+  config.headless = true;
+  config.unattended = true;
+  config.mute = true;
+  config.seed_given = true;
+  config.seed = 1;
+  if (!std::filesystem::exists(config.data_dir + "/39scen.bin")) return false;
+  if (!platform::platform_init_with(config, platform::headless_backend())) return false;
+  install_program_hooks();
+  platform::headless_set_idle_hook([] {});
+  data_hooks.restore_video_mode = [] { throw game_over{}; };
+  dispatch_step = ui_hooks.run_ai_step;
+  ui_hooks.run_ai_step = timed_ai_step;
+
+  const auto started = bench_clock::now();
+  auto turn_started = started;
+  auto computer_at_turn = computer_time;
+  const auto end_player_turn = [&] {
+    const auto now = bench_clock::now();
+    run.turn_ms.push_back(ms_of(now - turn_started));
+    run.computer_ms.push_back(ms_of(computer_time - computer_at_turn));
+    turn_started = now;
+    computer_at_turn = computer_time;
+    run.checksum = saved_game_checksum();
+  };
+  try {
+    platform::video_set_mode(platform::video_mode::game_16);
+    platform::pcx_show("palette.pcx", 0, 0, true);
+    if (!prepare_game(start_new_game, nullptr, 4, 3, 8, 8, 0, 0)) return false;
+    if (mouse_ready == 0) mouse_ready = 1;
+    const auto moment = [] { return std::make_tuple(turn_number, phasing_side); };
+    auto last = moment();
+    bool lamp = true;
+    for (long passes = 0; quit_flag == 0 && passes < 4000000; ++passes) {
+      if (!event_loop_pass(lamp)) break;
+      if (moment() != last) {
+        last = moment();
+        if (phase > 1) end_player_turn();
+      }
+    }
+  } catch (const game_over&) {
+    run.ended = true;
+  }
+  run.wall_ms = ms_of(bench_clock::now() - started);
+  run.peak_kib = static_cast<double>(platform::process_peak_memory_kib());
+  return true;
+}
+
+bool write_all(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool read_all(int fd, void* data, std::size_t size) {
+  auto* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::read(fd, bytes, size);
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The campaign in a child process: a new game in this process would start from the state
+// the last one left (the program is made to play one game), and the game-over screen ends
+// the process. The figures come back through a pipe.
+bool play_campaign_apart(campaign_run& run) {
+  int ends[2];
+  if (::pipe(ends) != 0) return false;
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    ::close(ends[0]);
+    campaign_run mine;
+    const std::uint8_t ok = play_campaign(mine) ? 1 : 0;
+    const std::uint32_t turns = static_cast<std::uint32_t>(mine.turn_ms.size());
+    const std::uint8_t ended = mine.ended ? 1 : 0;
+    const bool sent = write_all(ends[1], &ok, 1) && write_all(ends[1], &ended, 1) &&
+                      write_all(ends[1], &mine.checksum, sizeof mine.checksum) &&
+                      write_all(ends[1], &mine.wall_ms, sizeof mine.wall_ms) &&
+                      write_all(ends[1], &mine.peak_kib, sizeof mine.peak_kib) &&
+                      write_all(ends[1], &turns, sizeof turns) &&
+                      write_all(ends[1], mine.turn_ms.data(), turns * sizeof(double)) &&
+                      write_all(ends[1], mine.computer_ms.data(), turns * sizeof(double));
+    ::_exit(sent ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::uint8_t ok = 0, ended = 0;
+  std::uint32_t turns = 0;
+  bool got = read_all(ends[0], &ok, 1) && read_all(ends[0], &ended, 1) &&
+             read_all(ends[0], &run.checksum, sizeof run.checksum) &&
+             read_all(ends[0], &run.wall_ms, sizeof run.wall_ms) &&
+             read_all(ends[0], &run.peak_kib, sizeof run.peak_kib) &&
+             read_all(ends[0], &turns, sizeof turns) && turns < 1000;
+  if (got) {
+    run.turn_ms.resize(turns);
+    run.computer_ms.resize(turns);
+    got = read_all(ends[0], run.turn_ms.data(), turns * sizeof(double)) &&
+          read_all(ends[0], run.computer_ms.data(), turns * sizeof(double));
+  }
+  ::close(ends[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  run.ended = ended != 0;
+  return got && ok != 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_computer_campaign_player_turns(benchmark::State& state) {
+  campaign_run run;
+  for (auto _ : state) {
+    run = {};
+    if (!play_campaign_apart(run)) {
+      state.SkipWithError("no data set, or the campaign did not start");
+      return;
+    }
+  }
+  if (!run.ended) {
+    state.SkipWithError("the campaign did not reach its game-over screen");
+    return;
+  }
+  char label[96];
+  std::snprintf(label, sizeof label, "save_crc=%08x%s", static_cast<unsigned>(run.checksum),
+                run.checksum == campaign_checksum ? " (the stored game)" : " (not the stored game)");
+  state.SetLabel(label);
+  double median = 0, worst = 0;
+  median_and_worst(run.turn_ms, median, worst);
+  state.counters["turns"] = static_cast<double>(run.turn_ms.size());
+  state.counters["turn_ms_median"] = median;
+  state.counters["turn_ms_worst"] = worst;
+  median_and_worst(run.computer_ms, median, worst);
+  state.counters["computer_ms_median"] = median;
+  state.counters["computer_ms_worst"] = worst;
+  state.counters["game_s"] = run.wall_ms / 1000.0;
+  state.counters["peak_mib"] = run.peak_kib / 1024.0;
+}
+// One whole game an iteration: a few seconds. Registered first, so that it forks from a
+// process no other game has run in.
+BENCHMARK(BM_computer_campaign_player_turns)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // A new 1939 game set up by hand at one screen, standing at its first declarations of war;
 // then both sides are handed to the computer and the screen's own dialogs come back.

@@ -2,6 +2,8 @@
 // choices to the game-over screen (or a turn limit), with one line of results.
 #pragma once
 
+#include <string>
+
 namespace game {
 
 struct autoplay_options {
@@ -20,6 +22,20 @@ bool take_autoplay_options(int& argc, char** argv, autoplay_options& options);
 
 // How an unattended game ended.
 enum class autoplay_end { victory, turn_limit, stall, invariant, quit };
+
+// How one game played by `play_autoplay_game` came to its end.
+struct autoplay_result {
+  autoplay_end end = autoplay_end::quit;
+  std::string where;  // phase, step, turn and side it stood at, and why it stopped
+  bool started = true;  // false when the game start refused (a file of the data set missing)
+};
+
+// Plays one game in this process with the runner's watch, both sides computer-played from the
+// main menu's choices, on the started headless platform with the hooks installed. Returns at
+// the turn limit, a stall, a broken check or the end of the loop; the game-over screen ends
+// the process. A stall inside a nested loop ends the process with status 1. Each call starts
+// a new game, so one process may play several.
+autoplay_result play_autoplay_game(const autoplay_options& options);
 
 // Plays the game and returns the process status: 0 for a victory level or the turn limit,
 // 1 for a stall, 2 for a broken invariant, 255 when the data set lacks a file. A game that reaches its game-over

@@ -8,10 +8,13 @@
 #include "data/brp_books.h"
 #include "data/geometry.h"
 #include "data/records.h"
+#include "data/rules.h"
+#include "data/saved_globals.h"
 #include "data/save_game.h"
 #include "data/state.h"
 #include "platform/files.h"
 #include "play/state.h"
+#include "play/supply.h"
 
 namespace game {
 
@@ -40,6 +43,102 @@ std::string position_text(int col, int row) {
   char text[32];
   std::snprintf(text, sizeof text, "hex (%d,%d)", col, row);
   return text;
+}
+
+int alignment_of(int nation) {
+  if (nation < 0 || nation >= nation_count) return 0;
+  return nation_table[static_cast<std::size_t>(nation)].setup_order;
+}
+
+// The end of a side's player turn clears its overstacked hexes (the ground units a hex
+// holds against its limit, judged as the overstack removal judges them) and brings its air
+// units down to the air capacity of their hexes.
+std::string check_stacking(int side) {
+  if (side != 1 && side != 2) return "";
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      const unit_node* top = hex_map[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].units;
+      bool ground = false;
+      bool air = false;
+      for (const unit_node* u = top; u != nullptr; u = u->next) {
+        ground = ground || alignment_of(u->nation) == side;
+        air = air || (u->kind == kind_air && get_side(u->nation) == side);
+      }
+      if (ground && ground_stack_state(top->nation, c, r) == 2) {
+        return "ground stacking: " + position_text(c, r) + " holds " + std::to_string(stacking_unit_count(c, r)) +
+               " ground units against a limit of " + std::to_string(ground_stack_limit(top->nation, c, r)) +
+               " at the end of side " + std::to_string(side) + "'s player turn";
+      }
+      if (air && !(c == 5 && r == 1) && air_factors_in_hex(c, r) > air_capacity(c, r, top->nation)) {
+        return "air stacking: " + position_text(c, r) + " bases " + std::to_string(air_factors_in_hex(c, r)) +
+               " air factors against a capacity of " + std::to_string(air_capacity(c, r, top->nation)) +
+               " at the end of side " + std::to_string(side) + "'s player turn";
+      }
+    }
+  }
+  return "";
+}
+
+// Whether the final supply check of the side's turn finds the hex in supply: it tests the hex
+// for its first unsupplied counter or fleet of the side, with the special sources. The
+// search's own globals are given back, so asking changes nothing.
+bool final_check_supplies(int col, int row, int side) {
+  const unit_node* first = nullptr;
+  for (const unit_node* u = hex_map[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)].units;
+       u != nullptr && first == nullptr; u = u->next) {
+    if (u->kind == kind_bridgehead) continue;
+    if (u->supply == supply_unsupplied || (u->kind == kind_naval && get_side(u->nation) == side)) first = u;
+  }
+  if (first == nullptr) return false;
+  const std::uint8_t port_used = africa_port_used;
+  const std::uint8_t not_source = supply_start_not_source;
+  supply_start_not_source = 0;
+  const bool supplied = hex_in_supply_special(col, row, first->nation, first->nationality) != 0;
+  africa_port_used = port_used;
+  supply_start_not_source = not_source;
+  return supplied;
+}
+
+// Supply states and outlines as the supply rules leave them when a player turn ends: the
+// final supply check has supplied again or eliminated every unsupplied unit (an airbase alone
+// in a hex out of supply is left marked), the Africa classes are German units', no rule sets
+// a state outside the known ones, and the outlines of the overstack removal and of the
+// supply steps are cleared.
+std::string check_unit_marks(int side) {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      for (const unit_node* u = hex_map[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].units; u != nullptr;
+           u = u->next) {
+        const std::string counter = "a counter of nation " + std::to_string(u->nation) + " at " + position_text(c, r);
+        if (u->selected != 0) return "unit outlines: " + counter + " is still outlined";
+        switch (u->supply) {
+          case supply_supplied:
+          case supply_combat_first:
+          case supply_combat_second:
+          case 10:
+            break;
+          case supply_unsupplied:
+            if (u->kind != kind_airbase) return "supply marks: " + counter + " is still marked unsupplied";
+            if (final_check_supplies(c, r, side)) {
+              return "supply marks: " + counter + " is an airbase marked unsupplied in a hex in supply";
+            }
+            break;
+          case supply_africa_a: {
+            const bool german = (u->nation == 5 && u->nationality != 6) || u->nationality == 5;
+            if ((u->kind != kind_ground && u->kind != kind_airbase) || !german) {
+              return "supply marks: " + counter +
+                     " is supplied through the African ports but is not a German ground unit or airbase";
+            }
+            break;
+          }
+          default:
+            return "supply marks: " + counter + " has the supply state " + std::to_string(u->supply) +
+                   ", which no rule gives";
+        }
+      }
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -85,7 +184,8 @@ std::string check_game_invariants() {
 
   std::string why;
   if (!brp_books_balance(why)) return "BRP books: " + why;
-  return "";
+  if (std::string broken = check_stacking(last_player_side); !broken.empty()) return broken;
+  return check_unit_marks(last_player_side);
 }
 
 std::string check_save_round_trip() {

@@ -1,6 +1,7 @@
 // Checks of a game's soundness that an unattended run (or a test) asks for at the end of a
 // player turn: every counter in one list only, no counter off the playable map, the BRP
-// books balanced, and a saved game that loads and saves to the same bytes.
+// books balanced, stacking, supply states and outlines as the turn's end leaves them, and a
+// saved game that loads and saves to the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,10 @@
 namespace game {
 
 // The name of the first broken invariant with what breaks it ("" when all hold): counters
-// in two lists or twice in one, off the map, the BRP books. Changes nothing.
+// in two lists or twice in one, off the map, the BRP books, an overstacked hex or an air
+// stack over its capacity of the side whose player turn ended last (`last_player_side`), a
+// supply state the final supply check does not leave, an outline left on a counter. Changes
+// nothing.
 std::string check_game_invariants();
 
 // Saves the game, takes the saved bytes back in and saves again: "" when both saves are

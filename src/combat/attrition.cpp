@@ -666,19 +666,74 @@ void click_retreat(int col, int row) {
   after_retreat();
 }
 
-bool advance_minor_rules(const unit_node* u, int col, int row) {
+// Why a minor country's unit may not advance into the hex (nullptr when it may).
+const char* minor_advance_refusal(const unit_node* u, int col, int row) {
   const int nationality = u->nationality;
-  if (nationality <= major_count || nationality >= nation_count) return true;
+  if (nationality <= major_count || nationality >= nation_count) return nullptr;
   if (nation_at(nationality).status == status_minor_ally) {
-    if (minor_ally_hex_ok(col, row, nationality) == 0) {
-      refuse(minor_ally_refusal);
-      return false;
-    }
-  } else if (hex_owner(hex_at(col, row)) != nationality) {
-    refuse(minor_refusal);
+    return minor_ally_hex_ok(col, row, nationality) == 0 ? minor_ally_refusal : nullptr;
+  }
+  return hex_owner(hex_at(col, row)) != nationality ? minor_refusal : nullptr;
+}
+
+bool advance_minor_rules(const unit_node* u, int col, int row) {
+  if (const char* refusal = minor_advance_refusal(u, col, row)) {
+    refuse(refusal);
     return false;
   }
   return true;
+}
+
+// The marked hexes beside (col, row) across a land hexside.
+int marked_land_neighbours(int col, int row) {
+  int count = 0;
+  for (int d = 1; d <= 6; ++d) {
+    int c = 0, r = 0;
+    if (land_neighbour(col, row, d, c, r, false) && marked(c, r)) ++count;
+  }
+  return count;
+}
+
+// True when an outlined attacker could still advance into the empty marked hex (col, row) by
+// the clicks of the advance: from an unmarked hex beside it across a land hexside, by the
+// same tests as those clicks (a unit with one marked hex beside it goes there at once, one
+// with several chooses). Any outlined unit of its stack counts, not only the top one.
+bool attacker_could_enter(int col, int row) {
+  for (int d = 1; d <= 6; ++d) {
+    int fc = col, fr = row;
+    step_hex(fc, fr, d);
+    if (is_map_position(fc, fr) == 0 || marked(fc, fr)) continue;
+    // The hexside as the attacker's hex has it.
+    bool back = false;
+    for (int e = 1; e <= 6 && !back; ++e) {
+      int c = 0, r = 0;
+      back = land_neighbour(fc, fr, e, c, r, false) && c == col && r == row;
+    }
+    if (!back) continue;
+    const bool single = marked_land_neighbours(fc, fr) == 1;
+    for (const unit_node* u = hex_at(fc, fr).units; u != nullptr; u = u->next) {
+      if (u->selected == 0 || u->kind != kind_ground) continue;
+      if (u->supply == supply_unsupplied || !has_room(col, row)) continue;
+      if (single) {
+        if (anglo_french_may_enter(col, row, u->nationality) == 0) continue;
+      } else {
+        if (minor_advance_refusal(u, col, row) != nullptr) continue;
+        if (alignment_of(u->nation) == 0 && hex_owner(hex_at(col, row)) != u->nation) continue;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// True while a marked hex stands empty that an outlined attacker could still enter: the
+// advance's Done waits for it. A hex no attacker may enter does not hold the Done.
+bool marked_hex_awaits_advance() {
+  bool found = false;
+  each_hex([&](int col, int row) {
+    if (!found && marked(col, row) && hex_at(col, row).units == nullptr) found = attacker_could_enter(col, row);
+  });
+  return found;
 }
 
 void click_advance(int col, int row) {
@@ -927,7 +982,7 @@ void do_attrition_step() {
       show_mess_line(48);
       return;
     case 5:
-      if (marked_hex_empty()) {
+      if (marked_hex_awaits_advance()) {
         show_mess_line(49);
         return;
       }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "data/counter_file.h"
@@ -116,10 +117,25 @@ void make_construction_pool() {
   pending_builds = nullptr;
 }
 
+// The symbol files read so far in this game: the map draws a symbol each time it draws its
+// hex, and a read from disk each time cost more than the drawing itself.
+struct symbol_file {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+std::vector<symbol_file> symbol_files;
+
+const std::vector<std::uint8_t>& symbol_file_bytes(const char* name, int count) {
+  for (const symbol_file& file : symbol_files) {
+    if (file.name == name) return file.bytes;
+  }
+  symbol_files.push_back({name, load_exact(name, symbol_picture_size * static_cast<std::size_t>(count))});
+  return symbol_files.back().bytes;
+}
+
 // Picture index `index` of a file of `count` symbol-sized pictures into symbol_picture.
 void read_symbol(const char* name, int count, int index) {
-  const std::vector<std::uint8_t> bytes =
-      load_exact(name, symbol_picture_size * static_cast<std::size_t>(count));
+  const std::vector<std::uint8_t>& bytes = symbol_file_bytes(name, count);
   if (index < 0 || index >= count) return;
   std::memcpy(symbol_picture.data(), bytes.data() + symbol_picture_size * static_cast<std::size_t>(index),
               symbol_picture_size);
@@ -127,7 +143,10 @@ void read_symbol(const char* name, int count, int index) {
 
 }  // namespace
 
+void forget_symbol_files() { symbol_files = {}; }
+
 void load_counters() {
+  forget_symbol_files();
   const char* const name = "counter.bin";
   const std::vector<std::uint8_t> bytes = open_file_or_die(name);
   counter_groups_image groups;

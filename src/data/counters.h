@@ -37,6 +37,9 @@ void load_airbases();
 void load_vichy_picture(int n);
 // Reads map symbol n (1..12) into symbol_picture, in the current map style.
 void load_symbol_picture(int n);
+// Drops the symbol files the two above keep after their first read (load_counters and the
+// teardown call it, so that a new game reads them again).
+void forget_symbol_files();
 // Gives the caller two new 450-byte pictures from "swcounts.img": the first two, or with n 5
 // the third and fourth. The caller releases them.
 void load_sw_counters(std::array<std::uint8_t*, 2>& pictures, int n);

@@ -82,4 +82,71 @@ constinit int setup_list_count = 0;
 constinit std::array<setup_list_entry, setup_list_size> setup_list{};
 constinit std::int32_t setup_script_sides = 0;
 
+void reset_state_of_play() {
+  russian_winter = 0;
+  france_fall_turns = 0;
+  last_player_side = 0;
+  sw_submarines = sw_asw = sw_sac = sw_interceptors = 0;
+  sw_brp_loss = {};
+  sac_air_to_remove = sac_air_removed = 0;
+  sw_purchase_limit = 0;
+  sw_purchase_nation = 0;
+  sw_bought_submarines = sw_bought_asw = sw_bought_sac = sw_bought_interceptors = 0;
+  vichy_state = 0;
+  srs_left = {};
+  persian_route = 0;
+  murmansk_grants = {};
+  murmansk_asw = murmansk_convoy = 0;
+  axis_objectives_flag = 0;
+  calendar_turn = 0;
+  ready_fleets = {};
+  soviet_surrender_asked = 0;
+  africa_budget = africa_budget2 = 0;
+  ussr_may_declare = 0;
+  suez_state = 0;
+  britain_penalties = 0;
+  minor_recapture_state = {};
+  minor_protector = {};
+  leningrad_brps = moscow_brps = 0;
+  siberian_transfer = siberian_builds = 0;
+  sevastopol_fortress = 1;
+  garrison_penalty_turn = garrison_penalty_given = 0;
+  show_die_rolls = 0;
+
+  breakthrough_flag = 0;
+  bridgehead_attack = 0;
+  last_air_col = last_air_row = 0;
+
+  selected_col = selected_row = 0;
+  button_window_open = 0;
+  shown_phase = shown_step = 0;
+  tur_nation = 0;
+  turn_indicator_frame = 0;
+  counter_groups = {};
+  palette_cells = 0;
+  flag_panel_offset = 0;
+  scroll_x = scroll_y = 0;
+  map_style = 0;
+
+  allied_strategy = axis_strategy = 0;
+  plan_target_shortcut = 0;
+
+  supply_start_not_source = 0;
+  africa_port_used = 0;
+  extra_source_flags = 255;
+  excluded_extra_source = 0;
+
+  line_table = {};
+  nsppline_table = {};
+  setup_list_count = 0;
+  setup_list = {};
+  setup_script_sides = 0;
+
+  save_file_name = {};
+  save_file_set = 0;
+  save_description = {};
+  skip_save_prompt = 0;
+  save_reserved = {};
+}
+
 }  // namespace game

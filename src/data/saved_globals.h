@@ -138,4 +138,10 @@ struct save_reserved_fields {
 };
 extern save_reserved_fields save_reserved;
 
+// Puts the state of play above (the sequence of play, movement and combat, the view, the
+// computer's strategies, the path-search flags, the border lines, the set-up list and the
+// saved-game names) back to the values a new process starts with, before a game starts.
+// The search maps are left as they are.
+void reset_state_of_play();
+
 }  // namespace game

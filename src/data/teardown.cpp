@@ -114,6 +114,7 @@ void free_all_game_data() {
     free_unit_list(bridgehead_pools[side]);
   }
   free_templates();
+  forget_symbol_files();
 
   hex_map = {};
   pool_additions = {};

@@ -196,9 +196,93 @@ constexpr backend headless_table = {
     nullptr,    nullptr,
 };
 
+// A watched game: the headless backend's clock and rules, with the window of a desktop
+// backend. Each wait of the virtual clock is also waited for real (divided by the watch
+// speed), so the game runs at the pace of its own waits; the time its computations take is
+// not made up afterwards, so a long computation does not cut the next wait short.
+const backend* watched = nullptr;
+backend watch_table{};
+std::int64_t pace_real_us = 0;     // a moment of the desktop's clock ...
+std::int64_t pace_virtual_us = 0;  // ... and the virtual time that matched it
+int watch_speed = 1;
+constexpr std::int64_t watch_lag_us = 50000;  // real time behind the pace that is forgotten
+constexpr std::int64_t watch_slack_us = 1000;  // shorter real waits are gathered up
+
+bool watch_open(const platform_config& config) {
+  if (!headless_open(config)) return false;
+  if (watched->open && !watched->open(config)) {
+    headless_close();
+    return false;
+  }
+  watch_speed = config.watch_speed >= 1 ? config.watch_speed : 1;
+  pace_real_us = watched->now_us ? watched->now_us() : 0;
+  pace_virtual_us = 0;
+  return true;
+}
+
+void watch_close() {
+  if (watched->close) watched->close();
+  headless_close();
+}
+
+// The game reads no host input, so it plays as it would headless; the window's exposures
+// still reach the layer, and a key, a click or a close request ends the game.
+int watch_poll(host_event* out, int capacity) {
+  const int n = watched->poll_events ? watched->poll_events(out, capacity) : 0;
+  int kept = 0;
+  for (int i = 0; i < n; ++i) {
+    switch (out[i].kind) {
+      case host_event_kind::key:
+      case host_event_kind::button_down:
+      case host_event_kind::close_request:
+        process_exit(0);
+      case host_event_kind::expose:
+        out[kept++] = out[i];
+        break;
+      default:
+        break;
+    }
+  }
+  return kept;
+}
+
+void watch_wait_until(std::int64_t deadline) {
+  if (deadline <= virtual_us) return;
+  const std::int64_t real_now = watched->now_us ? watched->now_us() : 0;
+  if (real_now - (pace_real_us + (virtual_us - pace_virtual_us) / watch_speed) > watch_lag_us) {
+    pace_real_us = real_now;
+    pace_virtual_us = virtual_us;
+  }
+  virtual_us = deadline;
+  const std::int64_t target = pace_real_us + (deadline - pace_virtual_us) / watch_speed;
+  if (target - real_now > watch_slack_us && watched->wait_until_us) watched->wait_until_us(target);
+}
+
 }  // namespace
 
 const backend* headless_backend() { return &headless_table; }
+
+namespace core {
+
+const backend* watch_backend(const backend* desktop) {
+  watched = desktop;
+  watch_table = backend{};
+  watch_table.name = "watch";
+  watch_table.open = watch_open;
+  watch_table.close = watch_close;
+  watch_table.set_display = desktop->set_display;
+  watch_table.present = desktop->present;
+  watch_table.poll_events = watch_poll;
+  watch_table.now_us = headless_now;
+  watch_table.wait_until_us = watch_wait_until;
+  watch_table.show_alert = desktop->show_alert;
+  watch_table.preference_dir = desktop->preference_dir;
+  watch_table.frame_begin = desktop->frame_begin;
+  watch_table.frame_end = desktop->frame_end;
+  return &watch_table;
+}
+
+}  // namespace core
 
 namespace core {
 

@@ -15,6 +15,7 @@ bool headless_active();   // the headless (or replay) backend is in use
 
 // Clock (timer.cpp).
 std::int64_t now_us();  // microseconds since platform_init
+std::int64_t last_reading_us();  // what now_us returned last, without a new reading
 void timer_reset();     // forget every routine (start-up and teardown)
 void seed_reset();      // start-up: the seed of the run
 void run_timers(std::int64_t now);
@@ -88,6 +89,9 @@ bool headless_mouse_present();
 bool headless_audio_present();
 void headless_log_audio(int kind, const char* label, int a, int b);
 bool headless_write_allowed(std::size_t bytes);  // the simulated full disk
+// The backend of a watched unattended game: the headless virtual clock, paced to real time
+// through `desktop`'s waits, and `desktop`'s window; the game reads no host input.
+const backend* watch_backend(const backend* desktop);
 
 // PNG writer (png.cpp): 8-bit indexed, stored deflate, the same bytes for the same input.
 bool write_indexed_png(const char* path, const std::uint8_t* pixels, int width, int height,

@@ -82,7 +82,9 @@ void install_termination_handlers() {
 void present(bool at_once) {
   if (!current || !started) return;
   if (!core::frame_changed() && !expose_pending) return;
-  std::int64_t now = core::now_us();
+  // The clock's last reading, not a new one: what a run reads must not depend on whether its
+  // backend shows frames (a watched game's readings are those of the same game headless).
+  const std::int64_t now = core::last_reading_us();
   if (!at_once && !expose_pending && now - last_present_us < present_interval_us) return;
   if (expose_pending) core::mark_frame_changed();
   // Only what changed is composed and handed over; the backend keeps the rest.
@@ -168,6 +170,9 @@ constexpr const char* options_text =
     "                    renderer; auto takes the GPU only when the machine has one\n"
     "  --headless        no window: input from --script, for tests and scripted runs\n"
     "  --unattended      no window and no script: the game plays itself (--autoplay)\n"
+    "  --watch           an unattended game in a window, the same game at the pace of its\n"
+    "                    own waits; a key, a click or closing the window ends it\n"
+    "  --watch-speed=N   a watched game's waits take 1/N of their time (the game is the same)\n"
     "  --autoplay=SCENARIO  both sides computer-played, unattended: 1939, 1942, 1944 or campaign\n"
     "  --level=N, --allied-level=N, --axis-level=N  the computer's levels 1-8 (default 8)\n"
     "  --turns=T         an unattended game stops after T game turns\n"
@@ -216,6 +221,11 @@ bool take_option(const char* arg, platform_config& c) {
   } else if (std::strcmp(arg, "--unattended") == 0) {
     c.headless = true;
     c.unattended = true;
+  } else if (std::strcmp(arg, "--watch") == 0) {
+    c.watch = true;
+  } else if (starts_with(arg, "--watch-speed=", &v)) {
+    if (!parse_number(v, 1, 1000, n)) usage(arg);
+    c.watch_speed = static_cast<int>(n);
   } else if (starts_with(arg, "--script=", &v)) {
     c.script_path = v;
   } else if (starts_with(arg, "--record=", &v)) {
@@ -390,6 +400,12 @@ bool platform_init(int& argc, char** argv, const backend* desktop) {
   }
   if (kept < argc) argv[kept] = nullptr;
   argc = kept;
+  if (c.watch && (!c.unattended || !c.script_path.empty() || !c.replay_path.empty())) {
+    std::fprintf(stderr,
+                 "--watch shows an unattended game (--autoplay) in a window; it takes no "
+                 "--script or --replay\n");
+    return false;
+  }
   if (c.headless && !c.unattended && c.script_path.empty() && c.replay_path.empty()) {
     std::fprintf(stderr,
                  "--headless needs --script=FILE: a headless run has no window and takes its "
@@ -407,6 +423,10 @@ bool platform_init(int& argc, char** argv, const backend* desktop) {
     }
   }
   const backend* chosen = c.headless || !desktop ? headless_backend() : desktop;
+  if (c.watch && desktop) {
+    c.headless = false;
+    chosen = core::watch_backend(desktop);
+  }
   if (c.user_dir.empty()) {
     const char* pref = chosen->preference_dir ? chosen->preference_dir() : nullptr;
     if (pref && *pref) {
@@ -453,6 +473,7 @@ bool platform_init_with(const platform_config& config, const backend* chosen) {
     return false;
   }
   headless_rules = std::strcmp(chosen->name, "headless") == 0 ||
+                   std::strcmp(chosen->name, "watch") == 0 ||
                    (std::strcmp(chosen->name, "replay") == 0 && core::replay_of_headless());
   started = true;
   core::timer_reset();

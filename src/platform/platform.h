@@ -12,6 +12,10 @@ struct platform_config {
   std::string data_dir, user_dir, sounds_dir, capture_dir;
   bool headless = false;
   bool unattended = false;  // headless with no script: the game drives itself
+  // An unattended game shown in a window: the headless rules (the virtual clock, simulated
+  // devices), with every wait taking its time for real; any key, click or close ends it.
+  bool watch = false;
+  int watch_speed = 1;  // a watched game's waits take 1/N of their time
   std::string script_path, record_path, replay_path, audio_log_path;
   bool seed_given = false;
   std::uint32_t seed = 1;

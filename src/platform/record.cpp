@@ -269,9 +269,10 @@ const backend* record_wrap(const backend* base, const char* path) {
   recording.audio_start = base->audio_start ? recorded_audio_start : nullptr;
   last_clock = 0;
   run_count = 0;
-  std::fprintf(
-      log_file, "record 1 %s\n",
-      std::strcmp(base->name, "replay") == 0 && replayed_headless ? "headless" : base->name);
+  // A watched game keeps the headless rules: its log replays as a headless one.
+  const bool headless_log = (std::strcmp(base->name, "replay") == 0 && replayed_headless) ||
+                            std::strcmp(base->name, "watch") == 0;
+  std::fprintf(log_file, "record 1 %s\n", headless_log ? "headless" : base->name);
   return &recording;
 }
 

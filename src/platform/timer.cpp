@@ -44,6 +44,8 @@ std::int64_t now_us() {
   return t;
 }
 
+std::int64_t last_reading_us() { return last_now_us; }
+
 void timer_reset() {
   timers = {};
   running_timers = false;

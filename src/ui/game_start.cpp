@@ -115,6 +115,9 @@ int program_main(int argc, char** argv) {
 
 bool prepare_game(int mode, const char* save_name, int scenario_code, int computer, int axis,
                   int allied, int allies_from_file, int axis_from_file) {
+  // Nothing a game played before in this process left carries over.
+  reset_state_of_play();
+  if (ui_hooks.reset_computer_player != nullptr) ui_hooks.reset_computer_player();
   alloc_work_buffers();
   seed_random(platform::clock_seed_value());
   platform::video_set_mode(platform::video_mode::game_16);

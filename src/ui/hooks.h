@@ -59,6 +59,7 @@ struct ui_hook_table {
   void (*start_setup_phase)() = nullptr;  // a new game's set-up (phase 1)
   void (*end_player_turn)() = nullptr;    // a loaded game carries on from its saved turn end
   void (*load_ops_files)() = nullptr;     // the computer opponent's hex lists
+  void (*reset_computer_player)() = nullptr;  // forgets what the computer kept of the last game
 
   // The hex panel's contents drawn by the rules of their steps.
   void (*draw_build_panel)() = nullptr;

@@ -40,10 +40,19 @@ std::vector<std::uint8_t>& read_scratch() {
 
 int strip_x(int u) { return 8 * (u - scroll_x) + view_left; }
 
+// Whether anything draw_map_hex draws for a hex placed at (x, y) can fall inside the clip
+// (x1..x2, 0..y2): its lines, symbols and counters lie within (x - 3 .. x + 57,
+// y - 3 .. y + 66), here with a margin. A hex high above may still draw the movement box of
+// a counter clamped to row 0, so hexes above the strip are always drawn.
+bool hex_reaches_clip(int x, int y, int x1, int x2, int y2) {
+  return x + 64 >= x1 && x - 8 <= x2 && y - 8 <= y2;
+}
+
 void draw_hexes_in_strip(int u, int r, int w, int n) {
   const int sx = strip_x(u);
+  const int clip_x2 = sx + 8 * w - 1, clip_y2 = hex_row_pitch * n - 1;
   platform::video_set_page(composition_page);
-  platform::video_set_clip(sx, 0, sx + 8 * w - 1, hex_row_pitch * n - 1);
+  platform::video_set_clip(sx, 0, clip_x2, clip_y2);
   int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
   pixel_to_hex(8 * u, hex_row_pitch * r, c1, r1);
   pixel_to_hex(8 * u + 8 * w - 1, hex_row_pitch * r + hex_row_pitch * n - 1, c2, r2);
@@ -61,7 +70,9 @@ void draw_hexes_in_strip(int u, int r, int w, int n) {
     for (int col = c1; col <= c2; ++col) {
       int px = 0, py = 0;
       hex_to_pixel(col, row, px, py);
-      draw_map_hex(col, row, px - 8 * u + sx, py - hex_row_pitch * r);
+      const int x = px - 8 * u + sx, y = py - hex_row_pitch * r;
+      // A hex wholly outside the clip would draw nothing: most of a one-hex redraw.
+      if (hex_reaches_clip(x, y, sx, clip_x2, clip_y2)) draw_map_hex(col, row, x, y);
     }
   }
   platform::video_set_page(0);

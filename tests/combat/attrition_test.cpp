@@ -366,6 +366,78 @@ TEST_F(attrition_test, TheStepNineteenGridOpensOnNothingChosen) {
 // The advance into (16,14) in the last sub-step hands nation 21 to the advancing nation: after
 // a single destination only when nation 21 had another controller and its capital counts as
 // taken, after a choice between destinations in any case; its recapture state moves on once.
+// The attacker's Done in the advance waits while an outlined unit could still enter an empty
+// marked hex, and only then: a hex no attacker may enter would hold the step for ever.
+TEST_F(attrition_test, TheAdvanceDoneWaitsOnlyWhileAnAttackerCouldEnter) {
+  struct variant {
+    const char* what;
+    bool outlined;     // the German beside the marked hex is an attacker
+    bool covered;      // another German counter lies on top of it
+    bool unsupplied;
+    bool sea_between;  // the hexside between the two hexes is not land
+    bool waits;
+  };
+  const variant variants[] = {
+      {"an outlined unit beside it", true, false, false, false, true},
+      {"an outlined unit under another counter", true, true, false, false, true},
+      {"no outlined unit beside it", false, false, false, false, false},
+      {"the outlined unit is out of supply", true, false, true, false, false},
+      {"only a sea hexside between them", true, false, false, true, false},
+  };
+  const int d = direction_to(10, 10, 10, 11);
+  const int back = direction_to(10, 11, 10, 10);
+  ASSERT_GE(d, 1);
+  ASSERT_GE(back, 1);
+  for (const variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    auto& work = move_combat_work;
+    work.attrition_count = 1;
+    work.attrition_entries[0] = {5, 0, 0};
+    work.front_mask = 1;
+    work.attrition_index = 0;
+    work.attrition_substep = 5;
+    work.hexes_lost = 0;
+    hex_map[10][11].units = nullptr;
+    hex_map[10][11].marks |= 1;
+    set_hex_controller(hex_map[10][11], 4);
+    if (v.sea_between) {
+      hex_map[10][10].terrain &= ~(1u << (d - 1));
+      hex_map[10][11].terrain &= ~(1u << (back - 1));
+    }
+    unit_node* german = unit(10, 10, 5, 4);
+    german->selected = v.outlined ? 1 : 0;
+    if (v.unsupplied) german->supply = supply_unsupplied;
+    if (v.covered) unit(10, 10, 5, 2);
+    finished = 0;
+
+    do_attrition_step();  // the attacker's Done
+    EXPECT_EQ(work.attrition_substep == 5 && finished == 0, v.waits);
+    EXPECT_EQ(hex_map[10][11].marks & 1, v.waits ? 1 : 0);
+    EXPECT_EQ(finished, v.waits ? 0 : 1);
+    if (v.waits) {
+      // Once it went in, the Done is taken.
+      unit_node** link = &hex_map[10][10].units;
+      while (*link != german) link = &(*link)->next;
+      *link = german->next;
+      german->next = nullptr;
+      hex_map[10][11].units = german;
+      german->selected = 0;
+      do_attrition_step();
+      EXPECT_EQ(finished, 1);
+    }
+
+    for (auto [c, r] : {std::pair{10, 10}, std::pair{10, 11}}) {
+      while (unit_node* u = hex_map[c][r].units) {  // into a pool, which the teardown frees
+        hex_map[c][r].units = u->next;
+        u->next = at(u->nationality).slots[1];
+        at(u->nationality).slots[1] = u;
+      }
+    }
+    work = move_combat_work_record{};
+    set_up_front();
+  }
+}
+
 TEST_F(attrition_test, AnAdvanceIntoTheSpecialHexHandsOverItsCountry) {
   struct variant {
     const char* what;

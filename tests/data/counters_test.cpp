@@ -185,6 +185,29 @@ TEST_F(Counters, SymbolPicturesComeFromTheFileOfTheStyle) {
   }
 }
 
+// The symbol files are kept after their first read; a new game (the counters loaded again,
+// or the teardown) reads them again, so that another data set's files are not shown.
+TEST_F(Counters, ANewGameReadsTheSymbolFilesAgain) {
+  data_hooks.flat_map_style = [] { return false; };
+  struct new_game {
+    const char* what;
+    void (*start)();
+  };
+  const new_game starts[] = {{"load_counters", load_counters}, {"free_all_game_data", free_all_game_data}};
+  std::uint8_t seed = 21;
+  load_symbol_picture(1);
+  EXPECT_EQ(symbol_picture[5], pattern(7168, seed)[5]);
+  for (const new_game& e : starts) {
+    SCOPED_TRACE(e.what);
+    seed = static_cast<std::uint8_t>(seed + 40);
+    data.write("1green.img", pattern(7168, seed));
+    e.start();
+    data_hooks.flat_map_style = [] { return false; };
+    load_symbol_picture(1);
+    EXPECT_EQ(symbol_picture[5], pattern(7168, seed)[5]);
+  }
+}
+
 TEST_F(Counters, StrategicWarfareCountersTakeTheSecondPairForFive) {
   std::array<std::uint8_t*, 2> pictures{};
   load_sw_counters(pictures, 5);

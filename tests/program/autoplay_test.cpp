@@ -15,9 +15,11 @@
 #include "autoplay.h"
 #include "data/brp_books.h"
 #include "data/geometry.h"
+#include "data/saved_globals.h"
 #include "data/state.h"
 #include "invariants.h"
 #include "play/phases.h"
+#include "play/supply.h"
 #include "program_fixture.h"
 #include "ui/game_start.h"
 
@@ -67,12 +69,12 @@ struct autoplay_run {
   std::string line;
 };
 
-autoplay_run run_autoplay_game(const std::string& options) {
+autoplay_run run_autoplay_game(const std::string& options, const std::string& environment = "") {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("wargame-autoplay-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "user");
-  const std::string command = std::string("\"") + WARGAME_EXE + "\" " + options + " --user=\"" +
+  const std::string command = environment + "\"" + WARGAME_EXE + "\" " + options + " --user=\"" +
                               (folder / "user").string() + "\" >\"" + (folder / "out.txt").string() +
                               "\" 2>&1";
   autoplay_run run;
@@ -97,6 +99,19 @@ TEST(AutoplayGames, TheSameSeedPlaysTheSameGame) {
   EXPECT_NE(first.line.find(" end=turn-limit "), std::string::npos) << first.line;
   EXPECT_NE(first.line.find(" last_turn=3 "), std::string::npos) << first.line;
   EXPECT_EQ(game_part(first.line), game_part(second.line));
+}
+
+// The same game watched in a window (SDL's dummy video driver, no audio device) at a hundred
+// times the pace of its own waits: the desktop backend shows it and it ends as headless.
+// No seed is given: the watched game takes the headless one, not the day clock.
+TEST(AutoplayGames, AWatchedGameIsTheHeadlessGame) {
+  const std::string options = "--autoplay=1939 --level=4 --turns=2 --check";
+  const autoplay_run watched = run_autoplay_game(options + " --watch --watch-speed=100",
+                                                 "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ");
+  const autoplay_run headless = run_autoplay_game(options);
+  ASSERT_EQ(watched.status, 0) << watched.line;
+  EXPECT_NE(watched.line.find(" end=turn-limit "), std::string::npos) << watched.line;
+  EXPECT_EQ(game_part(watched.line), game_part(headless.line));
 }
 
 // The campaign played whole by the computer at level 8 with seed 1 ends with the saved game
@@ -197,6 +212,142 @@ TEST_F(GameInvariants, EachCheckCatchesItsFault) {
   // BRPs changed outside the books.
   nation_table[5].brp_total = static_cast<std::int16_t>(nation_table[5].brp_total + 10);
   EXPECT_NE(check_game_invariants().find("BRP books"), std::string::npos);
+}
+
+// Counters added on top of Berlin's stack (German units; Germany plays on the Axis side)
+// with the side whose player turn ended last: the end of a player turn clears that side's
+// overstacked hexes and air stacks, and the final supply check leaves no unit unsupplied but
+// an airbase alone in a hex out of supply, and no outline.
+TEST_F(GameInvariants, StackingAndSupplyAreAsATurnsEndLeavesThem) {
+  ASSERT_TRUE(prepare_game(start_new_game, "", 1, 0, 0, 0, 0, 0));
+  open_brp_books();
+  ASSERT_EQ(nation_table[5].setup_order, 2);
+  const std::int32_t old_last = last_player_side;
+  for (int side : {1, 2}) {
+    last_player_side = side;
+    ASSERT_EQ(check_game_invariants(), "") << "side " << side;
+  }
+
+  counter_type twenty{};
+  twenty.factors = 20;
+  auto counter = [&](int kind, int nationality, int supply) {
+    unit_node u{};
+    u.kind = static_cast<std::uint8_t>(kind);
+    u.nation = 5;
+    u.nationality = static_cast<std::uint8_t>(nationality);
+    u.supply = static_cast<std::uint8_t>(supply);
+    if (kind == kind_air) u.type_rec = &twenty;
+    return u;
+  };
+  const unit_node army = counter(kind_ground, 5, 0);
+  unit_node outlined_fleet = counter(kind_naval, 5, 0);
+  outlined_fleet.selected = 1;
+  struct row {
+    const char* what;
+    int side;
+    std::vector<unit_node> added;
+    bool in_london;  // else on Berlin's stack
+    const char* broken;  // "" when every check holds
+  };
+  const row rows[] = {
+      {"six German armies after the Axis turn", 2, {army, army, army, army, army, army}, false, "ground stacking"},
+      {"six German armies after the Allied turn", 1, {army, army, army, army, army, army}, false, ""},
+      {"twenty air factors after the Axis turn", 2, {counter(kind_air, 5, 0)}, false, "air stacking"},
+      {"twenty air factors after the Allied turn", 1, {counter(kind_air, 5, 0)}, false, ""},
+      {"an unsupplied army", 1, {counter(kind_ground, 5, 1)}, false, "supply marks"},
+      {"an unsupplied air unit", 1, {counter(kind_air, 5, 1)}, false, "supply marks"},
+      {"an unsupplied airbase in a hex in supply", 1, {counter(kind_airbase, 5, 1)}, false, "supply marks"},
+      {"an unsupplied airbase in a hex out of supply", 1, {counter(kind_airbase, 5, 1)}, true, ""},
+      {"a German army supplied through the African ports", 1, {counter(kind_ground, 5, 2)}, false, ""},
+      {"an Italian army supplied through the African ports", 1, {counter(kind_ground, 6, 2)}, false, "supply marks"},
+      {"a German fleet supplied through the African ports", 1, {counter(kind_naval, 5, 2)}, false, "supply marks"},
+      {"the second Africa class", 1, {counter(kind_ground, 5, 3)}, false, "supply marks"},
+      {"an army in the combat's own state", 1, {counter(kind_ground, 5, 8)}, false, ""},
+      {"an unknown supply state", 1, {counter(kind_ground, 5, 4)}, false, "supply marks"},
+      {"a fleet still outlined for a supply run", 1, {outlined_fleet}, false, "unit outlines"},
+  };
+  ASSERT_EQ(hex_in_supply_special(12, 10, 5, 5), 0) << "London has no supply path for Germany";
+  for (const row& e : rows) {
+    hex_record& hex = e.in_london ? hex_map[12][10] : hex_map[20][11];
+    unit_node* const old_top = hex.units;
+    std::vector<unit_node> added = e.added;
+    for (std::size_t i = 0; i < added.size(); ++i) added[i].next = i + 1 < added.size() ? &added[i + 1] : old_top;
+    hex.units = added.data();
+    last_player_side = e.side;
+    const std::string broken = check_game_invariants();
+    hex.units = old_top;
+    if (*e.broken == '\0') {
+      EXPECT_EQ(broken, "") << e.what;
+    } else {
+      EXPECT_EQ(broken.rfind(std::string(e.broken) + ": ", 0), 0u) << e.what << ": " << broken;
+    }
+  }
+  last_player_side = old_last;
+}
+
+// A game played after another one in the same process is the game played alone: nothing the
+// first game left (the computer's goal lists, plans and marks, the state of play) changes the
+// second. Each sequence runs in a child process of its own and hands back the saved game's
+// checksum at each game's turn limit.
+class GamesInOneProcess : public testing_support::program_test<> {
+ protected:
+  // The checksums at the turn limits of `games`, played one after another in one child
+  // process; empty when a game did not reach its limit.
+  static std::vector<std::uint32_t> play_in_child(const std::vector<autoplay_options>& games) {
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ends[0]);
+      for (std::size_t i = 0; i < games.size(); ++i) {
+        if (i > 0) testing_support::clear_game_in_process();
+        const autoplay_result result = play_autoplay_game(games[i]);
+        if (result.end != autoplay_end::turn_limit) {
+          std::fprintf(stderr, "game %zu stopped at %s\n", i + 1, result.where.c_str());
+          std::_Exit(1);
+        }
+        const std::uint32_t crc = saved_game_checksum();
+        if (::write(ends[1], &crc, sizeof crc) != sizeof crc) std::_Exit(1);
+      }
+      std::_Exit(0);
+    }
+    ::close(ends[1]);
+    std::vector<std::uint32_t> checksums;
+    std::uint32_t crc = 0;
+    while (::read(ends[0], &crc, sizeof crc) == sizeof crc) checksums.push_back(crc);
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return checksums;
+  }
+
+  static autoplay_options game(int scenario, int level, int turns) {
+    autoplay_options o;
+    o.active = true;
+    o.scenario = scenario;
+    o.allied_level = o.axis_level = level;
+    o.turns = turns;
+    return o;
+  }
+};
+
+TEST_F(GamesInOneProcess, ASecondGamePlaysAsTheSameGameAlone) {
+  struct row {
+    autoplay_options first, second;
+    const char* what;
+  };
+  const row rows[] = {
+      {game(2, 8, 2), game(1, 8, 2), "1942, then a new 1939"},
+      {game(1, 5, 2), game(1, 5, 2), "1939, then the same 1939 again"},
+  };
+  for (const row& e : rows) {
+    const std::vector<std::uint32_t> alone = play_in_child({e.second});
+    const std::vector<std::uint32_t> after = play_in_child({e.first, e.second});
+    ASSERT_EQ(alone.size(), 1u) << e.what;
+    ASSERT_EQ(after.size(), 2u) << e.what;
+    EXPECT_EQ(after[1], alone[0]) << e.what;
+  }
 }
 
 }  // namespace

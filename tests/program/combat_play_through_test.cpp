@@ -31,6 +31,7 @@
 #include "play/play_fixture.h"
 #include "play/setup.h"
 #include "play/state.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -41,19 +42,13 @@
 namespace game {
 namespace {
 
-using testing_support::new_game_setup;
-using testing_support::play_test;
+using testing_support::play_through_test;
 using testing_support::screen;
 
-class CombatPhasePlayThrough : public play_test, public new_game_setup {
+class CombatPhasePlayThrough : public play_through_test {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    data_hooks.show_prompt = [](const char* t) {
-      if (*t != 0) screen.prompts.emplace_back(t);
-    };
-    data_hooks.bad_click = [](const char* t) { screen.refusals.emplace_back(t); };
+    play_through_test::SetUp();
     play_ui.ask_yes_no = [](const char* q) {
       screen.questions.emplace_back(q);
       const std::string text(q);
@@ -63,23 +58,6 @@ class CombatPhasePlayThrough : public play_test, public new_game_setup {
              text == "Fly Defensive Air Support for this hex?";
     };
     play_ui.ask_yes_no_lines = [](const char* const*, int) { return true; };
-    clear_event_queue();
-  }
-  void TearDown() override {
-    clear_event_queue();
-    clear_destruction_records();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
-  }
-  static void click(int col, int row) {
-    post_hex_click(col, row);
-    run_queue();
-  }
-  static void done() {
-    post_key('d', 0x20);
-    run_queue();
   }
   static bool empty_polish_hex(int c, int r) {
     return is_valid_hex(c, r) != 0 && hex_controller(hex_map[c][r]) == 15 && hex_map[c][r].units == nullptr &&
@@ -91,19 +69,6 @@ class CombatPhasePlayThrough : public play_test, public new_game_setup {
       if (u->kind == kind_ground && u->nation == 15) return true;
     }
     return false;
-  }
-  // A counter of the type standing on top of the hex for the nation.
-  static unit_node* counter_of(const unit_node* model, int nation, int col, int row) {
-    unit_node* u = new_unit_node();
-    u->kind = model->kind;
-    u->type = model->type;
-    u->type_rec = model->type_rec;
-    u->nation = u->nationality = static_cast<std::uint8_t>(nation);
-    u->col = static_cast<std::uint8_t>(col);
-    u->row = static_cast<std::uint8_t>(row);
-    u->next = hex_map[col][row].units;
-    hex_map[col][row].units = u;
-    return u;
   }
   // The first counter of a pool slot of any nation that passes the test.
   template <class Test>
@@ -188,11 +153,11 @@ TEST_F(CombatPhasePlayThrough, GermanyPlaysTheCombatPhaseIntoConstruction) {
     }
   }
   ASSERT_GE(bc, 0) << "no German city within reach of Poland";
-  unit_node* para = counter_of(para_model, 5, bc, br);
-  unit_node* striker = counter_of(air_model, 5, bc, br);
-  unit_node* interceptor = counter_of(air_model, 5, bc, br);
-  unit_node* polish_air = counter_of(air_model, 15, tc, tr);
-  unit_node* polish_das = counter_of(air_model, 15, hc, hr);
+  unit_node* para = counter_copy(para_model, 5, bc, br);
+  unit_node* striker = counter_copy(air_model, 5, bc, br);
+  unit_node* interceptor = counter_copy(air_model, 5, bc, br);
+  unit_node* polish_air = counter_copy(air_model, 15, tc, tr);
+  unit_node* polish_das = counter_copy(air_model, 15, hc, hr);
 
   // A German fleet in a port with a German port at least three hexes away by sea, and a
   // small German infantry unit in the fleet's port to board it.
@@ -224,7 +189,7 @@ TEST_F(CombatPhasePlayThrough, GermanyPlaysTheCombatPhaseIntoConstruction) {
            u->type_rec->factors <= 2;
   });
   ASSERT_NE(infantry_model, nullptr);
-  unit_node* passenger = counter_of(infantry_model, 5, fc, fr);
+  unit_node* passenger = counter_copy(infantry_model, 5, fc, fr);
   const int port_naval = naval_factors_at(5, fc, fr);
 
   // Movement: Done through fleets, interception and ground movement into combat.
@@ -293,7 +258,7 @@ TEST_F(CombatPhasePlayThrough, GermanyPlaysTheCombatPhaseIntoConstruction) {
         if (!find_naval_path(2, c, r, p[0], p[1], cols.data(), rows.data(), count, 0)) continue;
         ic = c, ir = r, point = i;
       }
-      if (point >= 0) british = counter_of(fleet, 2, ic, ir);
+      if (point >= 0) british = counter_copy(fleet, 2, ic, ir);
     }
   }
   ASSERT_NE(british, nullptr) << "no Allied port on the convoy's sea front";
@@ -454,13 +419,13 @@ TEST_F(CombatPhasePlayThrough, GermanyInvadesAnEnemyBeach) {
     }
   }
   ASSERT_NE(fleet, nullptr) << "no enemy beach within a German fleet's reach";
-  unit_node* invader = counter_of(infantry_model, 5, pc, pr);
+  unit_node* invader = counter_copy(infantry_model, 5, pc, pr);
   const unit_node* weakest = pool_model([](const unit_node* u) {
     return u->kind == kind_ground && u->type_rec != nullptr && u->type_rec->ground_class == class_infantry &&
            u->type_rec->factors == 1;
   });
   ASSERT_NE(weakest, nullptr);
-  unit_node* defender = counter_of(weakest, hex_controller(hex_map[bc][br]), bc, br);
+  unit_node* defender = counter_copy(weakest, hex_controller(hex_map[bc][br]), bc, br);
 
   for (int guard = 0; guard < 20 && phase == 6; ++guard) done();
   ASSERT_EQ(phase, 7);

@@ -27,6 +27,7 @@
 #include "play/play_fixture.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -38,7 +39,7 @@ namespace game {
 namespace {
 
 using testing_support::new_game_setup;
-using testing_support::play_test;
+using testing_support::program_play_test;
 
 bool attacks_guard = false;
 void fail_on_end() {
@@ -48,23 +49,11 @@ void fail_on_end() {
 }
 int person_waits = 0;
 
-class computer_attacks : public play_test, public new_game_setup {
+class computer_attacks : public program_play_test, public new_game_setup {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    clear_event_queue();
+    program_play_test::SetUp();
     person_waits = 0;
-  }
-  void TearDown() override {
-    allied_goals = {};
-    axis_goals = {};
-    allied_goal_count = axis_goal_count = 0;
-    clear_event_queue();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
   }
 };
 

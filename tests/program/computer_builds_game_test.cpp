@@ -27,6 +27,7 @@
 #include "play/state.h"
 #include "play/ui_calls.h"
 #include "process_guard.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -37,7 +38,7 @@ namespace game {
 namespace {
 
 using testing_support::new_game_setup;
-using testing_support::play_test;
+using testing_support::program_play_test;
 
 int waits_for_person = 0;
 
@@ -75,20 +76,11 @@ std::set<const unit_node*> pool_of(int nation) {
   return out;
 }
 
-class ComputerBuildsGame : public play_test, public new_game_setup {
+class ComputerBuildsGame : public program_play_test, public new_game_setup {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    clear_event_queue();
+    program_play_test::SetUp();
     waits_for_person = 0;
-  }
-  void TearDown() override {
-    clear_event_queue();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
   }
   // A new 1939 game at the two levels, set up by posted clicks.
   void new_game(int allied, int axis) {

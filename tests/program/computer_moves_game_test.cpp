@@ -25,6 +25,7 @@
 #include "play/state.h"
 #include "play/ui_calls.h"
 #include "process_guard.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop.h"
@@ -35,7 +36,7 @@
 namespace game {
 namespace {
 
-using testing_support::play_test;
+using testing_support::program_play_test;
 
 int waits_for_person = 0;
 int boxes_in_move_steps = 0;
@@ -64,23 +65,11 @@ int moved_count(const std::vector<std::tuple<const unit_node*, int, int>>& befor
   return moved;
 }
 
-class computer_moves_game : public play_test, public testing::WithParamInterface<int> {
+class computer_moves_game : public program_play_test, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    clear_event_queue();
+    program_play_test::SetUp();
     waits_for_person = 0;
-  }
-  void TearDown() override {
-    allied_goals = {};
-    axis_goals = {};
-    allied_goal_count = axis_goal_count = 0;
-    clear_event_queue();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
   }
 };
 

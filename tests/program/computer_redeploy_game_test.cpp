@@ -20,6 +20,7 @@
 #include "play/setup.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -29,7 +30,7 @@
 namespace game {
 namespace {
 
-using testing_support::play_test;
+using testing_support::program_play_test;
 
 int waits_for_person = 0;
 int redeployments = 0;  // SRs carried out ("... has N SRs left" after each)
@@ -46,25 +47,15 @@ void count_and_run(ai_routine routine, int nation) {
   run_ai_routine(routine, nation);
 }
 
-class ComputerRedeployGame : public play_test, public testing::WithParamInterface<int> {
+class ComputerRedeployGame : public program_play_test, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    clear_event_queue();
+    program_play_test::SetUp();
     waits_for_person = redeployments = sr_handlers = 0;
   }
   void TearDown() override {
     process_guard = false;
-    ai_routine_runner = run_ai_routine;
-    allied_goals = {};
-    axis_goals = {};
-    allied_goal_count = axis_goal_count = 0;
-    clear_event_queue();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
+    program_play_test::TearDown();
   }
 };
 

@@ -28,6 +28,7 @@
 #include "play/state.h"
 #include "play/ui_calls.h"
 #include "process_guard.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -35,18 +36,10 @@
 #include "ui/state.h"
 #include "ui/windows.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define WARGAME_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WARGAME_SANITIZED 1
-#endif
-#endif
-
 namespace game {
 namespace {
 
-using testing_support::play_test;
+using testing_support::program_play_test;
 
 std::vector<std::string> setup_routines;  // the routines run in the initial set-up
 std::vector<std::string> refusals;         // refused clicks of the set-up
@@ -132,12 +125,10 @@ void check_setup(int scen, const std::vector<int>& listed) {
   std::fflush(stdout);
 }
 
-class ComputerSetUpGame : public play_test, public testing::WithParamInterface<int> {
+class ComputerSetUpGame : public program_play_test, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    clear_event_queue();
+    program_play_test::SetUp();
     setup_routines.clear();
     minor_routines.clear();
     refusals.clear();
@@ -147,15 +138,7 @@ class ComputerSetUpGame : public play_test, public testing::WithParamInterface<i
   }
   void TearDown() override {
     testing_support::process_guard = false;
-    ai_routine_runner = run_ai_routine;
-    allied_goals = {};
-    axis_goals = {};
-    allied_goal_count = axis_goal_count = 0;
-    clear_event_queue();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
+    program_play_test::TearDown();
   }
   // A new game of the scenario, both sides computer-played, with every set-up click,
   // refusal, notice and computer routine watched.

@@ -23,6 +23,7 @@
 #include "play/play_fixture.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -34,7 +35,7 @@ namespace game {
 namespace {
 
 using testing_support::new_game_setup;
-using testing_support::play_test;
+using testing_support::program_play_test;
 
 std::set<std::pair<int, int>> dispatched_steps;
 // While set, a game that ends the process fails the test instead of passing it by status 0.
@@ -51,26 +52,12 @@ void record_and_run(ai_routine routine, int nation) {
   run_ai_routine(routine, nation);
 }
 
-class computer_turn : public play_test, public new_game_setup {
+class computer_turn : public program_play_test, public new_game_setup {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    clear_event_queue();
+    program_play_test::SetUp();
     dispatched_steps.clear();
     waits_for_person = 0;
-  }
-  void TearDown() override {
-    ai_routine_runner = run_ai_routine;
-    // The computer's goal lists belong to this game only.
-    allied_goals = {};
-    axis_goals = {};
-    allied_goal_count = axis_goal_count = 0;
-    clear_event_queue();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
   }
 };
 

@@ -25,6 +25,7 @@
 #include "play/play_fixture.h"
 #include "play/setup.h"
 #include "play/state.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -34,19 +35,13 @@
 namespace game {
 namespace {
 
-using testing_support::new_game_setup;
-using testing_support::play_test;
+using testing_support::play_through_test;
 using testing_support::screen;
 
-class movement_play_through : public play_test, public new_game_setup {
+class movement_play_through : public play_through_test {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    data_hooks.show_prompt = [](const char* t) {
-      if (*t != 0) screen.prompts.emplace_back(t);
-    };
-    data_hooks.bad_click = [](const char* t) { screen.refusals.emplace_back(t); };
+    play_through_test::SetUp();
     play_ui.ask_yes_no = [](const char* q) {
       screen.questions.emplace_back(q);
       const std::string text(q);
@@ -55,23 +50,6 @@ class movement_play_through : public play_test, public new_game_setup {
              text.starts_with("There are overstacked");
     };
     play_ui.ask_yes_no_lines = [](const char* const*, int) { return true; };
-    clear_event_queue();
-  }
-  void TearDown() override {
-    clear_event_queue();
-    clear_destruction_records();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
-  }
-  static void click(int col, int row) {
-    post_hex_click(col, row);
-    run_queue();
-  }
-  static void done() {
-    post_key('d', 0x20);
-    run_queue();
   }
   static bool land_neighbour(int col, int row, int d, int& c, int& r) {
     c = col;
@@ -79,19 +57,6 @@ class movement_play_through : public play_test, public new_game_setup {
     step_hex(c, r, d);
     return has_side(land_sides(hex_map[col][row]), d) && is_valid_hex(c, r) &&
            hex_landform(hex_map[c][r]) != landform_ocean;
-  }
-  // A copy of a counter of another nationality standing on the hex (its type is shared).
-  static unit_node* enemy_copy(const unit_node* model, int nation, int col, int row) {
-    unit_node* u = new_unit_node();
-    u->kind = model->kind;
-    u->type = model->type;
-    u->type_rec = model->type_rec;
-    u->nation = u->nationality = static_cast<std::uint8_t>(nation);
-    u->col = static_cast<std::uint8_t>(col);
-    u->row = static_cast<std::uint8_t>(row);
-    u->next = hex_map[col][row].units;
-    hex_map[col][row].units = u;
-    return u;
   }
 };
 
@@ -162,7 +127,7 @@ TEST_F(movement_play_through, GermanyMovesFleetsArmourAndAirAndGoesOnToConstruct
     }
   }
   ASSERT_GE(qc, 0);
-  unit_node* second_fleet = enemy_copy(fleet, 5, wc, wr);
+  unit_node* second_fleet = counter_copy(fleet, 5, wc, wr);
   click(wc, wr);
   ASSERT_EQ(move_combat_work.selected_unit, second_fleet);
   click(qc, qr);
@@ -277,7 +242,7 @@ TEST_F(movement_play_through, GermanyMovesFleetsArmourAndAirAndGoesOnToConstruct
   }
   ASSERT_NE(tank, nullptr);
   set_hex_controller(hex_map[zc][zr], 15);
-  enemy_copy(tank, 15, zc, zr);
+  counter_copy(tank, 15, zc, zr);
   const unit_node* german_air_model = nullptr;
   for (int c = 0; c < map_cols && german_air_model == nullptr; ++c) {
     for (int r = 0; r < map_rows && german_air_model == nullptr; ++r) {
@@ -287,7 +252,7 @@ TEST_F(movement_play_through, GermanyMovesFleetsArmourAndAirAndGoesOnToConstruct
     }
   }
   ASSERT_NE(german_air_model, nullptr);
-  unit_node* polish_air = enemy_copy(german_air_model, 15, tc, tr);
+  unit_node* polish_air = counter_copy(german_air_model, 15, tc, tr);
   ASSERT_TRUE(bring_unit_to_top(tank, ac, ar));
   click(ac, ar);
   ASSERT_EQ(move_combat_work.selected_unit, tank);
@@ -337,7 +302,7 @@ TEST_F(movement_play_through, GermanyMovesFleetsArmourAndAirAndGoesOnToConstruct
   ASSERT_GE(oc, 0);
   const unit_node* model = hex_map[oc][orow].units;
   while (model->kind != kind_ground) model = model->next;
-  unit_node* extra = enemy_copy(model, 5, oc, orow);
+  unit_node* extra = counter_copy(model, 5, oc, orow);
   ASSERT_EQ(ground_stack_state(5, oc, orow), 2);
   post_key('d', 0x20);
   post_hex_click(oc, orow);  // the outlined top unit goes

@@ -99,6 +99,7 @@ OWNED(ui_hooks, scroll_right)
 OWNED(ui_hooks, start_setup_phase)
 OWNED(ui_hooks, end_player_turn)
 OWNED(ui_hooks, load_ops_files)  // computer opponent: operations
+OWNED(ui_hooks, reset_computer_player)  // computer opponent: operations
 OWNED(ui_hooks, draw_build_panel)
 OWNED(ui_hooks, show_dow_panels)
 OWNED(ui_hooks, draw_interception_forces)

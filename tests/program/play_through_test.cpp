@@ -25,6 +25,7 @@
 #include "play/new_game_setup.h"
 #include "play/play_fixture.h"
 #include "process_guard.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -36,29 +37,11 @@
 namespace game {
 namespace {
 
-using testing_support::new_game_setup;
-using testing_support::play_test;
+using testing_support::play_through_test;
 using testing_support::screen;
 
-class play_through : public play_test, public new_game_setup {
+class play_through : public play_through_test {
  protected:
-  void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    data_hooks.show_prompt = [](const char* t) {
-      if (*t != 0) screen.prompts.emplace_back(t);
-    };
-    data_hooks.bad_click = [](const char* t) { screen.refusals.emplace_back(t); };
-    clear_event_queue();
-  }
-  void TearDown() override {
-    clear_event_queue();
-    clear_destruction_records();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
-  }
   static int times_shown(const std::string& text) {
     return static_cast<int>(std::count(screen.messages.begin(), screen.messages.end(), text));
   }

@@ -20,6 +20,7 @@
 #include "play/play_fixture.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -30,7 +31,7 @@ namespace game {
 namespace {
 
 using testing_support::new_game_setup;
-using testing_support::play_test;
+using testing_support::program_play_test;
 
 struct update_record {
   int allied = 0;
@@ -63,21 +64,11 @@ void run_and_check(ai_routine routine, int nation) {
   }
 }
 
-class priorities_every_turn : public play_test, public new_game_setup {
+class priorities_every_turn : public program_play_test, public new_game_setup {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    clear_event_queue();
+    program_play_test::SetUp();
     updates = {};
-  }
-  void TearDown() override {
-    ai_routine_runner = run_ai_routine;
-    clear_event_queue();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
   }
 };
 

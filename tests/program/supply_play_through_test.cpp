@@ -25,6 +25,7 @@
 #include "play/redeploy.h"
 #include "play/state.h"
 #include "play/supply.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -34,21 +35,15 @@
 namespace game {
 namespace {
 
-using testing_support::new_game_setup;
-using testing_support::play_test;
+using testing_support::play_through_test;
 using testing_support::screen;
 
 constexpr int norway_col = 18, norway_row = 2;  // a Norwegian port, taken by Germany here
 
-class supply_play_through : public play_test, public new_game_setup {
+class supply_play_through : public play_through_test {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    data_hooks.show_prompt = [](const char* t) {
-      if (*t != 0) screen.prompts.emplace_back(t);
-    };
-    data_hooks.bad_click = [](const char* t) { screen.refusals.emplace_back(t); };
+    play_through_test::SetUp();
     // Yes to every question of the phases, No to saving.
     play_ui.ask_yes_no = [](const char* q) {
       screen.questions.emplace_back(q);
@@ -61,23 +56,6 @@ class supply_play_through : public play_test, public new_game_setup {
       screen.questions.push_back(q);
       return true;
     };
-    clear_event_queue();
-  }
-  void TearDown() override {
-    clear_event_queue();
-    clear_destruction_records();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
-  }
-  static void done() {
-    post_key('d', 0x20);
-    run_queue();
-  }
-  static void click(int col, int row) {
-    post_hex_click(col, row);
-    run_queue();
   }
   // The top German counter of the kind standing in a German-held hex, other than the hex given.
   static unit_node* german_top(int kind, int& col, int& row, int not_col = -1) {

@@ -20,6 +20,7 @@
 #include "play/play_fixture.h"
 #include "play/state.h"
 #include "play/ui_calls.h"
+#include "program_fixture.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/game_screen.h"
@@ -30,24 +31,15 @@ namespace game {
 namespace {
 
 using testing_support::new_game_setup;
-using testing_support::play_test;
+using testing_support::program_play_test;
 
 int waits_for_person = 0;
 
-class turn_plans_game : public play_test, public new_game_setup {
+class turn_plans_game : public program_play_test, public new_game_setup {
  protected:
   void SetUp() override {
-    play_test::SetUp();
-    install_program_hooks();
-    clear_event_queue();
+    program_play_test::SetUp();
     waits_for_person = 0;
-  }
-  void TearDown() override {
-    clear_event_queue();
-    set_work_buffer(0);
-    ui_hooks = ui_hook_table{};
-    reset_file_hooks();
-    play_test::TearDown();
   }
 };
 

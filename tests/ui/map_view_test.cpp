@@ -180,6 +180,32 @@ TEST_F(map_view, RedrawHexShowsAChangedHexAsAFullRedrawDoes) {
   EXPECT_EQ(redrawn, view());
 }
 
+// A hex's redraw draws its neighbours' counters, lines and symbols where they reach into
+// its strip: redrawing any one hex of a crowded corner leaves the view as a full redraw.
+TEST_F(map_view, RedrawingAnyHexLeavesTheViewAsAFullRedrawShowsIt) {
+  stack_art.fill(0x99);
+  stack_picture = stack_art.data();
+  // Stacks of one to five counters around the fortress patches of (16,13) .. (17,15).
+  int k = 0;
+  for (int row = 11; row <= 16; ++row) {
+    for (int col = 14; col <= 19; ++col) {
+      for (int n = 0; n <= (col + row) % 5; ++n) put(col, row, static_cast<std::size_t>(k++ % 6));
+    }
+  }
+  // The control rings reach the hex's edges.
+  hex_control_drawing = 1;
+  draw_tactical_view(70, 8);
+  const std::vector<std::uint8_t> full = view();
+  for (int row = 9; row <= 17; ++row) {
+    for (int col = 12; col <= 21; ++col) {
+      if (hex_fully_visible(col, row) == 0) continue;
+      redraw_hex(col, row);
+      EXPECT_EQ(view(), full) << "after the redraw of (" << col << "," << row << ")";
+      draw_tactical_view(70, 8);
+    }
+  }
+}
+
 TEST_F(map_view, ScrollsMoveByTheDistanceLeftAndShowWhatAFullRedrawShows) {
   put(14, 6, 0);
   put(14, 6, 1);

@@ -5,7 +5,8 @@
 # the Axis level (i-1)%8+1, with the soundness checks on. The same options and seed play the
 # same game again; a game that fails is played once more with its input recorded (a whole
 # game's recording takes hundreds of megabytes, so at most SOAK_RECORDINGS of them), kept as
-# OUT_DIR/game-i.rec for wargame --replay=... .
+# OUT_DIR/game-i.rec for wargame --replay=... . Any game is watched again in a window with its
+# options and --watch; the table prints that command for each failure.
 set -u
 wargame=${1:?the game executable}
 out=${2:?the output folder}
@@ -22,6 +23,11 @@ game_options() {
   local i=$1
   echo "--autoplay=$(( (i - 1) % 4 + 1 )) --allied-level=$(( (i - 1) / 4 % 8 + 1 ))" \
        "--axis-level=$(( (i - 1) % 8 + 1 )) --seed=$i --check"
+}
+
+# The command that plays game i again in a window, at the pace of its own waits.
+watch_command() {
+  echo "$wargame $(game_options "$1") --watch"
 }
 
 play_one() {
@@ -54,13 +60,14 @@ seq 1 "$games" | xargs -P "$jobs" -I{} bash -c 'play_one {}'
 
 victory=0; stall=0; invariant=0; other=0
 failures=()
+watches=()
 for i in $(seq 1 "$games"); do
   line=$(cat "$out/game-$i.txt")
   case "$line" in
     *" end=victory"*) victory=$((victory + 1)) ;;
-    *" end=stall"*) stall=$((stall + 1)); failures+=("seed $i: ${line#autoplay }") ;;
-    *" end=invariant"*) invariant=$((invariant + 1)); failures+=("seed $i: ${line#autoplay }") ;;
-    *) other=$((other + 1)); failures+=("seed $i: ${line#autoplay }") ;;
+    *" end=stall"*) stall=$((stall + 1)); failures+=("seed $i: ${line#autoplay }"); watches+=("$i") ;;
+    *" end=invariant"*) invariant=$((invariant + 1)); failures+=("seed $i: ${line#autoplay }"); watches+=("$i") ;;
+    *) other=$((other + 1)); failures+=("seed $i: ${line#autoplay }"); watches+=("$i") ;;
   esac
 done
 
@@ -81,11 +88,16 @@ for f in "${failures[@]}"; do
   recorded=$((recorded + 1))
 done
 
+echo "watch a game again: $wargame --autoplay=SCENARIO --allied-level=A --axis-level=X" \
+     "--seed=SEED --check --watch (the values of its line)"
 printf '%-28s %5s\n' "games" "$games"
 printf '%-28s %5s\n' "ended by victory level" "$victory"
 printf '%-28s %5s\n' "ended by stall" "$stall"
 printf '%-28s %5s\n' "ended by invariant" "$invariant"
 printf '%-28s %5s\n' "crashed, hung or quit" "$other"
-for f in "${failures[@]}"; do echo "  $f"; done
+for k in "${!failures[@]}"; do
+  echo "  ${failures[$k]}"
+  echo "    watch: $(watch_command "${watches[$k]}")"
+done
 [ ${#failures[@]} = 0 ] || echo "recordings of the failures: $out/game-SEED.rec"
 [ "$victory" = "$games" ]

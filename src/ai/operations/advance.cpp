@@ -148,4 +148,6 @@ void ai_advance_after_combat() {
   post_done_key();
 }
 
+void reset_advance_tries() { tries = advance_tries{}; }
+
 }  // namespace game

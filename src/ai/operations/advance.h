@@ -20,4 +20,7 @@ int nation_of_selected_neighbour(int col, int row);
 // 1 when the top unit of the hex may advance into the hex of the current attack.
 int unit_may_advance_from(int col, int row);
 
+// Forgets the units tried in the last advance (a new game).
+void reset_advance_tries();
+
 }  // namespace game

@@ -570,4 +570,11 @@ void ai_execute_airborne_orders() {
   }
 }
 
+void reset_attack_walk() {
+  key_hex_pass = 0;
+  island_pass = 0;
+  attack_resume_rank = 1;
+  sent_attacks.clear();
+}
+
 }  // namespace game

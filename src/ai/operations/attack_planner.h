@@ -42,4 +42,7 @@ void ai_execute_airborne_orders();
 // One drop: the unit's hex and the drop hex clicked, carried out at once.
 void execute_airborne_drop(unit_node* unit, int col, int row);
 
+// Puts the combat steps' walk back to its start: no hex sent, no pass running (a new game).
+void reset_attack_walk();
+
 }  // namespace game

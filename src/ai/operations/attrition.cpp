@@ -461,8 +461,8 @@ void ai_attrition_advance() {
           advance_from(c, r, nc, nr, mode);
         }
       }
-      // Still empty: the rules hold the step until it is entered, so any outlined unit beside it
-      // that may go in does, whatever the modes would keep.
+      // Still empty: the rules hold the step while an outlined unit could enter it, so any
+      // outlined unit beside it that may go in does, whatever the modes would keep.
       for (int d = 1; d <= 6; ++d) {
         int nc = 0, nr = 0;
         if (!neighbour_across(c, r, d, true, nc, nr) || marked(nc, nr)) continue;
@@ -523,6 +523,16 @@ void ai_attrition_substep() {
   if (attrition_situation() == before) ++stalled_answers;
   // One answer per call: the step is asked for again while the attrition goes on.
   if (phase == 7 && step == the_step && work_buffer_kind == 4) ai_step_pending = 1;
+}
+
+void reset_attrition_answers() {
+  hex_refusals.clear();
+  retreat_refusals.clear();
+  advance_target_col = advance_target_row = -1;
+  tried_units = {};
+  tried_count = 0;
+  stalled_situation = -1;
+  stalled_answers = 0;
 }
 
 }  // namespace game

@@ -37,4 +37,7 @@ unit_node* pick_attrition_advancer(int col, int row, int mode);
 // 1 when the unit may advance into the hex by the rules of supply, cooperation and the hex.
 int advance_allowed(const unit_node* unit, int col, int row);
 
+// Forgets the refused clicks, tried units and stalled answers of the last attrition (a new game).
+void reset_attrition_answers();
+
 }  // namespace game

@@ -211,4 +211,9 @@ void ai_assign_air_missions() {
   }
 }
 
+void reset_defensive_air_plans() {
+  planned = {};
+  planned_count = 0;
+}
+
 }  // namespace game

@@ -26,4 +26,7 @@ void assign_das_to_hex(int col, int row, int needed, int area);
 int plan_das_for_hex(int col, int row, int needed, int* assigned);
 int is_capital_hex_of(int nation, int col, int row);
 
+// Forgets the units of the last DAS assignment (a new game).
+void reset_defensive_air_plans();
+
 }  // namespace game

@@ -8,9 +8,11 @@
 #include "ai/operations/sea_zones.h"
 #include "ai/operations/naval_paths.h"
 #include "ai/operations/services.h"
+#include "ai/operations/state.h"
 #include "combat/hooks.h"
 #include "data/hooks.h"
 #include "play/hooks.h"
+#include "ui/state.h"
 #include "data/state.h"
 
 namespace game {
@@ -38,6 +40,7 @@ void install_operations_hooks() {
   combat_hooks.post_naval_path_clicks = post_naval_path_clicks;
   combat_hooks.side_has_airborne_units = side_has_airborne_units;
   combat_hooks.ai_choose_old_bridgehead = ai_choose_old_bridgehead;
+  ui_hooks.reset_computer_player = reset_computer_player;
 }
 
 }  // namespace game

@@ -69,21 +69,23 @@ void post_fewer_offensives(int nation, int tries) {
   post_front_option_clicks(options[0], options[1], options[2]);
 }
 
+// The nation whose front options were asked last, and how often they were asked again.
+struct front_option_asking {
+  int turn = -1, side = -1, nation = -1, tries = 0;
+};
+front_option_asking asked;
+
 void front_options(int message, int nation, void (*answer)(int)) {
-  static int asked_turn = -1, asked_side = -1, asked_nation = -1, tries = 0;
-  if (asked_turn == turn_number && asked_side == phasing_side && asked_nation == nation) {
-    ++tries;
+  if (asked.turn == turn_number && asked.side == phasing_side && asked.nation == nation) {
+    ++asked.tries;
   } else {
-    asked_turn = turn_number;
-    asked_side = phasing_side;
-    asked_nation = nation;
-    tries = 0;
+    asked = {turn_number, phasing_side, nation, 0};
   }
-  if (tries == 0) {
+  if (asked.tries == 0) {
     show_ai_message(message);
     answer(nation);
   } else {
-    post_fewer_offensives(nation, tries);
+    post_fewer_offensives(nation, asked.tries);
   }
   post_done_unless_debug();
 }
@@ -556,6 +558,13 @@ void install_handler_hooks() {
   play_hooks.ai_britain_buy_sw = ai_britain_buy_sw;
   play_hooks.ai_us_buy_sw = ai_us_buy_sw;
   play_hooks.ai_remove_german_air = ai_remove_german_air;
+}
+
+void reset_handler_state() {
+  ai_builds_done = {};
+  ai_sac_wanted = 0;
+  ai_asw_wanted = 0;
+  asked = front_option_asking{};
 }
 
 }  // namespace game

@@ -120,4 +120,8 @@ void ai_remove_german_air();
 // Puts the handlers the rule code calls into its hook table.
 void install_handler_hooks();
 
+// Forgets the builds done, the strategic-warfare wishes and the front options asked (a new
+// game).
+void reset_handler_state();
+
 }  // namespace game

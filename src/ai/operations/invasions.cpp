@@ -435,4 +435,11 @@ void execute_invasion_plans() {
   }
 }
 
+void reset_invasion_state() {
+  interceptor_nation = 0;
+  interception_col = interception_row = 0;
+  move_nation = 0;
+  boarding_tried.clear();
+}
+
 }  // namespace game

@@ -59,4 +59,7 @@ unit_node* select_next_invasion_fleet(int col, int row, int target_col, int targ
 // to the top; a unit whose boarding was already tried in this load is passed over.
 unit_node* select_next_invader(int col, int row, int target_col, int target_row);
 
+// Forgets the move being intercepted and the boardings tried (a new game).
+void reset_invasion_state();
+
 }  // namespace game

@@ -275,4 +275,6 @@ int ai_sr_by_sea(int col, int row, int nation, int to_col, int to_row, int area,
   return 1;
 }
 
+void reset_sea_routes() { cache = route_cache{}; }
+
 }  // namespace game

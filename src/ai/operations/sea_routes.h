@@ -46,4 +46,7 @@ class sea_route_cache_scope {
 // Drops what the open scope keeps (after every posted move: the map has changed).
 void forget_sea_routes();
 
+// Empties the sea-route cache and closes any open scope (a new game).
+void reset_sea_routes();
+
 }  // namespace game

@@ -336,4 +336,11 @@ void ai_brp_grants() {
   if (usa.brp_total - usa.spent > 0) ai_grant_us_to_ussr();
 }
 
+void reset_supply_runs() {
+  fleet_supply_barred_nation = 0;
+  fleet_supply_soviet_rule = 0;
+  tried = {};
+  tried_count = 0;
+}
+
 }  // namespace game

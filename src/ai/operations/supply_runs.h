@@ -41,4 +41,7 @@ int us_grant_amount(int nation);
 int select_escort_fleet(int col, int row);
 void ai_grant_italy_to_germany();
 
+// Forgets the units tried and the rules of the last supply run (a new game).
+void reset_supply_runs();
+
 }  // namespace game

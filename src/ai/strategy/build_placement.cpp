@@ -432,4 +432,11 @@ void place_ai_builds(int nation, int side) {
   step(nation, 5, 5);
 }
 
+void reset_build_placement() {
+  build_outside_goal = 0;
+  own_list = hex_list{};
+  goal_list = hex_list{};
+  last_found = nullptr;
+}
+
 }  // namespace game

@@ -47,4 +47,7 @@ void refine_build_hex(int& col, int& row, int nation, int goal, int side, int ki
 // On turn 2: goal 16 anywhere, goal 15 in German hexes west of column 24.
 int is_turn2_special_hex(int col, int row, int goal);
 
+// Empties the placer's candidate lists and forgets its last counter (a new game).
+void reset_build_placement();
+
 }  // namespace game

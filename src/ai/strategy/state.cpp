@@ -17,4 +17,16 @@ constinit std::array<std::uint8_t, iops_capacity> iops_cols{}, iops_rows{};
 constinit std::array<std::uint8_t, sea_front_capacity> sea_front_cols{}, sea_front_rows{};
 constinit char area_names[nation_count][25]{};
 
+void reset_strategy_state() {
+  allied_goal_count = 0;
+  axis_goal_count = 0;
+  for (auto& options : ai_front_options) {
+    for (std::int32_t& option : options) option = 0;
+  }
+  allied_dow_plan = {};
+  axis_dow_plan = {};
+  allied_goals = {};
+  axis_goals = {};
+}
+
 }  // namespace game

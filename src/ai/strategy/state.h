@@ -62,4 +62,7 @@ extern std::array<std::uint8_t, sea_front_capacity> sea_front_cols, sea_front_ro
 // The names of areas 1..42 for the reports; entry 0 stays empty.
 extern char area_names[nation_count][25];
 
+// Empties both sides' goal lists, front options and planned declarations of war (a new game).
+void reset_strategy_state();
+
 }  // namespace game
