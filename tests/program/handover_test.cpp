@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "ai/operations/step_dispatch.h"
 #include "data/file_hooks.h"
@@ -57,7 +58,6 @@ struct handover {
   char first;                     // 'Q' the Allies first, 'W' the Axis first
   bool taken_back;                // the first side is taken back at once and handed over again
   int turns;                      // game turns the computer plays on
-  const char* open = nullptr;     // a stall not mended yet: the row is skipped, naming it
 };
 
 void PrintTo(const handover& h, std::ostream* out) { *out << h.name; }
@@ -73,15 +73,40 @@ void report_game_over() {
   if (game_over_level >= 0) std::fprintf(stderr, "game over: level %d turn %d\n", game_over_level, turn_number);
 }
 
-// A person presses the side's key.
-void press(char key) { post_key(key, key == 'Q' ? 0x10 : 0x11); }
+// A person presses the side's key (read, as typing is, only while no posted input waits).
+void press(char key) { platform::headless_push_key(static_cast<unsigned char>(key), key == 'Q' ? 0x10 : 0x11); }
+int side_bit(char key) { return key == 'Q' ? 1 : 2; }
 
-// The keys a person presses next, one each time the game has waited long enough.
-std::string keys_to_press;
-int idles_at_moment = 0;
+// The keys the person presses, in order, each once the one before has taken effect: at
+// once, or after the game has waited `patience` idle pauses at one moment.
+struct key_press {
+  char key;
+  int patience;
+};
+std::vector<key_press> presses;
+std::size_t next_press = 0;
+int wanted_sides = 0;  // the computer's sides once the last key pressed is read
+int waited = 0;
 int waits_for_person = 0;
 
 auto moment() { return std::make_tuple(phase, step, turn_number, phasing_side); }
+
+// The person at the screen, at each loop pass and idle pause. A key the game dropped (it
+// came while posted input waited) is pressed again after a while.
+void person_acts() {
+  if (computer_sides != wanted_sides) {
+    if (waited > person_patience) {
+      press(presses[next_press - 1].key);
+      waited = 0;
+    }
+    return;
+  }
+  if (next_press >= presses.size() || waited < presses[next_press].patience) return;
+  const key_press& p = presses[next_press++];
+  press(p.key);
+  wanted_sides ^= side_bit(p.key);
+  waited = 0;
+}
 
 void watch_idle() {
   static auto last = moment();
@@ -89,13 +114,10 @@ void watch_idle() {
   if (moment() != last) {
     last = moment();
     idles = 0;
-    idles_at_moment = 0;
+    waited = 0;
   }
-  if (!keys_to_press.empty() && ++idles_at_moment > person_patience) {
-    press(keys_to_press.front());
-    keys_to_press.erase(0, 1);
-    idles_at_moment = 0;
-  }
+  ++waited;
+  person_acts();
   if (++idles > stall_passes) {
     where("waits, idle");
     std::_Exit(1);
@@ -144,14 +166,14 @@ void watch_idle() {
     };
   }
   const char other = h.first == 'Q' ? 'W' : 'Q';
-  press(h.first);
   if (h.taken_back) {
     // Taken back at once, and handed over again when the game waits for its person.
-    press(h.first);
-    keys_to_press = {h.first, other};
+    presses = {{h.first, 0}, {h.first, 0}, {h.first, person_patience}, {other, person_patience}};
   } else {
-    keys_to_press = {other};
+    presses = {{h.first, 0}, {other, person_patience}};
   }
+  wanted_sides = computer_sides;
+  person_acts();
   auto last = moment();
   std::uint64_t at_change = events_posted;
   std::uint64_t passes = 0, passes_at_change = 0;
@@ -160,10 +182,12 @@ void watch_idle() {
   int side_at_check = phasing_side;
   while (quit_flag == 0) {
     if (!event_loop_pass(lamp)) break;
+    person_acts();
     if (moment() != last) {
       last = moment();
       at_change = events_posted;
       passes_at_change = passes;
+      waited = 0;
       if (std::getenv("WARGAME_TRACE_GAME") != nullptr) where("now");
       // The end of a player turn: the state the next one starts from.
       if (phasing_side != side_at_check && phase > 1) {
@@ -219,7 +243,6 @@ class handed_over : public testing::TestWithParam<handover> {
 TEST_P(handed_over, TheComputerPlaysOnFromThePersonsGame) {
   GTEST_FLAG_SET(death_test_style, "fast");
   handover h = GetParam();
-  if (h.open != nullptr) GTEST_SKIP() << h.open;
 #ifdef WARGAME_SANITIZED
   if (std::getenv("WARGAME_LONG_TESTS") == nullptr) h.turns = 1;
 #endif
@@ -238,11 +261,9 @@ const handover moments[] = {
     {"Attacks", 1410, 7, 10, 2, 2, 'W', false, 2},
     {"Attrition", 1474, 7, 20, 3, 2, 'Q', false, 2},
     {"Construction", 1500, 8, 1, 3, 1, 'Q', false, 2},
-    {"BetweenPlayerTurns", 1426, 4, 1, 2, 1, 'Q', false, 2,
-     "waits at 7.20 of turn 2: the Allied movement's posted moves reach the attrition step"},
+    {"BetweenPlayerTurns", 1426, 4, 1, 2, 1, 'Q', false, 2},
     {"GameTurnStart", 1443, 4, 1, 3, 2, 'W', false, 2},
-    {"YearStart", 1516, 10, 1, 4, 1, 'W', false, 2,
-     "waits at 10.1 of turn 4: a purchase screen handed over while open gets no computer answer"},
+    {"YearStart", 1516, 10, 1, 4, 1, 'W', false, 2},
     {"TakenBackAndHandedAgain", 1456, 6, 1, 3, 2, 'W', true, 2},
 };
 
