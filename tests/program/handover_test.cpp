@@ -249,18 +249,22 @@ TEST_P(handed_over, TheComputerPlaysOnFromThePersonsGame) {
   EXPECT_EXIT(play_handed_over(h, user_dir), testing::ExitedWithCode(0), "turn limit|game over");
 }
 
-// The moments of the recorded game: during the set-up (a nation part placed, and the last
-// nation's), in the middle of a movement phase, of the attacks and of attrition, during
-// construction, between two player turns and at the start of a game turn, with either side
-// handed first, and once taken back and handed over again.
+// The moments of the recorded game: during the set-up (early, and late), in the middle of
+// the front options, of fleet movement (a fleet in hand), of an interception, of the attacks
+// and of attrition, during construction and redeployment, between two player turns, at the
+// start of a game turn and on the year start's purchase screen, with either side handed
+// first, and once taken back and handed over again.
 const handover moments[] = {
     {"SetUpAlliesFirst", 200, 1, 0, 2, 0, 'Q', false, 2},
     {"SetUpAxisFirst", 1200, 1, 0, 2, 0, 'W', false, 2},
     {"MovementPhasingSide", 1456, 6, 1, 3, 2, 'W', false, 2},
     {"MovementOtherSide", 1456, 6, 1, 3, 2, 'Q', false, 2},
+    {"FrontOptions", 1450, 4, 3, 3, 2, 'W', false, 2},
+    {"Interception", 1461, 6, 2, 3, 2, 'Q', false, 2},
     {"Attacks", 1410, 7, 10, 2, 2, 'W', false, 2},
     {"Attrition", 1474, 7, 20, 3, 2, 'Q', false, 2},
     {"Construction", 1500, 8, 1, 3, 1, 'Q', false, 2},
+    {"Redeployment", 1482, 9, 1, 3, 2, 'W', false, 2},
     {"BetweenPlayerTurns", 1426, 4, 1, 2, 1, 'Q', false, 2},
     {"GameTurnStart", 1443, 4, 1, 3, 2, 'W', false, 2},
     {"YearStart", 1516, 10, 1, 4, 1, 'W', false, 2},
