@@ -254,8 +254,9 @@ inline void stop_replay_game() {
 }
 
 // Posts every batch of the list into the started game, each box answered from the list as
-// it opens; what went differently ("" none), with the line of the list.
-inline std::string replay_recording(const recording& list) {
+// it opens; what went differently ("" none), with the line of the list. With `stop_after`,
+// the replay ends after the first batch for which it answers true.
+inline std::string replay_recording(const recording& list, const std::function<bool()>& stop_after = {}) {
   const batch* current = nullptr;
   std::size_t next_answer = 0;
   std::string divergence;
@@ -283,6 +284,7 @@ inline std::string replay_recording(const recording& list) {
       divergence = "replay diverged at line " + std::to_string(b.line) + " (" + moment() + "): " + divergence;
       break;
     }
+    if (stop_after && stop_after()) break;
   }
   answer_box = nullptr;
   return divergence;
