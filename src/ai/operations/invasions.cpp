@@ -422,6 +422,22 @@ void naval_invasion_choice_point(int& x, int& y) {
   grid_one_cell_point(2, 1, columns, rows, 0, 1, x, y);
 }
 
+namespace {
+
+// A mission fleet whose path the rules refused short of its target is still in hand, and every
+// later click would go to its path: it abandons the move, back to its port. 1 when it did.
+int abandon_unfinished_mission_move(const unit_node* fleet) {
+  const fleet_move_record* m = move_combat_work.fleet_move;
+  if (move_combat_work.selected_unit != fleet || m == nullptr || m->length <= 0) return 0;
+  const auto& last = m->path[static_cast<std::size_t>(m->length - 1)];
+  post_hex_click(last[0], last[1]);
+  post_yes_no_key(1);
+  run_event_loop();
+  return 1;
+}
+
+}  // namespace
+
 void execute_invasion_plans() {
   for (int c = 0; c < map_cols; ++c) {
     for (int r = 0; r < map_rows; ++r) {
@@ -444,6 +460,11 @@ void execute_invasion_plans() {
           post_hex_click(tc, tr);
           post_hex_click(tc, tr);
           run_event_loop();
+          if (abandon_unfinished_mission_move(u)) {
+            free_unit_plan(u);
+            u = hex_of(c, r).units;
+            continue;
+          }
           load_invasion(c, r, tc, tr);
         }
         free_unit_plan(u);
