@@ -2,7 +2,8 @@
 // (Shift-Q the Allies, Shift-W the Axis) at several moments: the recorded hotseat game of
 // 1939 (fixtures/hotseat_1939.events) is replayed to a moment, a person hands one side over,
 // the other side when the game next waits for its person, and the computer then plays both
-// to a later game turn. Every player turn's end is checked for soundness. Each game runs in
+// to the game's end (one game turn under the sanitizers). Every player turn's end is
+// checked for soundness, the computer's goal lists too. Each game runs in
 // a child process, since the game-over screen ends the program; a watchdog there ends a game
 // that waits for a person or makes no progress, naming where it stood.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "ai/operations/step_dispatch.h"
+#include "ai/strategy/goals.h"
 #include "data/file_hooks.h"
 #include "data/hooks.h"
 #include "data/state.h"
@@ -57,7 +59,6 @@ struct handover {
   int phase, step, turn, side;    // where the game then stands
   char first;                     // 'Q' the Allies first, 'W' the Axis first
   bool taken_back;                // the first side is taken back at once and handed over again
-  int turns;                      // game turns the computer plays on
 };
 
 void PrintTo(const handover& h, std::ostream* out) { *out << h.name; }
@@ -124,8 +125,9 @@ void watch_idle() {
   }
 }
 
-// Replays the recording to the moment, hands the sides over and plays on; never returns.
-[[noreturn]] void play_handed_over(const handover& h, const std::string& user_dir) {
+// Replays the recording to the moment, hands the sides over and plays on for `turns` game
+// turns (0: to the game's end); never returns.
+[[noreturn]] void play_handed_over(const handover& h, int turns, const std::string& user_dir) {
   recording list;
   std::string error;
   if (!read_recording(std::string(IV_FIXTURE_DIR) + "/hotseat_1939.events", list, error)) {
@@ -178,7 +180,7 @@ void watch_idle() {
   std::uint64_t at_change = events_posted;
   std::uint64_t passes = 0, passes_at_change = 0;
   bool lamp = true;
-  const int last_turn = h.turn + h.turns;
+  const int last_turn = turns > 0 ? h.turn + turns : 1000;
   int side_at_check = phasing_side;
   while (quit_flag == 0) {
     if (!event_loop_pass(lamp)) break;
@@ -195,6 +197,13 @@ void watch_idle() {
         if (std::string broken = check_game_invariants(); !broken.empty()) {
           where(("broken: " + broken).c_str());
           std::_Exit(1);
+        }
+        // The priority list every planner of a computer side reads.
+        for (int side : {1, 2}) {
+          if ((computer_sides & side) != 0 && !goal_ranks_valid(side)) {
+            where(side == 1 ? "broken: the Allied goal list" : "broken: the Axis goal list");
+            std::_Exit(1);
+          }
         }
       }
     }
@@ -242,11 +251,11 @@ class handed_over : public testing::TestWithParam<handover> {
 
 TEST_P(handed_over, TheComputerPlaysOnFromThePersonsGame) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  handover h = GetParam();
+  int turns = 0;
 #ifdef WARGAME_SANITIZED
-  if (std::getenv("WARGAME_LONG_TESTS") == nullptr) h.turns = 1;
+  if (std::getenv("WARGAME_LONG_TESTS") == nullptr) turns = 1;
 #endif
-  EXPECT_EXIT(play_handed_over(h, user_dir), testing::ExitedWithCode(0), "turn limit|game over");
+  EXPECT_EXIT(play_handed_over(GetParam(), turns, user_dir), testing::ExitedWithCode(0), "turn limit|game over");
 }
 
 // The moments of the recorded game: during the set-up (early, and late), in the middle of
@@ -255,20 +264,20 @@ TEST_P(handed_over, TheComputerPlaysOnFromThePersonsGame) {
 // start of a game turn and on the year start's purchase screen, with either side handed
 // first, and once taken back and handed over again.
 const handover moments[] = {
-    {"SetUpAlliesFirst", 200, 1, 0, 2, 0, 'Q', false, 2},
-    {"SetUpAxisFirst", 1200, 1, 0, 2, 0, 'W', false, 2},
-    {"MovementPhasingSide", 1456, 6, 1, 3, 2, 'W', false, 2},
-    {"MovementOtherSide", 1456, 6, 1, 3, 2, 'Q', false, 2},
-    {"FrontOptions", 1450, 4, 3, 3, 2, 'W', false, 2},
-    {"Interception", 1461, 6, 2, 3, 2, 'Q', false, 2},
-    {"Attacks", 1410, 7, 10, 2, 2, 'W', false, 2},
-    {"Attrition", 1474, 7, 20, 3, 2, 'Q', false, 2},
-    {"Construction", 1500, 8, 1, 3, 1, 'Q', false, 2},
-    {"Redeployment", 1482, 9, 1, 3, 2, 'W', false, 2},
-    {"BetweenPlayerTurns", 1426, 4, 1, 2, 1, 'Q', false, 2},
-    {"GameTurnStart", 1443, 4, 1, 3, 2, 'W', false, 2},
-    {"YearStart", 1516, 10, 1, 4, 1, 'W', false, 2},
-    {"TakenBackAndHandedAgain", 1456, 6, 1, 3, 2, 'W', true, 2},
+    {"SetUpAlliesFirst", 200, 1, 0, 2, 0, 'Q', false},
+    {"SetUpAxisFirst", 1200, 1, 0, 2, 0, 'W', false},
+    {"MovementPhasingSide", 1456, 6, 1, 3, 2, 'W', false},
+    {"MovementOtherSide", 1456, 6, 1, 3, 2, 'Q', false},
+    {"FrontOptions", 1450, 4, 3, 3, 2, 'W', false},
+    {"Interception", 1461, 6, 2, 3, 2, 'Q', false},
+    {"Attacks", 1410, 7, 10, 2, 2, 'W', false},
+    {"Attrition", 1474, 7, 20, 3, 2, 'Q', false},
+    {"Construction", 1500, 8, 1, 3, 1, 'Q', false},
+    {"Redeployment", 1482, 9, 1, 3, 2, 'W', false},
+    {"BetweenPlayerTurns", 1426, 4, 1, 2, 1, 'Q', false},
+    {"GameTurnStart", 1443, 4, 1, 3, 2, 'W', false},
+    {"YearStart", 1516, 10, 1, 4, 1, 'W', false},
+    {"TakenBackAndHandedAgain", 1456, 6, 1, 3, 2, 'W', true},
 };
 
 INSTANTIATE_TEST_SUITE_P(moments, handed_over, testing::ValuesIn(moments),
