@@ -263,9 +263,12 @@ void report_game_over() {
   std::_Exit(2);
 }
 
-class handed_over : public testing::TestWithParam<handover> {
+// A game of the parameter's in a child process, with a user folder of its own.
+template <class moment>
+class game_in_child : public testing::TestWithParam<moment> {
  protected:
   void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "fast");
     std::string pattern = (std::filesystem::temp_directory_path() / "wargame-handover-XXXXXX").string();
     user_dir = mkdtemp(pattern.data());
   }
@@ -273,16 +276,20 @@ class handed_over : public testing::TestWithParam<handover> {
     std::error_code ignored;
     std::filesystem::remove_all(user_dir, ignored);
   }
+  // Game turns the computer plays after the keys: to the game's end, one under the sanitizers.
+  static int turns() {
+#ifdef WARGAME_SANITIZED
+    if (std::getenv("WARGAME_LONG_TESTS") == nullptr) return 1;
+#endif
+    return 0;
+  }
   std::string user_dir;
 };
 
+class handed_over : public game_in_child<handover> {};
+
 TEST_P(handed_over, TheComputerPlaysOnFromThePersonsGame) {
-  GTEST_FLAG_SET(death_test_style, "fast");
-  int turns = 0;
-#ifdef WARGAME_SANITIZED
-  if (std::getenv("WARGAME_LONG_TESTS") == nullptr) turns = 1;
-#endif
-  EXPECT_EXIT(play_handed_over(GetParam(), turns, user_dir), testing::ExitedWithCode(0), "turn limit|game over");
+  EXPECT_EXIT(play_handed_over(GetParam(), turns(), user_dir), testing::ExitedWithCode(0), "turn limit|game over");
 }
 
 // The moments of the recorded game: during the set-up (early, and late), in the middle of
@@ -346,26 +353,10 @@ void PrintTo(const taken_back& t, std::ostream* out) { *out << t.name; }
   play_on(turns);
 }
 
-class taken_back_game : public testing::TestWithParam<taken_back> {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "wargame-handover-XXXXXX").string();
-    user_dir = mkdtemp(pattern.data());
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(user_dir, ignored);
-  }
-  std::string user_dir;
-};
+class taken_back_game : public game_in_child<taken_back> {};
 
 TEST_P(taken_back_game, TheComputerPlaysOnFromTheMomentItGetsTheSidesBack) {
-  GTEST_FLAG_SET(death_test_style, "fast");
-  int turns = 0;
-#ifdef WARGAME_SANITIZED
-  if (std::getenv("WARGAME_LONG_TESTS") == nullptr) turns = 1;
-#endif
-  EXPECT_EXIT(play_taken_back(GetParam(), turns, user_dir), testing::ExitedWithCode(0), "turn limit|game over");
+  EXPECT_EXIT(play_taken_back(GetParam(), turns(), user_dir), testing::ExitedWithCode(0), "turn limit|game over");
 }
 
 // Moments of the other scenarios, whose strategies and goal lists differ from 1939's.
