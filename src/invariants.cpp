@@ -79,6 +79,32 @@ std::string check_stacking(int side) {
   return "";
 }
 
+// Counters stand only where no enemy does: neither with a counter of a nation at war with
+// theirs nor in a hex such a nation controls (whatever enters an enemy's hex takes it or
+// drives out what cannot stay). A bridgehead records a side, not a nation, and is left out.
+std::string check_enemy_stacks() {
+  for (int c = 0; c < map_cols; ++c) {
+    for (int r = 0; r < map_rows; ++r) {
+      const hex_record& hex = hex_map[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+      for (const unit_node* u = hex.units; u != nullptr; u = u->next) {
+        if (u->kind == kind_bridgehead) continue;
+        const std::string counter = "a counter of nation " + std::to_string(u->nation) + " at " + position_text(c, r);
+        if (mutually_at_war(hex_controller(hex), u->nation)) {
+          return "enemy stacks: " + counter + " stands in a hex of nation " + std::to_string(hex_controller(hex)) +
+                 ", with which it is at war";
+        }
+        for (const unit_node* v = u->next; v != nullptr; v = v->next) {
+          if (v->kind != kind_bridgehead && mutually_at_war(u->nation, v->nation)) {
+            return "enemy stacks: " + counter + " stands with one of nation " + std::to_string(v->nation) +
+                   ", with which it is at war";
+          }
+        }
+      }
+    }
+  }
+  return "";
+}
+
 // Whether the final supply check of the side's turn finds the hex in supply: it tests the hex
 // for its first unsupplied counter or fleet of the side, with the special sources. The
 // search's own globals are given back, so asking changes nothing.
@@ -185,6 +211,7 @@ std::string check_game_invariants() {
   std::string why;
   if (!brp_books_balance(why)) return "BRP books: " + why;
   if (std::string broken = check_stacking(last_player_side); !broken.empty()) return broken;
+  if (std::string broken = check_enemy_stacks(); !broken.empty()) return broken;
   return check_unit_marks(last_player_side);
 }
 

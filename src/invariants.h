@@ -11,9 +11,9 @@ namespace game {
 
 // The name of the first broken invariant with what breaks it ("" when all hold): counters
 // in two lists or twice in one, off the map, the BRP books, an overstacked hex or an air
-// stack over its capacity of the side whose player turn ended last (`last_player_side`), a
-// supply state the final supply check does not leave, an outline left on a counter. Changes
-// nothing.
+// stack over its capacity of the side whose player turn ended last (`last_player_side`),
+// counters with or among their enemies, a supply state the final supply check does not
+// leave, an outline left on a counter. Changes nothing.
 std::string check_game_invariants();
 
 // Saves the game, takes the saved bytes back in and saves again: "" when both saves are

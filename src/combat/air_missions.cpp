@@ -287,7 +287,10 @@ void return_ground_support(int col, int row) {
   for (unit_node* u : flying) {
     u->mission = 0;
     u->selected = 0;
-    if (mutually_at_war(hex_controller(hex), u->nation)) {
+    // A base the enemy took while the unit flew is no base: it rebases as from an enemy hex.
+    const bool base_taken = is_map_position(u->col, u->row) &&
+                            mutually_at_war(hex_controller(hex_at(u->col, u->row)), u->nation);
+    if (mutually_at_war(hex_controller(hex), u->nation) || base_taken) {
       int base_col = col, base_row = row;
       if (nearest_air_base(base_col, base_row, u->nation, u->type_rec != nullptr ? u->type_rec->factors : 0) == 0) {
         play_hooks.eliminate_unit(&hex.units, u);

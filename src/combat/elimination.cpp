@@ -115,7 +115,9 @@ bool send_airbase_home(unit_node** list, unit_node* u, bool test_remembered) {
   if (!home) {
     if (u->nationality != 4 || find_east_urals_hex(tc, tr) == 0) return false;
   }
-  if (home && u->supply == supply_unsupplied) u->supply = supply_supplied;
+  // Sent to its capital or east of the Urals, it arrives supplied: left marked, the
+  // elimination of what is unsupplied would take it again when its scan reaches that hex.
+  if (u->supply == supply_unsupplied) u->supply = supply_supplied;
   int fc = 0;
   int fr = 0;
   if (hex_of_list(list, fc, fr)) {

@@ -337,5 +337,31 @@ TEST_F(air_missions_test, support_goes_home_and_loses_its_mission) {
   EXPECT_TRUE(in_hex(based, 18, 20));
 }
 
+// A base the enemy took while its air unit flew support: the unit flies to the nearest
+// friendly base in range, or is lost when there is none.
+TEST_F(air_missions_test, support_whose_base_was_taken_rebases_or_is_lost) {
+  struct row {
+    bool city_in_range;
+  };
+  for (const row e : {row{true}, row{false}}) {
+    unit_node* das = put(18, 20, kind_air, 5, 2);
+    das->mission = mission_ground_support;
+    das->col = 15;
+    das->row = 15;
+    set_hex_controller(hex_map[15][15], 1);
+    if (e.city_in_range) hex_map[17][17].terrain |= terrain_city;
+    return_all_ground_support();
+    if (e.city_in_range) {
+      EXPECT_TRUE(in_hex(das, 17, 17));
+      EXPECT_EQ(das->col, 17);
+      EXPECT_EQ(das->row, 17);
+    } else {
+      EXPECT_TRUE(was_eliminated(das));
+    }
+    EXPECT_EQ(hex_map[15][15].units, nullptr) << "city in range " << e.city_in_range;
+    hex_map[17][17].terrain &= ~terrain_city;
+  }
+}
+
 }  // namespace
 }  // namespace game

@@ -127,8 +127,8 @@ TEST_F(Elimination, TheEliminatedFrenchUnitTurnsVichy) {
   EXPECT_EQ(hex_map[12][12].units, top);
 }
 
-// A Soviet airbase whose capital is not friendly goes east of the Urals; without such a hex
-// one routine leaves it and the other destroys it.
+// A Soviet airbase whose capital is not friendly goes east of the Urals, where it is
+// supplied; without such a hex one routine leaves it and the other destroys it.
 TEST_F(Elimination, SovietAirbaseGoesEastOrStays) {
   own(30, 20, 5);  // Moscow in German hands
   hex_map[30][20].terrain |= terrain_capital;
@@ -148,8 +148,10 @@ TEST_F(Elimination, SovietAirbaseGoesEastOrStays) {
   second->type = airbase_slot;
   second->col = 20;
   second->row = 20;
+  second->supply = supply_unsupplied;
   eliminate_unit_at(&hex_map[20][20].units, 1);
   EXPECT_TRUE(in_hex(second, 49, 11));
+  EXPECT_EQ(second->supply, supply_supplied);
 }
 
 // Italy conquered with a 9-factor fleet and a roll of 3: five factors pass to Germany as pool

@@ -10,11 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "autoplay.h"
 #include "data/brp_books.h"
 #include "data/geometry.h"
+#include "data/rules.h"
 #include "data/saved_globals.h"
 #include "data/state.h"
 #include "invariants.h"
@@ -217,11 +220,14 @@ TEST_F(GameInvariants, EachCheckCatchesItsFault) {
 // Counters added on top of Berlin's stack (German units; Germany plays on the Axis side)
 // with the side whose player turn ended last: the end of a player turn clears that side's
 // overstacked hexes and air stacks, and the final supply check leaves no unit unsupplied but
-// an airbase alone in a hex out of supply, and no outline.
+// an airbase alone in a hex out of supply, and no outline; no counter stands with an enemy.
 TEST_F(GameInvariants, StackingAndSupplyAreAsATurnsEndLeavesThem) {
   ASSERT_TRUE(prepare_game(start_new_game, "", 1, 0, 0, 0, 0, 0));
   open_brp_books();
   ASSERT_EQ(nation_table[5].setup_order, 2);
+  // The Soviet Union and Germany at war.
+  const auto old_relations = std::make_pair(nation_table[4].relations[5], nation_table[5].relations[4]);
+  nation_table[4].relations[5] = nation_table[5].relations[4] = relation_at_war;
   const std::int32_t old_last = last_player_side;
   for (int side : {1, 2}) {
     last_player_side = side;
@@ -240,13 +246,16 @@ TEST_F(GameInvariants, StackingAndSupplyAreAsATurnsEndLeavesThem) {
     return u;
   };
   const unit_node army = counter(kind_ground, 5, 0);
+  unit_node soviet_air = counter(kind_air, 4, 0);
+  soviet_air.nation = 4;
+  soviet_air.type_rec = nullptr;
   unit_node outlined_fleet = counter(kind_naval, 5, 0);
   outlined_fleet.selected = 1;
   struct row {
     const char* what;
     int side;
     std::vector<unit_node> added;
-    bool in_london;  // else on Berlin's stack
+    bool in_stockholm;  // else on Berlin's stack
     const char* broken;  // "" when every check holds
   };
   const row rows[] = {
@@ -265,10 +274,16 @@ TEST_F(GameInvariants, StackingAndSupplyAreAsATurnsEndLeavesThem) {
       {"an army in the combat's own state", 1, {counter(kind_ground, 5, 8)}, false, ""},
       {"an unknown supply state", 1, {counter(kind_ground, 5, 4)}, false, "supply marks"},
       {"a fleet still outlined for a supply run", 1, {outlined_fleet}, false, "unit outlines"},
+      {"a Soviet air unit in German-held Berlin", 1, {soviet_air}, false, "enemy stacks"},
+      {"a Soviet air unit among German counters in Stockholm", 1, {army, soviet_air}, true, "enemy stacks"},
   };
-  ASSERT_EQ(hex_in_supply_special(12, 10, 5, 5), 0) << "London has no supply path for Germany";
+  // Neutral Stockholm: no supply path for Germany, no war with Germany or the Soviet Union.
+  hex_record& stockholm = hex_map[20][2];
+  ASSERT_EQ(hex_in_supply_special(20, 2, 5, 5), 0);
+  ASSERT_FALSE(mutually_at_war(hex_controller(stockholm), 5));
+  ASSERT_FALSE(mutually_at_war(hex_controller(stockholm), 4));
   for (const row& e : rows) {
-    hex_record& hex = e.in_london ? hex_map[12][10] : hex_map[20][11];
+    hex_record& hex = e.in_stockholm ? stockholm : hex_map[20][11];
     unit_node* const old_top = hex.units;
     std::vector<unit_node> added = e.added;
     for (std::size_t i = 0; i < added.size(); ++i) added[i].next = i + 1 < added.size() ? &added[i + 1] : old_top;
@@ -283,6 +298,7 @@ TEST_F(GameInvariants, StackingAndSupplyAreAsATurnsEndLeavesThem) {
     }
   }
   last_player_side = old_last;
+  std::tie(nation_table[4].relations[5], nation_table[5].relations[4]) = old_relations;
 }
 
 // A game played after another one in the same process is the game played alone: nothing the
