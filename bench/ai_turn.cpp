@@ -224,6 +224,9 @@ bool play_campaign_apart(campaign_run& run) {
   return got && ok != 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Counters, over the player turns: turn_ms the whole turn (the computer, the rules, the
+// drawing), ai_steps_ms the time inside the computer's steps, which holds the rules and the
+// drawing its posted input runs (a profile tells those apart); game_s and peak_mib the game.
 void BM_computer_campaign_player_turns(benchmark::State& state) {
   campaign_run run;
   for (auto _ : state) {
@@ -247,8 +250,8 @@ void BM_computer_campaign_player_turns(benchmark::State& state) {
   state.counters["turn_ms_median"] = median;
   state.counters["turn_ms_worst"] = worst;
   median_and_worst(run.computer_ms, median, worst);
-  state.counters["computer_ms_median"] = median;
-  state.counters["computer_ms_worst"] = worst;
+  state.counters["ai_steps_ms_median"] = median;
+  state.counters["ai_steps_ms_worst"] = worst;
   state.counters["game_s"] = run.wall_ms / 1000.0;
   state.counters["peak_mib"] = run.peak_kib / 1024.0;
 }

@@ -276,7 +276,9 @@ autoplay_result play_autoplay_game(const autoplay_options& options) {
         player_turn_ms.push_back(now - player_turn_started_ms);
         player_turn_started_ms = now;
         last_checksum = saved_game_checksum();
-        if (options.check) {
+        // A minor country's sub-turn inside another phase changes the side too; the checks
+        // wait for the next player turn's own start.
+        if (options.check && phase == 4 && !in_minor_subturn()) {
           if (std::string broken = check_game_invariants(); !broken.empty()) {
             return finish(autoplay_end::invariant, ": " + broken);
           }

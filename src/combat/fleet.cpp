@@ -372,6 +372,9 @@ void arrive(unit_node* u, fleet_move_record* m, int col, int row) {
       u->selected = 0;
       take_unit_into_force(g, u, col, row);
       move_combat_work.point_col = move_combat_work.point_row = 255;
+      // The fleet is in the group now: the next click chooses another interceptor.
+      move_combat_work.interceptor = nullptr;
+      move_combat_work.from_col = move_combat_work.from_row = 255;
       mark_fleet_path(g->target);
       show_interception_prompt(2);
     }

@@ -130,7 +130,7 @@ TEST(AutoplayGames, TheStoredCampaignReplaysToItsChecksum) {
   const autoplay_run run = run_autoplay_game("--autoplay=campaign --level=8 --seed=1");
   ASSERT_EQ(run.status, 0) << run.line;
   EXPECT_NE(run.line.find(" end=victory "), std::string::npos) << run.line;
-  EXPECT_NE(run.line.find(" save_crc=122455b9 "), std::string::npos) << run.line;
+  EXPECT_NE(run.line.find(" save_crc=2a645bcd "), std::string::npos) << run.line;
 #endif
 }
 
@@ -139,18 +139,22 @@ TEST(AutoplayGames, TheStoredCampaignReplaysToItsChecksum) {
 // France's set-up with nothing left to place (the campaign, seed 64), front options over
 // the spending limit (1939, seed 69), a defender's loss with no counter outlined (the
 // campaign, seed 68), an attrition advance its modes would not make (1939, seed 13) and a
-// fleet intercepting from its own port on the target's path (1942, seed 1).
+// fleet intercepting from its own port on the target's path (1942, seed 1); the campaign of
+// seed 64 is played to its end, where an invasion fleet's refused path once kept it in hand;
+// in 1944 (seed 247) a minor country's sub-turn inside a combat phase is not taken for a
+// player turn's end by the soundness checks.
 TEST(AutoplayGames, TheSoaksStallsStayMended) {
   struct row {
     const char* options;
   };
   static constexpr row rows[] = {
       {"--autoplay=1944 --allied-level=1 --axis-level=3 --seed=3 --turns=4"},
-      {"--autoplay=campaign --allied-level=8 --axis-level=8 --seed=64 --turns=11"},
+      {"--autoplay=campaign --allied-level=8 --axis-level=8 --seed=64"},
       {"--autoplay=1939 --allied-level=2 --axis-level=5 --seed=69 --turns=12"},
       {"--autoplay=campaign --allied-level=1 --axis-level=4 --seed=68 --turns=17"},
       {"--autoplay=1939 --allied-level=4 --axis-level=5 --seed=13 --turns=4"},
       {"--autoplay=1942 --allied-level=8 --axis-level=8 --seed=1 --turns=16"},
+      {"--autoplay=1944 --allied-level=6 --axis-level=7 --seed=247"},
   };
   for (const row& e : rows) {
     const autoplay_run run = run_autoplay_game(std::string(e.options) + " --check");

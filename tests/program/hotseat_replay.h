@@ -26,6 +26,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "play/ui_calls.h"
+#include "game_in_process.h"
 #include "process_guard.h"
 #include "program_hooks.h"
 #include "ui/event_loop.h"
@@ -246,22 +247,16 @@ inline bool start_replay_game(std::uint32_t seed, const std::string& data_dir, c
 
 inline void stop_replay_game() {
   testing_support::process_guard = false;
-  clear_event_queue();
-  free_all_game_data();
-  while (window_list != nullptr) close_window(window_list->id);
-  save_file_name = {};
-  save_file_set = 0;
-  save_description = {};
-  phase = step = saved_phase = saved_step = 0;
-  phasing_side = initiative_side = 0;
+  testing_support::clear_game_in_process();
   reset_play_ui();
   reset_file_hooks();
   platform::platform_shutdown();
 }
 
 // Posts every batch of the list into the started game, each box answered from the list as
-// it opens; what went differently ("" none), with the line of the list.
-inline std::string replay_recording(const recording& list) {
+// it opens; what went differently ("" none), with the line of the list. With `stop_after`,
+// the replay ends after the first batch for which it answers true.
+inline std::string replay_recording(const recording& list, const std::function<bool()>& stop_after = {}) {
   const batch* current = nullptr;
   std::size_t next_answer = 0;
   std::string divergence;
@@ -289,6 +284,7 @@ inline std::string replay_recording(const recording& list) {
       divergence = "replay diverged at line " + std::to_string(b.line) + " (" + moment() + "): " + divergence;
       break;
     }
+    if (stop_after && stop_after()) break;
   }
   answer_box = nullptr;
   return divergence;

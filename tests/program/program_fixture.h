@@ -2,7 +2,7 @@
 // data set, a user directory of the test's own, and every hook table filled by the
 // program's start-up. Whatever box the game opens while nobody plays is closed (Ok, Yes).
 // Beside it, the play tests' fixture under the program's hooks, for whole games and
-// play-throughs, and the teardown of a game that another one follows in the process.
+// play-throughs.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "data/saved_globals.h"
 #include "data/state.h"
 #include "data/teardown.h"
+#include "game_in_process.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -41,19 +42,6 @@
 #endif
 
 namespace game::testing_support {
-
-// Puts away the game in this process (its queue, records, windows and save name), as
-// before another game starts.
-inline void clear_game_in_process() {
-  clear_event_queue();
-  free_all_game_data();
-  while (window_list != nullptr) close_window(window_list->id);
-  save_file_name = {};
-  save_file_set = 0;
-  save_description = {};
-  phase = step = saved_phase = saved_step = 0;
-  phasing_side = initiative_side = 0;
-}
 
 template <class base = testing::Test>
 class program_test : public base {

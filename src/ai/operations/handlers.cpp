@@ -26,6 +26,7 @@
 #include "data/geometry.h"
 #include "data/plans.h"
 #include "data/records.h"
+#include "data/saved_globals.h"
 #include "data/state.h"
 #include "play/front_options.h"
 #include "play/hooks.h"
@@ -35,6 +36,7 @@
 #include "play/unit_ops.h"
 #include "play/year_start.h"
 #include "ui/event_loop.h"
+#include "ui/state.h"
 
 namespace game {
 
@@ -182,12 +184,31 @@ void ai_axis_select_options(int nation) {
 void ai_allied_skip_destruction() { only_done(99); }
 void ai_axis_skip_destruction() { only_done(100); }
 
+// A fleet a person had in hand when the side was handed to the computer keeps the step's
+// Done from ending it: the fleet is put down first, as a person would, by a click on its own
+// hex (no destination yet) or on its path's last hex, whose "abort move?" is answered Yes.
+namespace {
+void put_down_fleet_in_hand() {
+  const auto& work = move_combat_work;
+  if (work_buffer_kind != 4 || work.selected_unit == nullptr) return;
+  if (work.move_col == 255) {
+    post_hex_click(work.fleet_col, work.fleet_row);
+  } else if (const fleet_move_record* m = work.fleet_move; m != nullptr && m->length > 0) {
+    const auto& last = m->path[static_cast<std::size_t>(m->length - 1)];
+    post_hex_click(last[0], last[1]);
+    post_yes_no_key(1);
+  }
+}
+}  // namespace
+
 void ai_allied_skip_fleet_moves() {
   show_ai_message(103);
+  put_down_fleet_in_hand();
   done_then_yes();
 }
 void ai_axis_skip_fleet_moves() {
   show_ai_message(104);
+  put_down_fleet_in_hand();
   done_then_yes();
 }
 void ai_allied_intercept() {
@@ -452,7 +473,35 @@ void ai_eliminate_overstacked() {
 void ai_italian_fleet_seizure() { show_ai_message(97); }
 void ai_suez_blockade_step() { show_ai_message(98); }
 
+namespace {
+
+// The Strategic Warfare buyer the computer answered last, so that a buyer whose side was
+// handed to the computer while the purchase screen stood open is answered, and once only.
+struct sw_answer {
+  std::int32_t turn = 0;
+  int nation = 0;
+};
+sw_answer sw_answered;
+
+void note_sw_answer(int nation) { sw_answered = {turn_number, nation}; }
+
+}  // namespace
+
+void ai_answer_sw_purchase() {
+  if (phase != phase_year_start || step != 1) return;
+  const int n = sw_purchase_nation;
+  if (sw_answered.turn == turn_number && sw_answered.nation == n) return;
+  if (n == 5 && (computer_sides & axis) != 0) {
+    ai_axis_buy_sw();
+  } else if (n == 2 && (computer_sides & allied) != 0) {
+    ai_britain_buy_sw();
+  } else if (n == 3 && (computer_sides & allied) != 0) {
+    ai_us_buy_sw();
+  }
+}
+
 void ai_axis_buy_sw() {
+  note_sw_answer(5);
   int submarines = 0, interceptors = 0;
   ai_axis_sw_builds(&submarines, &interceptors);
   show_ai_notice("The Ai builds SW for the Axis- %d interceptors and -%d submarines", interceptors,
@@ -462,6 +511,7 @@ void ai_axis_buy_sw() {
 }
 
 void ai_britain_buy_sw() {
+  note_sw_answer(2);
   show_ai_message(125);
   int unused = 0;
   ai_allied_sw_builds(&ai_sac_wanted, &ai_asw_wanted, &unused);
@@ -483,6 +533,7 @@ void britain_sw_amounts(int brp_total, std::int32_t& sac_wanted, std::int32_t& a
 }
 
 void ai_us_buy_sw() {
+  note_sw_answer(3);
   show_ai_message(132);
   show_ai_notice("The US buys %d ASW  %d SAC", ai_asw_wanted, ai_sac_wanted);
   post_sw_purchase_clicks(ai_asw_wanted, ai_sac_wanted);
@@ -545,6 +596,7 @@ void reset_handler_state() {
   ai_sac_wanted = 0;
   ai_asw_wanted = 0;
   asked = front_option_asking{};
+  sw_answered = {};
 }
 
 }  // namespace game

@@ -113,6 +113,10 @@ void britain_sw_amounts(int brp_total, std::int32_t& sac_wanted, std::int32_t& a
                         int& asw);
 void ai_britain_buy_sw();
 void ai_us_buy_sw();
+// The year start's purchase screen of a buyer whose side became the computer's while the
+// screen stood open (the rules ask the computer only as a buyer's turn begins): that buyer's
+// purchase above, once.
+void ai_answer_sw_purchase();
 // German air counters clicked one at a time, each carried out at once, until the removal
 // step has what it asks, has ended, or no German air counter is left.
 void ai_remove_german_air();

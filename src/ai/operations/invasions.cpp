@@ -1,6 +1,7 @@
 // The computer's naval interception and the invasion executor.
 #include "ai/operations/invasions.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ai/operations/attackers.h"
@@ -36,6 +37,10 @@ int naval_factors(const unit_node* u) { return u->type_rec != nullptr ? u->type_
 bool is_interceptor_of(const unit_node* u, int col, int row) {
   return u->kind == kind_naval && plan_kind_of(u) == plan_naval_interceptor && plan_waypoint_is(u, 0, col, row) != 0;
 }
+
+// The keys of the enemy fleet moves whose interception answer is under way (an answer runs
+// the event loop, which may call the step's answer again).
+std::vector<int> moves_answered;
 
 // Ground units already clicked to board in the current load.
 std::vector<const unit_node*> boarding_tried;
@@ -304,19 +309,32 @@ int ai_intercept_move(int col, int row, int key, const std::array<std::uint8_t, 
 
 int ai_intercept_moves() {
   const int side = intercepting_side();
-  bool empty = true;
+  const bool empty = move_combat_work.fleet_moves == nullptr;
   bool examined = false;
-  for (fleet_move_record* m = move_combat_work.fleet_moves; m != nullptr; m = m->next) {
-    empty = false;
-    if (m->intercepted != 0 || get_side(m->nation) == side || m->length <= 0) continue;
-    const int length = m->length < fleet_path_size ? m->length : fleet_path_size;
-    const int dc = m->path[static_cast<std::size_t>(length - 1)][0];
-    const int dr = m->path[static_cast<std::size_t>(length - 1)][1];
+  for (;;) {
+    // The next move to answer, from the head of the list: the nested loops of an answer may
+    // add records to the list or take them out.
+    fleet_move_record* m = move_combat_work.fleet_moves;
+    while (m != nullptr && (m->intercepted != 0 || get_side(m->nation) == side || m->length <= 0 ||
+                            std::find(moves_answered.begin(), moves_answered.end(), m->key) != moves_answered.end())) {
+      m = m->next;
+    }
+    if (m == nullptr) break;
     examined = true;
-    // The move's done flag is set before its clicks are posted: a later call of the same
-    // step (after a refused click) does not send interceptors against it again.
-    m->intercepted = 1;
-    ai_intercept_move(dc, dr, m->key, m->path.data(), length, m->nation);
+    // A nested call of the step's answer skips the move under way; its done flag is set once
+    // the answer is over, since the rules offer only moves whose flag is 0 for interception.
+    const int key = m->key;
+    const int nation = m->nation;
+    const int length = m->length < fleet_path_size ? m->length : fleet_path_size;
+    const auto path = m->path;
+    moves_answered.push_back(key);
+    const int dc = path[static_cast<std::size_t>(length - 1)][0];
+    const int dr = path[static_cast<std::size_t>(length - 1)][1];
+    ai_intercept_move(dc, dr, key, path.data(), length, nation);
+    moves_answered.erase(std::find(moves_answered.begin(), moves_answered.end(), key));
+    for (fleet_move_record* r = move_combat_work.fleet_moves; r != nullptr; r = r->next) {
+      if (r->key == key) r->intercepted = 1;
+    }
   }
   return empty || examined ? 1 : 0;
 }
@@ -404,6 +422,22 @@ void naval_invasion_choice_point(int& x, int& y) {
   grid_one_cell_point(2, 1, columns, rows, 0, 1, x, y);
 }
 
+namespace {
+
+// A mission fleet whose path the rules refused short of its target is still in hand, and every
+// later click would go to its path: it abandons the move, back to its port. 1 when it did.
+int abandon_unfinished_mission_move(const unit_node* fleet) {
+  const fleet_move_record* m = move_combat_work.fleet_move;
+  if (move_combat_work.selected_unit != fleet || m == nullptr || m->length <= 0) return 0;
+  const auto& last = m->path[static_cast<std::size_t>(m->length - 1)];
+  post_hex_click(last[0], last[1]);
+  post_yes_no_key(1);
+  run_event_loop();
+  return 1;
+}
+
+}  // namespace
+
 void execute_invasion_plans() {
   for (int c = 0; c < map_cols; ++c) {
     for (int r = 0; r < map_rows; ++r) {
@@ -426,6 +460,11 @@ void execute_invasion_plans() {
           post_hex_click(tc, tr);
           post_hex_click(tc, tr);
           run_event_loop();
+          if (abandon_unfinished_mission_move(u)) {
+            free_unit_plan(u);
+            u = hex_of(c, r).units;
+            continue;
+          }
           load_invasion(c, r, tc, tr);
         }
         free_unit_plan(u);

@@ -302,7 +302,7 @@ constexpr dispatch_row own_row(int phase, int step, bool gate, void (*own)()) {
 constexpr bool gate = true;
 constexpr bool open = false;
 
-const std::array<dispatch_row, 38> dispatch_table{{
+const std::array<dispatch_row, 39> dispatch_table{{
     own_row(phase_setup, any_step, open, dispatch_setup),
     own_row(phase_player_turn, 1, gate, dispatch_declarations),
     own_row(phase_player_turn, 2, open, dispatch_minor_setup),
@@ -355,6 +355,7 @@ const std::array<dispatch_row, 38> dispatch_table{{
     by_side(phase_redeployment, 2, gate, acting_phasing, routine::ai_axis_end_sr,
             routine::ai_allied_end_sr),
     own_row(phase_redeployment, any_step, open, nullptr),
+    own_row(phase_year_start, 1, open, [] { run(routine::ai_answer_sw_purchase); }),
     own_row(phase_year_start, any_step, open, nullptr),
     by_side(phase_final_supply, 1, gate, acting_phasing, routine::ai_axis_fleet_supply,
             routine::ai_allied_fleet_supply),

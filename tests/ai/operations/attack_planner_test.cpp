@@ -13,6 +13,7 @@
 #include "ai/operations/attack_planner.h"
 #include "ai/operations/attackers.h"
 #include "ai/operations/ops_fixture.h"
+#include "ai/strategy/state.h"
 #include "combat/land_combat.h"
 #include "data/geometry.h"
 #include "data/hex_map.h"
@@ -198,6 +199,88 @@ TEST_F(attack_planner_map, DecisionsOnOneHex) {
     clear_map();
     build_map();
   }
+}
+
+TEST_F(attack_planner_map, TheCombatStepsPlanNoDropNoAirEstimateAndNoExtraAir) {
+  // 4 factors against 2 on the area's key hex reach 2:1 but not the 3:1 wanted. Outside the
+  // combat steps the defensive-air estimate sends one German air unit against the Polish air
+  // unit, and a drop and air support make up the rest; in them the ground attack goes alone.
+  const std::array<std::int32_t, 2> cols{tc, 0};
+  const std::array<std::int32_t, 2> rows{tr, 0};
+  axis_goals[poland].airborne = 1;
+  for (int s : {1, 10, 18}) {
+    SCOPED_TRACE("step " + std::to_string(s));
+    step = s;
+    const int outside = s == 1 ? 1 : 0;
+    put(tc, tr, poland, kind_ground, 1, class_infantry);
+    put(tc, tr + 3, poland, kind_air, 1, 0);
+    unit_node* infantry = beside(1, 4, class_infantry);
+    if (s == 18) infantry->mission = 1;  // exploitation combat takes units that exploited
+    hex_map[tc - 3][tr].terrain |= terrain_city;
+    unit_node* airborne = put(tc - 3, tr, germany, kind_ground, 1, class_airborne);
+    const std::array<unit_node*, 2> air{put(tc + 3, tr, germany, kind_air, 3, 0),
+                                        put(tc + 2, tr, germany, kind_air, 3, 0)};
+    ASSERT_EQ(ai_plan_ground_attack(tc, tr, poland, cols.data(), rows.data(), 2, 0), 1);
+    EXPECT_EQ(plan_kind_of(infantry), plan_attack);
+    EXPECT_EQ(airborne->plan != nullptr ? 1 : 0, outside);
+    int support = 0, counter_air = 0;
+    for (const unit_node* u : air) {
+      support += plan_kind_of(u) == plan_attack ? 1 : 0;
+      counter_air += plan_kind_of(u) == plan_counter_air_mission ? 1 : 0;
+    }
+    EXPECT_EQ(support, outside);
+    EXPECT_EQ(counter_air, outside);
+    EXPECT_EQ(planned(plan_defensive_support_mark), 0);
+    free_all_unit_plans();
+    clear_map();
+    build_map();
+  }
+  axis_goals[poland].airborne = 0;
+}
+
+TEST_F(attack_planner_map, AnEmptyBeachIsAttackedOnlyWithALanding) {
+  // Germany's West front against Britain's empty beach (16,12), with German armour next to
+  // it; the western sea-front list holds the German port (12,12), which has a fleet and, in
+  // one case, infantry to carry.
+  constexpr int britain = 2, bc = 16, br = 12, pc = 12, pr = 12;
+  nation_table[britain].setup_order = 1;
+  nation_table[germany].relations[britain] = relation_at_war;
+  nation_table[britain].relations[germany] = relation_at_war;
+  nation_table[germany].front_options[1] = option_offensive;
+  sea_front_cols.fill(hex_list_end);
+  sea_front_rows.fill(hex_list_end);
+  sea_front_cols[0] = pc;
+  sea_front_rows[0] = pr;
+  const std::array<std::int32_t, 2> cols{0, bc};
+  const std::array<std::int32_t, 2> rows{0, br};
+  for (const bool troops : {true, false}) {
+    SCOPED_TRACE(troops ? "troops in the port" : "no troops to land");
+    for (const auto& [c, r, form, nation] : {std::array<int, 4>{bc, br, landform_beach, britain},
+                                             std::array<int, 4>{pc, pr, landform_clear, germany}}) {
+      land(c, r, form, nation);
+      hex_map[c][r].terrain = (hex_map[c][r].terrain & ~0xF000u) | static_cast<std::uint32_t>(front_west) << 12;
+      hex_map[c][r].control |= static_cast<std::uint32_t>(front_west) << 28;
+    }
+    unit_node* fleet = put(pc, pr, germany, kind_naval, 9, 0);
+    unit_node* infantry = troops ? put(pc, pr, germany, kind_ground, 3, class_infantry) : nullptr;
+    if (infantry != nullptr) infantry->axis_goal = britain;
+    put(bc - 1, br, germany, kind_ground, 4, class_armor)->axis_goal = britain;  // may reach it overland
+    island_pass = 1;
+    const int result = ai_plan_ground_attack(bc, br, britain, cols.data(), rows.data(), 2, 0);
+    island_pass = 0;
+    EXPECT_EQ(result, troops ? 1 : 0);
+    if (troops) {
+      EXPECT_EQ(plan_kind_of(fleet), plan_fleet_support);
+      EXPECT_EQ(plan_kind_of(infantry), plan_attack);
+    } else {
+      EXPECT_EQ(any_plans(), 0);
+    }
+    free_all_unit_plans();
+    clear_map();
+    build_map();
+  }
+  sea_front_cols.fill(0);
+  sea_front_rows.fill(0);
 }
 
 TEST_F(attack_planner_map, AtMostFiveExploitersFollowAnArmouredAttack) {

@@ -174,6 +174,57 @@ TEST_F(handlers_test, BritainBuysWithinATenthOfItsBrpsSacFirst) {
             (std::vector<std::string>{"click 235,393", "click 341,393", "click 341,393", "key d"}));
 }
 
+// The purchase screen of a buyer whose side was handed to the computer while it stood open
+// is answered by that buyer's purchase, once: not when the rules already asked the computer
+// for this buyer this turn, not for a person's buyer, not outside the purchase step.
+TEST_F(handlers_test, APurchaseScreenHandedOverOpenIsAnsweredOnce) {
+  struct buyer_case {
+    const char* what;
+    int the_step, buyer, sides;
+    void (*asked_before)();  // the rules' call for a buyer earlier (null none)
+    int asked_turn;          // the turn of that call
+    bool answers;
+  };
+  const buyer_case cases[] = {
+      {"germany handed over", 1, 5, 2, nullptr, 0, true},
+      {"germany asked by the rules", 1, 5, 2, ai_axis_buy_sw, 8, false},
+      {"germany asked last year", 1, 5, 2, ai_axis_buy_sw, 4, true},
+      {"britain after germany was asked", 1, 2, 3, ai_axis_buy_sw, 8, true},
+      {"britain asked by the rules", 1, 2, 1, ai_britain_buy_sw, 8, false},
+      {"the united states handed over", 1, 3, 1, nullptr, 0, true},
+      {"germany is a person's", 1, 5, 1, nullptr, 0, false},
+      {"britain is a person's", 1, 2, 2, nullptr, 0, false},
+      {"before the purchase step", 0, 5, 2, nullptr, 0, false},
+  };
+  for (const buyer_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_handler_state();
+    phase = phase_year_start;
+    computer_sides = c.sides;
+    if (c.asked_before != nullptr) {
+      turn_number = c.asked_turn;
+      c.asked_before();
+    }
+    clear_event_queue();
+    turn_number = 8;
+    step = c.the_step;
+    sw_purchase_nation = static_cast<std::uint8_t>(c.buyer);
+    ai_answer_sw_purchase();
+    const std::vector<std::string> posted = queued_events();
+    if (c.answers) {
+      ASSERT_FALSE(posted.empty());
+      EXPECT_EQ(posted.back(), "key d");
+    } else {
+      EXPECT_TRUE(posted.empty());
+    }
+    clear_event_queue();
+    // Answered once: the step asked for again posts nothing more.
+    ai_answer_sw_purchase();
+    EXPECT_EQ(event_queue, nullptr);
+  }
+  reset_handler_state();
+}
+
 TEST_F(handlers_test, OverstackRemovalRaisesTheFirstCounterOfTheLossOrder) {
   int factors = -1;
   const std::vector<std::array<int, 2>> expected{{3, 1}, {1, 1}, {1, 2}, {1, 3}, {2, 2},
