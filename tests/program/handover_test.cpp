@@ -2,7 +2,10 @@
 // (Shift-Q the Allies, Shift-W the Axis) at several moments: the recorded hotseat game of
 // 1939 (fixtures/hotseat_1939.events) is replayed to a moment, a person hands one side over,
 // the other side when the game next waits for its person, and the computer then plays both
-// to a later game turn. Every player turn's end is checked for soundness. Each game runs in
+// to the game's end (one game turn under the sanitizers). Games of the other scenarios,
+// played by the computer from their start, are taken back by a person at a moment and
+// handed over again at once. Every player turn's end is checked for soundness, the
+// computer's goal lists too. Each game runs in
 // a child process, since the game-over screen ends the program; a watchdog there ends a game
 // that waits for a person or makes no progress, naming where it stood.
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "ai/operations/step_dispatch.h"
+#include "ai/strategy/goals.h"
 #include "data/file_hooks.h"
 #include "data/hooks.h"
 #include "data/state.h"
@@ -27,6 +31,9 @@
 #include "play/state.h"
 #include "play/ui_calls.h"
 #include "process_guard.h"
+#include "platform/backend.h"
+#include "ui/game_start.h"
+#include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/state.h"
 
@@ -57,7 +64,6 @@ struct handover {
   int phase, step, turn, side;    // where the game then stands
   char first;                     // 'Q' the Allies first, 'W' the Axis first
   bool taken_back;                // the first side is taken back at once and handed over again
-  int turns;                      // game turns the computer plays on
 };
 
 void PrintTo(const handover& h, std::ostream* out) { *out << h.name; }
@@ -67,10 +73,6 @@ void where(const char* what) {
   std::fprintf(stderr, "%s at phase %d step %d turn %d side %d (computer sides %d)\n", what,
                static_cast<int>(phase), static_cast<int>(step), static_cast<int>(turn_number),
                static_cast<int>(phasing_side), static_cast<int>(computer_sides));
-}
-
-void report_game_over() {
-  if (game_over_level >= 0) std::fprintf(stderr, "game over: level %d turn %d\n", game_over_level, turn_number);
 }
 
 // A person presses the side's key (read, as typing is, only while no posted input waits).
@@ -87,6 +89,8 @@ std::vector<key_press> presses;
 std::size_t next_press = 0;
 int wanted_sides = 0;  // the computer's sides once the last key pressed is read
 int waited = 0;
+// The moment the person's first key waits for (null: at once); once come, it stays.
+bool (*moment_come)() = nullptr;
 int waits_for_person = 0;
 
 auto moment() { return std::make_tuple(phase, step, turn_number, phasing_side); }
@@ -94,6 +98,11 @@ auto moment() { return std::make_tuple(phase, step, turn_number, phasing_side); 
 // The person at the screen, at each loop pass and idle pause. A key the game dropped (it
 // came while posted input waited) is pressed again after a while.
 void person_acts() {
+  if (moment_come != nullptr) {
+    if (!moment_come()) return;
+    moment_come = nullptr;
+    waited = 0;
+  }
   if (computer_sides != wanted_sides) {
     if (waited > person_patience) {
       press(presses[next_press - 1].key);
@@ -124,8 +133,21 @@ void watch_idle() {
   }
 }
 
-// Replays the recording to the moment, hands the sides over and plays on; never returns.
-[[noreturn]] void play_handed_over(const handover& h, const std::string& user_dir) {
+// The game's end, once every key was pressed and read (else the moment never came).
+void report_game_over() {
+  if (game_over_level < 0) return;
+  if (moment_come != nullptr || next_press < presses.size() || computer_sides != 3) {
+    where("the game ended before the person's keys were read");
+    return;
+  }
+  std::fprintf(stderr, "game over: level %d turn %d\n", game_over_level, turn_number);
+}
+
+[[noreturn]] void play_on(int turns);
+
+// Replays the recording to the moment, hands the sides over and plays on for `turns` game
+// turns (0: to the game's end); never returns.
+[[noreturn]] void play_handed_over(const handover& h, int turns, const std::string& user_dir) {
   recording list;
   std::string error;
   if (!read_recording(std::string(IV_FIXTURE_DIR) + "/hotseat_1939.events", list, error)) {
@@ -152,6 +174,19 @@ void watch_idle() {
   play_ui = program_ui;
   file_hooks = program_files;
   testing_support::process_guard = false;
+  const char other = h.first == 'Q' ? 'W' : 'Q';
+  if (h.taken_back) {
+    // Taken back at once, and handed over again when the game waits for its person.
+    presses = {{h.first, 0}, {h.first, 0}, {h.first, person_patience}, {other, person_patience}};
+  } else {
+    presses = {{h.first, 0}, {other, person_patience}};
+  }
+  play_on(turns);
+}
+
+// Plays the game on while the person presses the keys; after the keys, the computer plays
+// both sides for `turns` game turns (0: to the game's end). Never returns.
+[[noreturn]] void play_on(int turns) {
   platform::process_add_shutdown(report_game_over);
   platform::headless_set_idle_hook(watch_idle);
   data_hooks.bad_click = [](const char* text) {
@@ -165,20 +200,13 @@ void watch_idle() {
       run_ai_routine(r, nation);
     };
   }
-  const char other = h.first == 'Q' ? 'W' : 'Q';
-  if (h.taken_back) {
-    // Taken back at once, and handed over again when the game waits for its person.
-    presses = {{h.first, 0}, {h.first, 0}, {h.first, person_patience}, {other, person_patience}};
-  } else {
-    presses = {{h.first, 0}, {other, person_patience}};
-  }
   wanted_sides = computer_sides;
   person_acts();
   auto last = moment();
   std::uint64_t at_change = events_posted;
   std::uint64_t passes = 0, passes_at_change = 0;
   bool lamp = true;
-  const int last_turn = h.turn + h.turns;
+  int last_turn = 1000;
   int side_at_check = phasing_side;
   while (quit_flag == 0) {
     if (!event_loop_pass(lamp)) break;
@@ -196,10 +224,18 @@ void watch_idle() {
           where(("broken: " + broken).c_str());
           std::_Exit(1);
         }
+        // The priority list every planner of a computer side reads.
+        for (int side : {1, 2}) {
+          if ((computer_sides & side) != 0 && !goal_ranks_valid(side)) {
+            where(side == 1 ? "broken: the Allied goal list" : "broken: the Axis goal list");
+            std::_Exit(1);
+          }
+        }
       }
     }
+    if (turns > 0 && last_turn == 1000 && moment_come == nullptr) last_turn = turn_number + turns;
     if (turn_number >= last_turn) {
-      if (computer_sides != 3) {
+      if (computer_sides != 3 || next_press < presses.size()) {
         where("a side is still a person's");
         std::_Exit(1);
       }
@@ -223,7 +259,7 @@ void watch_idle() {
       std::_Exit(1);
     }
   }
-  where("the loop ended");
+  where(moment_come != nullptr ? "the moment never came; the loop ended" : "the loop ended");
   std::_Exit(2);
 }
 
@@ -242,11 +278,11 @@ class handed_over : public testing::TestWithParam<handover> {
 
 TEST_P(handed_over, TheComputerPlaysOnFromThePersonsGame) {
   GTEST_FLAG_SET(death_test_style, "fast");
-  handover h = GetParam();
+  int turns = 0;
 #ifdef WARGAME_SANITIZED
-  if (std::getenv("WARGAME_LONG_TESTS") == nullptr) h.turns = 1;
+  if (std::getenv("WARGAME_LONG_TESTS") == nullptr) turns = 1;
 #endif
-  EXPECT_EXIT(play_handed_over(h, user_dir), testing::ExitedWithCode(0), "turn limit|game over");
+  EXPECT_EXIT(play_handed_over(GetParam(), turns, user_dir), testing::ExitedWithCode(0), "turn limit|game over");
 }
 
 // The moments of the recorded game: during the set-up (early, and late), in the middle of
@@ -255,24 +291,93 @@ TEST_P(handed_over, TheComputerPlaysOnFromThePersonsGame) {
 // start of a game turn and on the year start's purchase screen, with either side handed
 // first, and once taken back and handed over again.
 const handover moments[] = {
-    {"SetUpAlliesFirst", 200, 1, 0, 2, 0, 'Q', false, 2},
-    {"SetUpAxisFirst", 1200, 1, 0, 2, 0, 'W', false, 2},
-    {"MovementPhasingSide", 1456, 6, 1, 3, 2, 'W', false, 2},
-    {"MovementOtherSide", 1456, 6, 1, 3, 2, 'Q', false, 2},
-    {"FrontOptions", 1450, 4, 3, 3, 2, 'W', false, 2},
-    {"Interception", 1461, 6, 2, 3, 2, 'Q', false, 2},
-    {"Attacks", 1410, 7, 10, 2, 2, 'W', false, 2},
-    {"Attrition", 1474, 7, 20, 3, 2, 'Q', false, 2},
-    {"Construction", 1500, 8, 1, 3, 1, 'Q', false, 2},
-    {"Redeployment", 1482, 9, 1, 3, 2, 'W', false, 2},
-    {"BetweenPlayerTurns", 1426, 4, 1, 2, 1, 'Q', false, 2},
-    {"GameTurnStart", 1443, 4, 1, 3, 2, 'W', false, 2},
-    {"YearStart", 1516, 10, 1, 4, 1, 'W', false, 2},
-    {"TakenBackAndHandedAgain", 1456, 6, 1, 3, 2, 'W', true, 2},
+    {"SetUpAlliesFirst", 200, 1, 0, 2, 0, 'Q', false},
+    {"SetUpAxisFirst", 1200, 1, 0, 2, 0, 'W', false},
+    {"MovementPhasingSide", 1456, 6, 1, 3, 2, 'W', false},
+    {"MovementOtherSide", 1456, 6, 1, 3, 2, 'Q', false},
+    {"FrontOptions", 1450, 4, 3, 3, 2, 'W', false},
+    {"Interception", 1461, 6, 2, 3, 2, 'Q', false},
+    {"Attacks", 1410, 7, 10, 2, 2, 'W', false},
+    {"Attrition", 1474, 7, 20, 3, 2, 'Q', false},
+    {"Construction", 1500, 8, 1, 3, 1, 'Q', false},
+    {"Redeployment", 1482, 9, 1, 3, 2, 'W', false},
+    {"BetweenPlayerTurns", 1426, 4, 1, 2, 1, 'Q', false},
+    {"GameTurnStart", 1443, 4, 1, 3, 2, 'W', false},
+    {"YearStart", 1516, 10, 1, 4, 1, 'W', false},
+    {"TakenBackAndHandedAgain", 1456, 6, 1, 3, 2, 'W', true},
 };
 
 INSTANTIATE_TEST_SUITE_P(moments, handed_over, testing::ValuesIn(moments),
                          [](const testing::TestParamInfo<handover>& info) { return std::string(info.param.name); });
+
+// A moment of a game the computer plays from its start at which a person takes both sides
+// and hands them back at once (each key read when no posted input waits).
+struct taken_back {
+  const char* name;
+  int scenario;  // 1 1939, 2 1942, 3 1944, 4 the campaign
+  int phase, step, turn;
+};
+
+taken_back wanted_moment;
+
+void PrintTo(const taken_back& t, std::ostream* out) { *out << t.name; }
+
+// Starts the scenario as the program's start-up does, both sides the computer's, and plays
+// it on; never returns.
+[[noreturn]] void play_taken_back(const taken_back& t, int turns, const std::string& user_dir) {
+  platform::platform_config config;
+  const char* data = std::getenv("IV_DATA_DIR");
+  config.data_dir = data != nullptr ? data : "";
+  config.user_dir = user_dir;
+  config.headless = true;
+  config.mute = true;
+  if (!platform::platform_init_with(config, platform::headless_backend())) std::_Exit(3);
+  install_program_hooks();
+  if (!prepare_game(start_new_game, nullptr, t.scenario, 3, 8, 8, 0, 0)) {
+    std::fputs("the game did not start\n", stderr);
+    std::_Exit(3);
+  }
+  if (mouse_ready == 0) mouse_ready = 1;
+  wanted_moment = t;
+  moment_come = [] {
+    return phase == wanted_moment.phase && step == wanted_moment.step && turn_number == wanted_moment.turn;
+  };
+  presses = {{'Q', 0}, {'Q', 0}, {'W', 0}, {'W', 0}};
+  play_on(turns);
+}
+
+class taken_back_game : public testing::TestWithParam<taken_back> {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "wargame-handover-XXXXXX").string();
+    user_dir = mkdtemp(pattern.data());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(user_dir, ignored);
+  }
+  std::string user_dir;
+};
+
+TEST_P(taken_back_game, TheComputerPlaysOnFromTheMomentItGetsTheSidesBack) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  int turns = 0;
+#ifdef WARGAME_SANITIZED
+  if (std::getenv("WARGAME_LONG_TESTS") == nullptr) turns = 1;
+#endif
+  EXPECT_EXIT(play_taken_back(GetParam(), turns, user_dir), testing::ExitedWithCode(0), "turn limit|game over");
+}
+
+// Moments of the other scenarios, whose strategies and goal lists differ from 1939's.
+const taken_back computer_moments[] = {
+    {"s1942Movement", 2, 6, 4, 13},
+    {"s1944Attacks", 3, 7, 10, 21},
+    {"CampaignConstruction", 4, 8, 1, 3},
+    {"CampaignYearStart", 4, 10, 1, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(moments, taken_back_game, testing::ValuesIn(computer_moments),
+                         [](const testing::TestParamInfo<taken_back>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game
