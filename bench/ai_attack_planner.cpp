@@ -62,31 +62,64 @@ void BM_plan_attacks(benchmark::State& state) {
 }
 BENCHMARK(BM_plan_attacks)->Unit(benchmark::kMillisecond);
 
-// One general attack on the key hex of the phasing side's top open area.
+// One general attack on the enemy-held front hex of an open area with the most of the phasing
+// side's ground factors around it (a full neighbourhood, with the air and airborne units in reach of
+// a front); the counters say whether the attack was committed and how many attack factors
+// stood next to it.
 void BM_plan_ground_attack(benchmark::State& state) {
   using namespace game;
   if (!game_at_turn_3()) {
     state.SkipWithError("the game did not reach turn 3");
     return;
   }
-  int area = 0;
-  for (int a = 1; a < nation_count && area == 0; ++a) {
-    if (area_open_for_attack(a, phasing_side) != 0) area = a;
-  }
   std::array<std::int32_t, 600> cols{};
   std::array<std::int32_t, 600> rows{};
   int count = 0;
-  if (area != 0) get_front_hexes(cols.data(), rows.data(), area, count);
-  if (count <= 0) {
-    state.SkipWithError("no open area");
+  int best_area = 0, best_index = -1, best_factors = 0;
+  for (int a = 1; a < nation_count; ++a) {
+    if (area_open_for_attack(a, phasing_side) == 0) continue;
+    std::array<std::int32_t, 600> c{};
+    std::array<std::int32_t, 600> r{};
+    int n = 0;
+    get_front_hexes(c.data(), r.data(), a, n);
+    for (int i = 0; i < n && i < 600; ++i) {
+      const unit_node* top = hex_map[static_cast<std::size_t>(c[static_cast<std::size_t>(i)])][static_cast<std::size_t>(r[static_cast<std::size_t>(i)])].units;
+      if (top == nullptr || top->kind != kind_ground || get_side(top->nation) == phasing_side) continue;
+      int factors = 0;
+      for (int d = 1; d <= 6; ++d) {
+        int nc = c[static_cast<std::size_t>(i)];
+        int nr = r[static_cast<std::size_t>(i)];
+        step_hex(nc, nr, d);
+        if (nc < 0 || nc >= map_cols || nr < 0 || nr >= map_rows) continue;
+        for (const unit_node* u = hex_map[static_cast<std::size_t>(nc)][static_cast<std::size_t>(nr)].units; u != nullptr; u = u->next) {
+          if (u->kind == kind_ground && get_side(u->nation) == phasing_side && u->type_rec != nullptr) factors += u->type_rec->factors;
+        }
+      }
+      if (factors > best_factors) {
+        best_factors = factors;
+        best_area = a;
+        best_index = i;
+        cols = c;
+        rows = r;
+        count = n;
+      }
+    }
+  }
+  if (best_index < 0) {
+    state.SkipWithError("no open area with attackers beside a front hex");
     return;
   }
+  const int col = cols[static_cast<std::size_t>(best_index)];
+  const int row = rows[static_cast<std::size_t>(best_index)];
+  int committed = 0;
   for (auto _ : state) {
-    ai_plan_ground_attack(cols[0], rows[0], area, cols.data(), rows.data(), count, 0);
+    committed = ai_plan_ground_attack(col, row, best_area, cols.data(), rows.data(), count, 0);
     state.PauseTiming();
     reset_plans();
     state.ResumeTiming();
   }
+  state.counters["committed"] = committed;
+  state.counters["neighbour_factors"] = best_factors;
 }
 BENCHMARK(BM_plan_ground_attack)->Unit(benchmark::kMicrosecond);
 

@@ -221,10 +221,11 @@ TEST_F(GameInvariants, EachCheckCatchesItsFault) {
   EXPECT_NE(check_game_invariants().find("BRP books"), std::string::npos);
 }
 
-// Counters added on top of Berlin's stack (German units; Germany plays on the Axis side)
-// with the side whose player turn ended last: the end of a player turn clears that side's
-// overstacked hexes and air stacks, and the final supply check leaves no unit unsupplied but
-// an airbase alone in a hex out of supply, and no outline; no counter stands with an enemy.
+// Counters added on top of Berlin's stack or neutral Stockholm's (German units unless said;
+// Germany plays on the Axis side), judged with the side whose player turn ended last: the
+// end of a player turn clears that side's overstacked hexes and air stacks, the final supply
+// check leaves no unit unsupplied but an airbase alone in a hex out of supply, and no
+// outline; no counter stands with an enemy.
 TEST_F(GameInvariants, StackingAndSupplyAreAsATurnsEndLeavesThem) {
   ASSERT_TRUE(prepare_game(start_new_game, "", 1, 0, 0, 0, 0, 0));
   open_brp_books();

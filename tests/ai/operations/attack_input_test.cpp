@@ -132,7 +132,7 @@ TEST_F(attack_input, EveryPlannedAttackerIsDesignatedThenDone) {
          unit_node* airborne = t.german({tc, tr}, 2, class_airborne);
          airborne->mission = mission_dropped;
          attackers.push_back(airborne);
-         t.put(tc, tr, kind_ground, france, 1);  // a click on the hex would take this one
+         t.put(tc, tr, kind_ground, france, 1);  // on top of it
          attackers.push_back(t.german(next_to(tc, tr, 6), 3));
        }},
   };
