@@ -1,6 +1,7 @@
 // A side's goal table and the operations of its priority list.
 #include "ai/strategy/goals.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "data/state.h"
@@ -191,7 +192,8 @@ int ranked_goal(int side, ranked_list& list) {
     e.area = a;
     e.kind = goals[static_cast<std::size_t>(a)].kind;
   }
-  return count;
+  // Callers read entries 1..count: never more than the list holds.
+  return std::min(count, static_cast<int>(list.size()) - 1);
 }
 
 void init_ai_front_options() {

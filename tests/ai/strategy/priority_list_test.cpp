@@ -135,14 +135,15 @@ TEST(PriorityListOps, TheRankedListRunsFromTheTop) {
   EXPECT_EQ(list[6].area, 0);  // nothing beyond the count
 }
 
-TEST(PriorityListOps, ACountLargerThanTheListWritesNothingPastIt) {
-  // A count left over from an earlier game in the same run, far above the areas there are.
+TEST(PriorityListOps, ACountLargerThanTheListWritesAndGivesNothingPastIt) {
+  // A count far above the areas there are: nothing is written past the list, and the count
+  // handed back, which callers read entries up to, stays within it.
   set_up_list(1);
   goal_count_of(1) = 100;
   goals_of(1)[10].rank = 100;  // would be entry 1
   goals_of(1)[11].rank = 20;   // would be entry 81, past the list
   ranked_list list;
-  EXPECT_EQ(ranked_goal(1, list), 100);
+  EXPECT_EQ(ranked_goal(1, list), static_cast<int>(list.size()) - 1);
   EXPECT_EQ(list[1].area, 10);
   for (std::size_t i = 2; i < list.size(); ++i) EXPECT_NE(list[i].area, 11) << i;
   set_up_list(1);
