@@ -18,7 +18,7 @@
 namespace game::testing_support {
 namespace {
 
-class attack_stalls : public ops_test {
+class attack_stalls : public ops_test, protected test_counters {
  protected:
   void SetUp() override {
     ops_test::SetUp();
@@ -29,22 +29,9 @@ class attack_stalls : public ops_test {
     ops_test::TearDown();
   }
 
-  unit_node* counter(int col, int row, int kind, int factors, int ground_class = 0) {
-    types.push_back(std::make_unique<counter_type>());
-    types.back()->factors = static_cast<std::int16_t>(factors);
-    types.back()->ground_class = static_cast<std::int16_t>(ground_class);
-    unit_node* u = new_unit_node();
-    u->kind = static_cast<std::uint8_t>(kind);
-    u->nationality = u->nation = 5;
-    u->type_rec = types.back().get();
-    u->next = hex_map[col][row].units;
-    hex_map[col][row].units = u;
-    return u;
-  }
   static void land(int col, int row) {
     hex_map[col][row].terrain = static_cast<std::uint32_t>(landform_clear) << 28 | 0x3F;
   }
-  std::vector<std::unique_ptr<counter_type>> types;
 };
 
 TEST_F(attack_stalls, RefusedDropFreesItsPlanAndEnds) {

@@ -28,7 +28,7 @@ std::vector<std::string> carried_out;
 bool path_refused = false;
 fleet_move_record in_hand{};
 
-class invasion_input : public ops_test {
+class invasion_input : public ops_test, protected test_counters {
  protected:
   void SetUp() override {
     ops_test::SetUp();
@@ -70,21 +70,8 @@ class invasion_input : public ops_test {
     ops_test::TearDown();
   }
 
-  unit_node* counter(int col, int row, int kind, int factors, int ground_class = 0) {
-    types.push_back(std::make_unique<counter_type>());
-    types.back()->factors = static_cast<std::int16_t>(factors);
-    types.back()->ground_class = static_cast<std::int16_t>(ground_class);
-    unit_node* u = new_unit_node();
-    u->kind = static_cast<std::uint8_t>(kind);
-    u->nationality = u->nation = 5;
-    u->type_rec = types.back().get();
-    u->next = hex_map[col][row].units;
-    hex_map[col][row].units = u;
-    return u;
-  }
 
   ui_hook_table saved_ui{};
-  std::vector<std::unique_ptr<counter_type>> types;
 };
 
 TEST_F(invasion_input, APlannedFleetIsSentAndAFleetLeftInHandAbandonsItsMove) {

@@ -2,10 +2,14 @@
 // events as text, and a recorder of the routines the step dispatcher runs.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/operations/step_dispatch.h"
+#include "data/hex_map.h"
+#include "data/records.h"
+#include "data/state.h"
 #include "play/play_fixture.h"
 #include "ui/event_loop.h"
 #include "ui/records.h"
@@ -41,6 +45,24 @@ inline void record_routine(ai_routine routine, int nation) {
   if (nation > 0) name += "(" + std::to_string(nation) + ")";
   dispatched.push_back(name);
 }
+
+// German counters put on top of a hex, their types kept as long as the test runs.
+class test_counters {
+ protected:
+  unit_node* counter(int col, int row, int kind, int factors, int ground_class = 0) {
+    types.push_back(std::make_unique<counter_type>());
+    types.back()->factors = static_cast<std::int16_t>(factors);
+    types.back()->ground_class = static_cast<std::int16_t>(ground_class);
+    unit_node* u = new_unit_node();
+    u->kind = static_cast<std::uint8_t>(kind);
+    u->nationality = u->nation = 5;
+    u->type_rec = types.back().get();
+    u->next = hex_map[col][row].units;
+    hex_map[col][row].units = u;
+    return u;
+  }
+  std::vector<std::unique_ptr<counter_type>> types;
+};
 
 class ops_test : public play_test {
  protected:
