@@ -36,14 +36,7 @@
 #include "program_hooks.h"
 #include "ui/event_loop.h"
 #include "ui/state.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define WARGAME_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WARGAME_SANITIZED 1
-#endif
-#endif
+#include "sanitized.h"
 
 namespace game {
 namespace {

@@ -32,14 +32,7 @@
 #include "ui/hooks.h"
 #include "ui/state.h"
 #include "ui/windows.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define WARGAME_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define WARGAME_SANITIZED 1
-#endif
-#endif
+#include "sanitized.h"
 
 namespace game::testing_support {
 
