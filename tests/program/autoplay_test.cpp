@@ -143,25 +143,31 @@ TEST(AutoplayGames, TheStoredCampaignReplaysToItsChecksum) {
 // seed 64 is played to its end, where an invasion fleet's refused path once kept it in hand;
 // in 1944 (seed 247) a minor country's sub-turn inside a combat phase is not taken for a
 // player turn's end by the soundness checks.
-TEST(AutoplayGames, TheSoaksStallsStayMended) {
-  struct row {
-    const char* options;
-  };
-  static constexpr row rows[] = {
-      {"--autoplay=1944 --allied-level=1 --axis-level=3 --seed=3 --turns=4"},
-      {"--autoplay=campaign --allied-level=8 --axis-level=8 --seed=64"},
-      {"--autoplay=1939 --allied-level=2 --axis-level=5 --seed=69 --turns=12"},
-      {"--autoplay=campaign --allied-level=1 --axis-level=4 --seed=68 --turns=17"},
-      {"--autoplay=1939 --allied-level=4 --axis-level=5 --seed=13 --turns=4"},
-      {"--autoplay=1942 --allied-level=8 --axis-level=8 --seed=1 --turns=16"},
-      {"--autoplay=1944 --allied-level=6 --axis-level=7 --seed=247"},
-  };
-  for (const row& e : rows) {
-    const autoplay_run run = run_autoplay_game(std::string(e.options) + " --check");
-    EXPECT_EQ(run.status, 0) << e.options << "\n" << run.line;
-    EXPECT_EQ(run.line.find(" end=stall"), std::string::npos) << run.line;
-  }
+struct soak_case {
+  const char* name;
+  const char* options;
+};
+
+class SoakSeeds : public testing::TestWithParam<soak_case> {};
+
+// One game per case, so that the cases run side by side.
+TEST_P(SoakSeeds, TheSoaksStallsStayMended) {
+  const soak_case& e = GetParam();
+  const autoplay_run run = run_autoplay_game(std::string(e.options) + " --check");
+  EXPECT_EQ(run.status, 0) << e.options << "\n" << run.line;
+  EXPECT_EQ(run.line.find(" end=stall"), std::string::npos) << run.line;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AutoplayGames, SoakSeeds,
+    testing::Values(soak_case{"s1944_3", "--autoplay=1944 --allied-level=1 --axis-level=3 --seed=3 --turns=4"},
+                    soak_case{"campaign_64", "--autoplay=campaign --allied-level=8 --axis-level=8 --seed=64"},
+                    soak_case{"s1939_69", "--autoplay=1939 --allied-level=2 --axis-level=5 --seed=69 --turns=12"},
+                    soak_case{"campaign_68", "--autoplay=campaign --allied-level=1 --axis-level=4 --seed=68 --turns=17"},
+                    soak_case{"s1939_13", "--autoplay=1939 --allied-level=4 --axis-level=5 --seed=13 --turns=4"},
+                    soak_case{"s1942_1", "--autoplay=1942 --allied-level=8 --axis-level=8 --seed=1 --turns=16"},
+                    soak_case{"s1944_247", "--autoplay=1944 --allied-level=6 --axis-level=7 --seed=247"}),
+    [](const testing::TestParamInfo<soak_case>& info) { return std::string(info.param.name); });
 
 class GameInvariants : public testing_support::program_test<> {};
 
