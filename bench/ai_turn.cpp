@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench_data_set.h"
+#include "bench_new_game.h"
 #include "ai/operations/naval_paths.h"
 #include "ai/operations/sea_zones.h"
 #include "ai/strategy/state.h"
@@ -44,14 +45,7 @@
 
 namespace {
 
-bool platform_ready = false;
-
-bool start_platform() {
-  if (platform_ready) return true;
-  if (!bench::start_on_data_set("ai-turn-bench", "39scen.bin")) return false;
-  platform_ready = true;
-  return true;
-}
+bool start_platform() { return bench::start_platform_once("ai-turn-bench"); }
 
 // --- The campaign, both sides computer-played at level 8, seed 1 ---
 
@@ -270,10 +264,7 @@ bool new_game_at_first_turn() {
   play_ui.ask_yes_no_lines = [](const char* const*, int) { return false; };
   clear_event_queue();
   computer_sides = 0;
-  // Each iteration is a new game of its own: the computer's goal lists start empty.
-  allied_goals = {};
-  axis_goals = {};
-  allied_goal_count = axis_goal_count = 0;
+  // Each iteration is a new game of its own: prepare_game starts the computer afresh.
   if (!prepare_game(start_new_game, nullptr, 1, 0, 0, 0, 0, 0)) return false;
   testing_support::new_game_setup::set_up_scenario(1, true, false);
   if (phase != phase_player_turn || step != 1) return false;
